@@ -1,0 +1,59 @@
+// The configuration file: where the run's files are, whose name heads the
+// tables, and the colours of the ANSI report.
+#include "config/rank_config.hpp"
+
+#include "platform/console.hpp"
+#include "platform/text_file.hpp"
+#include "run/run_ranking.hpp"
+
+RankConfig rankConfig;
+
+namespace {
+
+TextFile configFile;
+
+std::uint8_t readColorNumber() {
+    // Only the low 8 bits of the value count, so 256 gives 0 and -1 gives 255.
+    return static_cast<std::uint8_t>(readNumber(configFile));
+}
+
+void readColorPair(ColorPair& pair) {
+    pair.foreground = readColorNumber();
+    pair.background = readColorNumber();
+}
+
+void stopWith(const char* message, const Text& fileName) {
+    consoleWriteLiteral(message);
+    consoleWriteText(fileName);
+    consoleLineEnd();
+    abortRun();
+}
+
+} // namespace
+
+void readRankConfig(const Text& fileName) {
+    resetTextFile(configFile);
+    openForReading(configFile, fileName);
+    if (takeIoFailure() != 0) {
+        stopWith("Cannot open ", fileName);
+    }
+    readLine(configFile, rankConfig.presenterName);
+    readLine(configFile, rankConfig.listingPath);
+    readLine(configFile, rankConfig.plainReportPath);
+    readLine(configFile, rankConfig.ansiReportPath);
+    readLine(configFile, rankConfig.indexPath);
+    // The file lists the pairs in this order, foreground first in each.
+    readColorPair(rankConfig.headingColor);
+    readColorPair(rankConfig.frameColor);
+    readColorPair(rankConfig.aliveRowColor);
+    readColorPair(rankConfig.backdropColor);
+    readColorPair(rankConfig.shadowColor);
+    readColorPair(rankConfig.deadRowColor);
+    bool failed = takeIoFailure() != 0;
+    closeFile(configFile);
+    // A failed close of a file that was only read loses nothing.
+    takeIoFailure();
+    if (failed) {
+        stopWith("Error in reading ", fileName);
+    }
+}

@@ -1,0 +1,142 @@
+// Standard output as a text stream with a failure state of its own.
+#include "platform/console.hpp"
+
+#include "platform/system.hpp"
+#include "support/code_page.hpp"
+
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int consoleHandle = 1;
+constexpr int consoleBufferSize = 4096;
+
+struct Console {
+    bool writeThrough;
+    bool convertToUtf8;
+    bool failed;
+    int filled;
+    char buffer[consoleBufferSize];
+};
+
+Console console;
+
+bool containsUtf8(const char* value) {
+    for (const char* at = value; *at != '\0'; ++at) {
+        const char* name = "utf8";
+        const char* probe = at;
+        while (*name != '\0' && *probe != '\0') {
+            char c = *probe;
+            if (c == '-') {
+                ++probe;
+                continue;
+            }
+            if (c >= 'A' && c <= 'Z') {
+                c = static_cast<char>(c - 'A' + 'a');
+            }
+            if (c != *name) {
+                break;
+            }
+            ++name;
+            ++probe;
+        }
+        if (*name == '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The character set of the locale, as the first of LC_ALL, LC_CTYPE and
+// LANG that is set names it.
+bool localeUsesUtf8() {
+    const char* names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+    for (const char* name : names) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && value[0] != '\0') {
+            return containsUtf8(value);
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void startConsole() {
+    console.failed = false;
+    console.filled = 0;
+    struct stat status;
+    console.writeThrough =
+        systemCalls.fileStatus(consoleHandle, &status) == 0 && S_ISCHR(status.st_mode);
+    console.convertToUtf8 = systemCalls.isTerminal(consoleHandle) == 1 && localeUsesUtf8();
+}
+
+void flushConsole() {
+    int done = 0;
+    while (done < console.filled && !console.failed) {
+        ssize_t put = systemCalls.write(consoleHandle, console.buffer + done,
+                                        static_cast<size_t>(console.filled - done));
+        if (put <= 0) {
+            console.failed = true;
+        } else {
+            done += static_cast<int>(put);
+        }
+    }
+    console.filled = 0;
+}
+
+void consoleWrite(const char* bytes, int count) {
+    while (count > 0 && !console.failed) {
+        int room = consoleBufferSize - console.filled;
+        int part = count < room ? count : room;
+        std::memcpy(console.buffer + console.filled, bytes, static_cast<std::size_t>(part));
+        console.filled += part;
+        bytes += part;
+        count -= part;
+        if (console.filled == consoleBufferSize) {
+            flushConsole();
+        }
+    }
+    if (console.writeThrough) {
+        flushConsole();
+    }
+}
+
+void consoleWriteText(const Text& text) {
+    consoleWrite(text.bytes, text.length);
+}
+
+void consoleWriteLiteral(const char* literal) {
+    consoleWrite(literal, static_cast<int>(std::strlen(literal)));
+}
+
+void consoleLineEnd() {
+    consoleWrite("\r\n", 2);
+}
+
+bool consoleFailed() {
+    return console.failed;
+}
+
+void consoleWriteTable(const char* bytes, int count) {
+    if (!console.convertToUtf8) {
+        consoleWrite(bytes, count);
+        return;
+    }
+    char converted[3 * maxText];
+    int length = 0;
+    for (int i = 0; i < count; ++i) {
+        char utf8[3];
+        int size = cp437ToUtf8(static_cast<unsigned char>(bytes[i]), utf8);
+        for (int k = 0; k < size; ++k) {
+            converted[length++] = utf8[k];
+        }
+        if (length > static_cast<int>(sizeof converted) - 3) {
+            consoleWrite(converted, length);
+            length = 0;
+        }
+    }
+    consoleWrite(converted, length);
+}

@@ -1,0 +1,21 @@
+// Standard output as a text stream with a failure state of its own: a
+// failed console write never blocks a file operation, and the files'
+// pending failure never blocks the console.
+#pragma once
+
+#include "support/text.hpp"
+
+// Binds the console to standard output: written through at every call on a
+// character device, buffered when redirected (flushed at every stop).
+void startConsole();
+
+void consoleWrite(const char* bytes, int count);
+void consoleWriteText(const Text& text);
+void consoleWriteLiteral(const char* literal);
+void consoleLineEnd();
+// Table text in code page 437: converted to UTF-8 when standard output is a
+// terminal whose locale uses UTF-8, written as it is otherwise.
+void consoleWriteTable(const char* bytes, int count);
+
+void flushConsole();
+bool consoleFailed();

@@ -1,0 +1,137 @@
+// The real operating-system calls behind the seam.
+#include "platform/system.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <linux/kd.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace {
+
+int realOpen(const char* path, int flags, mode_t mode) {
+    int fd;
+    do {
+        fd = ::open(path, flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+ssize_t realRead(int fd, void* buffer, size_t size) {
+    ssize_t got;
+    do {
+        got = ::read(fd, buffer, size);
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+
+ssize_t realWrite(int fd, const void* bytes, size_t size) {
+    ssize_t put;
+    do {
+        put = ::write(fd, bytes, size);
+    } while (put < 0 && errno == EINTR);
+    return put;
+}
+
+int realClose(int fd) {
+    return ::close(fd);
+}
+
+int realSync(int fd) {
+    return ::fsync(fd);
+}
+
+int realRename(const char* from, const char* to) {
+    return ::rename(from, to);
+}
+
+int realUnlink(const char* path) {
+    return ::unlink(path);
+}
+
+int realFileStatus(int fd, struct stat* status) {
+    return ::fstat(fd, status);
+}
+
+int realLinkStatus(const char* path, struct stat* status) {
+    return ::lstat(path, status);
+}
+
+ssize_t realReadLink(const char* path, char* buffer, size_t size) {
+    return ::readlink(path, buffer, size);
+}
+
+int realChangeMode(int fd, mode_t mode) {
+    return ::fchmod(fd, mode);
+}
+
+int realIsTerminal(int fd) {
+    return ::isatty(fd);
+}
+
+long realProcessId() {
+    return static_cast<long>(::getpid());
+}
+
+int realClockSecond() {
+    // Only the seconds count; time zones are whole minutes, so UTC serves.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<int>(now.tv_sec % 60);
+}
+
+void realPause() {
+    timespec wait{0, 10 * 1000 * 1000};
+    ::nanosleep(&wait, nullptr);
+}
+
+// The speaker is the controlling terminal: a virtual console sounds the
+// tone itself, any other terminal gets a bell, and without one the alarm is
+// silent. Nothing goes to standard output or standard error.
+int speakerTerminal = -1;
+bool speakerIsConsole = false;
+
+void realSpeakerOn(int hertz) {
+    speakerTerminal = realOpen("/dev/tty", O_WRONLY | O_NOCTTY, 0);
+    if (speakerTerminal < 0) {
+        return;
+    }
+    char keyboardType = 0;
+    speakerIsConsole = ::ioctl(speakerTerminal, KDGKBTYPE, &keyboardType) == 0;
+    if (speakerIsConsole) {
+        ::ioctl(speakerTerminal, KIOCSOUND, 1193181 / hertz);
+    } else {
+        (void)realWrite(speakerTerminal, "\a", 1);
+    }
+}
+
+void realSpeakerOff() {
+    if (speakerTerminal < 0) {
+        return;
+    }
+    if (speakerIsConsole) {
+        ::ioctl(speakerTerminal, KIOCSOUND, 0);
+    }
+    ::close(speakerTerminal);
+    speakerTerminal = -1;
+}
+
+void realExitProcess(int code) {
+    std::exit(code);
+}
+
+constexpr SystemCalls realCalls = {
+    realOpen,       realRead,        realWrite,       realClose,      realSync,
+    realRename,     realUnlink,      realFileStatus,  realLinkStatus, realReadLink,
+    realChangeMode, realIsTerminal,  realProcessId,   realClockSecond, realPause,
+    realSpeakerOn,  realSpeakerOff,  realExitProcess,
+};
+
+} // namespace
+
+// Both are constant-initialised, so they are in force before any other code runs.
+const SystemCalls realSystemCalls = realCalls;
+SystemCalls systemCalls = realCalls;

@@ -1,0 +1,36 @@
+// The seam between the program and the operating system: every system call
+// goes through this table, so tests can replace any entry (fake clock,
+// silent speaker, injected file failures, an exit that returns to the test).
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+struct SystemCalls {
+    int (*open)(const char* path, int flags, mode_t mode);
+    ssize_t (*read)(int fd, void* buffer, size_t size);
+    ssize_t (*write)(int fd, const void* bytes, size_t size);
+    int (*close)(int fd);
+    int (*sync)(int fd);
+    int (*rename)(const char* from, const char* to);
+    int (*unlink)(const char* path);
+    int (*fileStatus)(int fd, struct stat* status);
+    int (*linkStatus)(const char* path, struct stat* status);
+    ssize_t (*readLink)(const char* path, char* buffer, size_t size);
+    int (*changeMode)(int fd, mode_t mode);
+    int (*isTerminal)(int fd);
+    long (*processId)();
+    // Seconds value 0..59 of the time of day.
+    int (*clockSecond)();
+    // A short sleep between polls of the clock.
+    void (*pause)();
+    void (*speakerOn)(int hertz);
+    void (*speakerOff)();
+    // Must not return; the real one ends the process.
+    void (*exitProcess)(int code);
+};
+
+// The table in force; starts with the real operating-system calls.
+extern SystemCalls systemCalls;
+// The real calls, for restoring the table or for wrappers that forward to them.
+extern const SystemCalls realSystemCalls;

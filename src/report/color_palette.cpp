@@ -1,0 +1,40 @@
+// ANSI colour sequences for the IBM PC colour numbers of the configuration.
+#include "report/color_palette.hpp"
+
+ColorPalette colorPalette;
+
+namespace {
+
+// The PC numbers colours black, blue, green, cyan, red, magenta, brown,
+// grey; ANSI numbers them black, red, green, yellow, blue, magenta, cyan,
+// white.
+constexpr char ansiColorDigit[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
+
+Text sequence(const char* start, char digit) {
+    Text text = textOf(start);
+    appendChar(text, digit);
+    appendChar(text, 'm');
+    return text;
+}
+
+} // namespace
+
+void fillColorPalette() {
+    for (int number = 0; number < foregroundColors; ++number) {
+        // 0 to 7 reset every attribute first; 8 to 15 add bold for the bright form.
+        colorPalette.foreground[number] =
+            sequence(number < 8 ? "\x1b[0;3" : "\x1b[1;3", ansiColorDigit[number % 8]);
+    }
+    for (int number = 0; number < backgroundColors; ++number) {
+        // Background 8 repeats background 7.
+        colorPalette.background[number] = sequence("\x1b[4", ansiColorDigit[number < 8 ? number : 7]);
+    }
+}
+
+Text foregroundSequence(std::uint8_t number) {
+    return number < foregroundColors ? colorPalette.foreground[number] : textOf("");
+}
+
+Text backgroundSequence(std::uint8_t number) {
+    return number < backgroundColors ? colorPalette.background[number] : textOf("");
+}

@@ -1,0 +1,18 @@
+// The whole program run: start-up, the banner, the phases in their fixed
+// order, and the one way in which every failure ends the run.
+#pragma once
+
+// Writes "Aborting...", sounds the alarm and ends the process with status
+// 1. The caller writes its own message line first.
+[[noreturn]] void abortRun();
+
+// Creates the plain report file, then the ANSI report file; ends the run
+// when either cannot be created.
+void openReportFiles();
+
+[[noreturn]] void runRanking();
+
+// Module initialisation in its fixed order, then the run. Ends the process
+// with 0 after a run that met no failure, 1 after a failure, 2 after the
+// usage message.
+[[noreturn]] void startProgram(int argumentCount, char** arguments);
