@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Runs stelvix on one case folder and compares, byte for byte, its standard
+# output, standard error, exit status and every file it leaves behind.
+#
+# A case folder holds:
+#   args      command-line words, one per line (absent: no arguments)
+#   in/       the folder the program starts in (absent: an empty folder)
+#   out/      every file of that folder after the run
+#   stdout    expected standard output
+#   stderr    expected standard error (absent: empty)
+#   status    expected exit status
+#   empires   (optional) the number of empires in the reports; the reports
+#             are then also checked against the layout's invariants
+# A missing expected file is written as a candidate into the candidates
+# folder for review, and the case fails.
+set -u
+bin=$1
+case_dir=$2
+checker=$3
+candidates=$4
+
+work=$(mktemp -d)
+result=$(mktemp -d)
+trap 'rm -rf "$work" "$result"' EXIT
+
+if [ -d "$case_dir/in" ]; then
+  cp -a "$case_dir/in/." "$work/"
+  find "$work" -name .keep -delete
+fi
+args=()
+if [ -f "$case_dir/args" ]; then
+  mapfile -t args < "$case_dir/args"
+fi
+(cd "$work" && exec "$bin" "${args[@]}" >"$result/stdout" 2>"$result/stderr" </dev/null)
+echo $? >"$result/status"
+
+failed=0
+report() {
+  echo "MISMATCH $1"
+  failed=1
+}
+
+# Shows the first differing offset and the bytes around it in hex.
+compare() {
+  local expected=$1 actual=$2 name=$3
+  if [ ! -e "$expected" ]; then
+    mkdir -p "$candidates/$(dirname "$name")"
+    cp -P "$actual" "$candidates/$name"
+    report "$name: no expected file; candidate written to $candidates/$name"
+    return
+  fi
+  if [ -L "$expected" ] || [ -L "$actual" ]; then
+    if [ "$(readlink "$expected")" != "$(readlink "$actual")" ]; then
+      report "$name: link target differs"
+    fi
+    return
+  fi
+  if ! cmp -s "$expected" "$actual"; then
+    local offset
+    offset=$(cmp "$expected" "$actual" 2>&1 | sed -n 's/.*byte \([0-9]*\).*/\1/p')
+    offset=${offset:-1}
+    local from=$(( offset > 17 ? offset - 17 : 0 ))
+    report "$name differs at byte $offset"
+    echo "--- expected"; xxd -s "$from" -l 48 "$expected"
+    echo "--- actual";   xxd -s "$from" -l 48 "$actual"
+  fi
+}
+
+compare "$case_dir/status" "$result/status" status
+compare "$case_dir/stdout" "$result/stdout" stdout
+if [ -e "$case_dir/stderr" ]; then
+  compare "$case_dir/stderr" "$result/stderr" stderr
+elif [ -s "$result/stderr" ]; then
+  report "stderr not empty:"; cat "$result/stderr"
+fi
+
+expected_list=$(cd "$case_dir/out" 2>/dev/null && find . \( -type f -o -type l \) ! -name .keep | sort)
+actual_list=$(cd "$work" && find . \( -type f -o -type l \) | sort)
+if [ "$expected_list" != "$actual_list" ]; then
+  report "the files after the run differ"
+  diff <(echo "$expected_list") <(echo "$actual_list")
+fi
+while IFS= read -r name; do
+  [ -n "$name" ] || continue
+  name=${name#./}
+  if [ -e "$work/$name" ] || [ -L "$work/$name" ]; then
+    compare "$case_dir/out/$name" "$work/$name" "out/$name"
+  fi
+done <<<"$actual_list"
+
+if [ -f "$case_dir/empires" ]; then
+  if ! "$checker" "$(cat "$case_dir/empires")" "$result/stdout" "$work"/*.txt "$work"/*.ans; then
+    report "report invariants"
+  fi
+fi
+
+exit $failed

@@ -1,0 +1,83 @@
+// Sorting the command line into switches and plain arguments.
+#include "run/arguments.hpp"
+
+#include "platform/program.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+void collect(Words words) {
+    words.insert(words.begin(), "stelvix");
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    startPlatform(static_cast<int>(words.size()), argv.data());
+    collectArguments();
+}
+
+Words listed(const Text* list, int count) {
+    Words words;
+    for (int i = 0; i < count; ++i) {
+        words.emplace_back(list[i].bytes, static_cast<std::size_t>(list[i].length));
+    }
+    return words;
+}
+
+struct Case {
+    Words arguments;
+    Words plain;
+    Words switchesSeen;
+};
+
+TEST(Arguments, SortsSwitchesFromPlainArguments) {
+    const Case cases[] = {
+        {{}, {}, {}},
+        {{"Config.Cfg"}, {"Config.Cfg"}, {}},
+        {{"/x", "-debug"}, {}, {"X", "DEBUG"}},
+        {{"/", "-"}, {}, {"", ""}},
+        {{""}, {""}, {}},
+        {{"a", "/b", "c"}, {"a", "c"}, {"B"}},
+        {{"/Ab1-c"}, {}, {"AB1-C"}},
+        {{"+x", "\\y", "x/y"}, {"+x", "\\y", "x/y"}, {}},
+    };
+    for (const Case& c : cases) {
+        collect(c.arguments);
+        EXPECT_EQ(listed(plainArgs, plainArgCount), c.plain);
+        EXPECT_EQ(listed(switches, switchCount), c.switchesSeen);
+        // Every place past the counts holds the empty text.
+        for (int i = plainArgCount; i < maxArguments; ++i) {
+            EXPECT_EQ(plainArgs[i].length, 0);
+        }
+        for (int i = switchCount; i < maxArguments; ++i) {
+            EXPECT_EQ(switches[i].length, 0);
+        }
+    }
+}
+
+TEST(Arguments, IgnoresArgumentsPastTheThirtiethOfEachKind) {
+    Words words;
+    for (int i = 1; i <= 35; ++i) {
+        words.push_back("p" + std::to_string(i));
+        words.push_back("/s" + std::to_string(i));
+    }
+    collect(words);
+    ASSERT_EQ(plainArgCount, 30);
+    ASSERT_EQ(switchCount, 30);
+    EXPECT_EQ(listed(plainArgs, 30).back(), "p30");
+    EXPECT_EQ(listed(switches, 30).back(), "S30");
+}
+
+TEST(Arguments, KeepsTheFirst255BytesOfALongArgument) {
+    collect({std::string(300, 'c')});
+    EXPECT_EQ(listed(plainArgs, plainArgCount), Words{std::string(255, 'c')});
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+// Reading the configuration file.
+#include "config/rank_config.hpp"
+
+#include "harness.hpp"
+#include "platform/console.hpp"
+#include "platform/text_file.hpp"
+#include "support/alarm.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string str(const Text& text) {
+    return std::string(text.bytes, static_cast<std::size_t>(text.length));
+}
+
+std::string configName;
+
+void readNamedConfig() {
+    Text name = textOf("");
+    appendBytes(name, configName.data(), static_cast<int>(configName.size()));
+    readRankConfig(name);
+}
+
+class Config : public ::testing::Test {
+protected:
+    void SetUp() override {
+        startSupport();
+        startConsole();
+        takeIoFailure();
+        rankConfig = {};
+    }
+    // Reads the content as a configuration file; returns the exit status
+    // (-1 when the reader returned).
+    int read(const std::string& content) {
+        folder.write("stelvix.cfg", content);
+        configName = folder.path("stelvix.cfg");
+        int status = catchExit(readNamedConfig);
+        flushConsole();
+        console = takeConsole();
+        return status;
+    }
+    std::vector<int> numbers() const {
+        const ColorPair pairs[] = {rankConfig.headingColor, rankConfig.frameColor,
+                                   rankConfig.aliveRowColor, rankConfig.backdropColor,
+                                   rankConfig.shadowColor, rankConfig.deadRowColor};
+        std::vector<int> seen;
+        for (ColorPair pair : pairs) {
+            seen.push_back(pair.foreground);
+            seen.push_back(pair.background);
+        }
+        return seen;
+    }
+    FakeSystem fake;
+    ScratchFolder folder;
+    std::string console;
+};
+
+std::string configWith(const std::string& end, std::vector<std::string> numberLines) {
+    std::string text = "The Presenter" + end + "scores.lst" + end + "plain.txt" + end +
+                       "ansi.ans" + end + "players.idx" + end;
+    for (const std::string& line : numberLines) {
+        text += line + end;
+    }
+    return text;
+}
+
+const std::vector<std::string> twelve = {"1", "2", "3", "4", "5", "6",
+                                         "7", "8", "9", "10", "11", "12"};
+
+TEST_F(Config, ReadsTheSameValuesWhateverTheLineEnds) {
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        ASSERT_EQ(read(configWith(end, twelve)), -1) << console;
+        EXPECT_EQ(str(rankConfig.presenterName), "The Presenter");
+        EXPECT_EQ(str(rankConfig.listingPath), "scores.lst");
+        EXPECT_EQ(str(rankConfig.plainReportPath), "plain.txt");
+        EXPECT_EQ(str(rankConfig.ansiReportPath), "ansi.ans");
+        EXPECT_EQ(str(rankConfig.indexPath), "players.idx");
+        EXPECT_EQ(numbers(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+        EXPECT_EQ(console, "");
+    }
+}
+
+TEST_F(Config, ValuesKeepTheirLowEightBitsAndComments) {
+    std::vector<std::string> lines = twelve;
+    lines[0] = "15 heading foreground, a comment";
+    lines[6] = "300";
+    lines[7] = "-1";
+    lines[8] = "$1F";
+    lines[9] = "\t+9\t";
+    ASSERT_EQ(read(configWith("\r\n", lines)), -1) << console;
+    EXPECT_EQ(numbers(), (std::vector<int>{15, 2, 3, 4, 5, 6, 44, 255, 31, 9, 11, 12}));
+}
+
+TEST_F(Config, AFileOfTextLinesAloneGivesZeroColours) {
+    ASSERT_EQ(read(configWith("\r\n", {})), -1);
+    EXPECT_EQ(numbers(), std::vector<int>(12, 0));
+    EXPECT_EQ(console, "");
+}
+
+TEST_F(Config, ABlankNumberLineMovesEveryLaterNumberUp) {
+    std::vector<std::string> lines = {"1", "2", "", "3", "4", "5", "6",
+                                      "7", "8", "9", "10", "11", "12", "99"};
+    ASSERT_EQ(read(configWith("\r\n", lines)), -1);
+    EXPECT_EQ(numbers(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+}
+
+TEST_F(Config, TextLinesAreTakenWholeUpTo255Bytes) {
+    std::string content = std::string(300, 'p') + "\r\n  spaced  \r\n\r\n";
+    ASSERT_EQ(read(content), -1);
+    EXPECT_EQ(str(rankConfig.presenterName), std::string(255, 'p'));
+    EXPECT_EQ(str(rankConfig.listingPath), "  spaced  ");
+    EXPECT_EQ(str(rankConfig.plainReportPath), "");
+}
+
+TEST_F(Config, AMalformedNumberStopsTheRun) {
+    std::vector<std::string> lines = twelve;
+    lines[3] = "x"; // line 9
+    EXPECT_EQ(read(configWith("\r\n", lines)), 1);
+    EXPECT_EQ(console, "Error in reading " + configName + "\r\nAborting...\r\n");
+}
+
+TEST_F(Config, AFileThatCannotBeOpenedStopsTheRun) {
+    for (const std::string& name : {folder.path("missing.cfg"), folder.root, std::string()}) {
+        configName = name;
+        EXPECT_EQ(catchExit(readNamedConfig), 1);
+        flushConsole();
+        EXPECT_EQ(takeConsole(), "Cannot open " + name + "\r\nAborting...\r\n");
+    }
+}
+
+} // namespace

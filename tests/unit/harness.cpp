@@ -1,0 +1,273 @@
+// Drives whole runs and single modules in-process.
+#include "harness.hpp"
+
+#include "run/run_ranking.hpp"
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::jmp_buf exitJump;
+int exitStatus = 0;
+int clockTicks = 0;
+int tones = 0;
+std::string consoleBytes;
+std::string errorBytes;
+
+bool counting = false;
+bool countEveryKind = true;
+Operation countedKind = Operation::open;
+int failingOperation = 0;
+int operationCount = 0;
+bool consoleBroken = false;
+
+// True when this operation is the one to fail.
+bool strike(Operation kind) {
+    if (!counting || (!countEveryKind && kind != countedKind)) {
+        return false;
+    }
+    ++operationCount;
+    return operationCount == failingOperation;
+}
+
+int fakeOpen(const char* path, int flags, mode_t mode) {
+    if (strike(Operation::open)) {
+        errno = EIO;
+        return -1;
+    }
+    return realSystemCalls.open(path, flags, mode);
+}
+
+ssize_t fakeRead(int fd, void* buffer, size_t size) {
+    if (strike(Operation::read)) {
+        errno = EIO;
+        return -1;
+    }
+    return realSystemCalls.read(fd, buffer, size);
+}
+
+ssize_t fakeWrite(int fd, const void* bytes, size_t size) {
+    if (fd == 1 && consoleBroken) {
+        errno = EPIPE;
+        return -1;
+    }
+    if (fd == 1 || fd == 2) {
+        (fd == 1 ? consoleBytes : errorBytes).append(static_cast<const char*>(bytes), size);
+        return static_cast<ssize_t>(size);
+    }
+    if (strike(Operation::write)) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return realSystemCalls.write(fd, bytes, size);
+}
+
+int fakeClose(int fd) {
+    bool fail = strike(Operation::close);
+    int result = realSystemCalls.close(fd);
+    if (fail) {
+        errno = EIO;
+        return -1;
+    }
+    return result;
+}
+
+int fakeSync(int fd) {
+    if (strike(Operation::sync)) {
+        errno = EIO;
+        return -1;
+    }
+    return realSystemCalls.sync(fd);
+}
+
+int fakeRename(const char* from, const char* to) {
+    if (strike(Operation::rename)) {
+        errno = EIO;
+        return -1;
+    }
+    return realSystemCalls.rename(from, to);
+}
+
+int fakeIsTerminal(int) {
+    return 0;
+}
+
+int fakeFileStatus(int fd, struct stat* status) {
+    if (fd == 1) {
+        // The captured console behaves as a redirected file.
+        *status = {};
+        status->st_mode = S_IFREG | 0644;
+        return 0;
+    }
+    return realSystemCalls.fileStatus(fd, status);
+}
+
+int fakeClockSecond() {
+    // Every reading is a new second, so the alarm takes no time.
+    return clockTicks++ % 60;
+}
+
+void fakePause() {}
+
+void fakeSpeakerOn(int) {
+    ++tones;
+}
+
+void fakeSpeakerOff() {}
+
+void fakeExit(int code) {
+    exitStatus = code;
+    std::longjmp(exitJump, 1);
+}
+
+} // namespace
+
+ScratchFolder::ScratchFolder() {
+    char pattern[] = "/tmp/stelvix-test-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        throw std::runtime_error("mkdtemp failed");
+    }
+    root = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::string command = "rm -rf '" + root + "'";
+    if (std::system(command.c_str()) != 0) {
+        // Nothing more to do in a destructor.
+    }
+}
+
+std::string ScratchFolder::path(const std::string& name) const {
+    return root + "/" + name;
+}
+
+void ScratchFolder::write(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(path(name), std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string ScratchFolder::read(const std::string& name) const {
+    std::ifstream in(path(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool ScratchFolder::exists(const std::string& name) const {
+    struct stat status;
+    return ::lstat(path(name).c_str(), &status) == 0;
+}
+
+std::vector<std::string> ScratchFolder::names() const {
+    std::vector<std::string> result;
+    DIR* folder = ::opendir(root.c_str());
+    while (dirent* entry = ::readdir(folder)) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") {
+            result.push_back(name);
+        }
+    }
+    ::closedir(folder);
+    return result;
+}
+
+FakeSystem::FakeSystem() {
+    systemCalls.open = fakeOpen;
+    systemCalls.read = fakeRead;
+    systemCalls.write = fakeWrite;
+    systemCalls.close = fakeClose;
+    systemCalls.sync = fakeSync;
+    systemCalls.rename = fakeRename;
+    systemCalls.isTerminal = fakeIsTerminal;
+    systemCalls.fileStatus = fakeFileStatus;
+    systemCalls.clockSecond = fakeClockSecond;
+    systemCalls.pause = fakePause;
+    systemCalls.speakerOn = fakeSpeakerOn;
+    systemCalls.speakerOff = fakeSpeakerOff;
+    systemCalls.exitProcess = fakeExit;
+    consoleBytes.clear();
+    errorBytes.clear();
+    tones = 0;
+    counting = false;
+    consoleBroken = false;
+}
+
+FakeSystem::~FakeSystem() {
+    systemCalls = realSystemCalls;
+}
+
+int catchExit(void (*body)()) {
+    if (setjmp(exitJump) == 0) {
+        body();
+        return -1;
+    }
+    return exitStatus;
+}
+
+namespace {
+
+std::vector<char*> runArguments;
+
+void runWithArguments() {
+    startProgram(static_cast<int>(runArguments.size()) - 1, runArguments.data());
+}
+
+} // namespace
+
+RunResult runProgram(const std::vector<std::string>& arguments) {
+    std::vector<std::string> words = {"stelvix"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    runArguments.clear();
+    for (std::string& word : words) {
+        runArguments.push_back(word.data());
+    }
+    runArguments.push_back(nullptr);
+    consoleBytes.clear();
+    errorBytes.clear();
+    tones = 0;
+    RunResult result;
+    result.status = catchExit(runWithArguments);
+    result.console = consoleBytes;
+    result.errors = errorBytes;
+    result.speakerTones = tones;
+    return result;
+}
+
+void countOperations(int failAt, Operation only) {
+    counting = true;
+    countEveryKind = false;
+    countedKind = only;
+    failingOperation = failAt;
+    operationCount = 0;
+}
+
+void countAllOperations(int failAt) {
+    counting = true;
+    countEveryKind = true;
+    failingOperation = failAt;
+    operationCount = 0;
+}
+
+int operationsCounted() {
+    return operationCount;
+}
+
+void stopCounting() {
+    counting = false;
+}
+
+std::string takeConsole() {
+    std::string bytes = consoleBytes;
+    consoleBytes.clear();
+    return bytes;
+}
+
+void failConsole(bool fail) {
+    consoleBroken = fail;
+}

@@ -1,0 +1,58 @@
+// Drives whole runs and single modules in-process: a fake clock and a
+// silent speaker, standard output captured, the process exit turned into a
+// jump back to the test, and file operations that can be made to fail.
+#pragma once
+
+#include "platform/system.hpp"
+
+#include <string>
+#include <vector>
+
+struct RunResult {
+    int status;
+    std::string console;
+    std::string errors;
+    int speakerTones;
+};
+
+// A scratch folder, removed with everything in it when the object goes.
+struct ScratchFolder {
+    ScratchFolder();
+    ~ScratchFolder();
+    std::string path(const std::string& name) const;
+    void write(const std::string& name, const std::string& bytes) const;
+    std::string read(const std::string& name) const;
+    bool exists(const std::string& name) const;
+    std::vector<std::string> names() const;
+    std::string root;
+};
+
+// Replaces the system calls for the lifetime of the object and restores the
+// real ones afterwards.
+struct FakeSystem {
+    FakeSystem();
+    ~FakeSystem();
+};
+
+// Runs the whole program with these arguments (without the program name).
+RunResult runProgram(const std::vector<std::string>& arguments);
+
+// Calls body with the process exit turned into a return of its status;
+// -1 when body returned by itself.
+int catchExit(void (*body)());
+
+// The kinds of file operation a failure can be injected into.
+enum class Operation { open, read, write, close, sync, rename };
+
+// Counts the file operations from now on; failAt > 0 makes the operation
+// of that number fail (with EIO, or ENOSPC for a write).
+void countOperations(int failAt, Operation only);
+void countAllOperations(int failAt);
+int operationsCounted();
+void stopCounting();
+
+// Makes every write to standard output fail from now on (or not).
+void failConsole(bool fail);
+
+// Bytes that the console received since the last call, and standard error.
+std::string takeConsole();

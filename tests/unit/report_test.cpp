@@ -1,0 +1,187 @@
+// The colour palette, the report writer's sinks and the table rows.
+#include "report/color_palette.hpp"
+#include "report/ranking_table.hpp"
+#include "report/report_writer.hpp"
+
+#include "config/rank_config.hpp"
+#include "harness.hpp"
+#include "platform/console.hpp"
+#include "roster/player_table.hpp"
+#include "roster/score_listing.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string str(const Text& text) {
+    return std::string(text.bytes, static_cast<std::size_t>(text.length));
+}
+
+Text textFrom(const std::string& s) {
+    Text text = textOf("");
+    appendBytes(text, s.data(), static_cast<int>(s.size()));
+    return text;
+}
+
+TEST(ColorPalette, MapsPcColourNumbersToAnsiSequences) {
+    fillColorPalette();
+    const char* foreground[] = {"0;30", "0;34", "0;32", "0;36", "0;31", "0;35", "0;33", "0;37",
+                                "1;30", "1;34", "1;32", "1;36", "1;31", "1;35", "1;33", "1;37"};
+    for (int n = 0; n < 16; ++n) {
+        EXPECT_EQ(str(foregroundSequence(static_cast<std::uint8_t>(n))),
+                  std::string("\x1b[") + foreground[n] + "m")
+            << n;
+    }
+    const char* background[] = {"40", "44", "42", "46", "41", "45", "43", "47", "47"};
+    for (int n = 0; n < 9; ++n) {
+        EXPECT_EQ(str(backgroundSequence(static_cast<std::uint8_t>(n))),
+                  std::string("\x1b[") + background[n] + "m")
+            << n;
+    }
+    for (int n : {16, 100, 255}) {
+        EXPECT_EQ(foregroundSequence(static_cast<std::uint8_t>(n)).length, 0);
+    }
+    for (int n : {9, 15, 255}) {
+        EXPECT_EQ(backgroundSequence(static_cast<std::uint8_t>(n)).length, 0);
+    }
+}
+
+class Sinks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fillColorPalette();
+        startConsole();
+        takeIoFailure();
+        rankConfig = {};
+        rankConfig.backdropColor = {1, 0};
+        rankConfig.shadowColor = {8, 0};
+        rankConfig.frameColor = {14, 1};
+        rankConfig.headingColor = {15, 1};
+        rankConfig.aliveRowColor = {11, 1};
+        rankConfig.deadRowColor = {12, 1};
+        resetTextFile(reportWriter.plainFile);
+        resetTextFile(reportWriter.ansiFile);
+        createForWriting(reportWriter.plainFile, textFrom(folder.path("plain.txt")));
+        createForWriting(reportWriter.ansiFile, textFrom(folder.path("ansi.ans")));
+    }
+    void finish() {
+        closeFile(reportWriter.plainFile);
+        closeFile(reportWriter.ansiFile);
+        flushConsole();
+        plain = folder.read("plain.txt");
+        ansi = folder.read("ansi.ans");
+        console = takeConsole();
+    }
+    FakeSystem fake;
+    ScratchFolder folder;
+    std::string plain;
+    std::string ansi;
+    std::string console;
+};
+
+TEST_F(Sinks, EscapeSequencesReachTheAnsiFileAlone) {
+    writeLeftBorder();
+    writeAnsiColor(rankConfig.frameColor);
+    writeAll(textOf("x"));
+    writeAnsi(resetSequence());
+    writeRightBorder();
+    writeLineAll(textOf(""));
+    writeLineAll(textOf("\xB0"));
+    finish();
+    EXPECT_EQ(plain, "\xB0\xB0x\xB0\xB0\r\n\r\n\xB0\r\n");
+    EXPECT_EQ(console, plain);
+    EXPECT_EQ(ansi, "\x1b[0;34m\x1b[40m\xB0\xB0"   // left border in the backdrop colour
+                    "\x1b[1;33m\x1b[44m"           // frame colour, foreground first
+                    "x\x1b[0m"
+                    "\x1b[1;30m\x1b[40m\xB0"       // the shadow column
+                    "\x1b[0;34m\x1b[40m\xB0\x1b[0m\r\n"
+                    "\r\n\xB0\r\n");
+}
+
+std::vector<std::string> plainLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+// The content area of the row lines of a table by ID.
+std::vector<std::string> rowTexts(const std::string& plain, int rows) {
+    std::vector<std::string> lines = plainLines(plain);
+    std::vector<std::string> texts;
+    for (int i = 0; i < rows; ++i) {
+        const std::string& line = lines[static_cast<std::size_t>(9 + i)];
+        texts.push_back(line.substr(3, line.size() - 6)); // borders and box edges off
+    }
+    return texts;
+}
+
+void setEmpire(int slot, const std::string& name, int id, int planets, int planetsLast,
+               int production, int productionLast, int alive) {
+    PlayerRecord& r = playerTable.slots[slot];
+    r.name = textFrom(name);
+    r.id = static_cast<std::uint8_t>(id);
+    r.planetsCurrent = static_cast<std::int16_t>(planets);
+    r.planetsLast = static_cast<std::int16_t>(planetsLast);
+    r.productionCurrent = production;
+    r.productionLast = productionLast;
+    r.alive = static_cast<std::uint8_t>(alive);
+}
+
+TEST_F(Sinks, RowsPlaceEveryPieceInItsColumns) {
+    initPlayerTable();
+    playerTable.count = 5;
+    setEmpire(0, "Hegemony of Vael", 1, 31, 27, 1840, 1602, 1);
+    setEmpire(1, std::string(25, 'n'), 200, 1000, -100, 123456, -5, 0);
+    setEmpire(2, std::string(27, 'w'), 3, 0, 0, 0, 0, 1);
+    setEmpire(3, "Ctl\x1b[2J\x7f", 4, 100, 0, 5600, 0, 1);
+    setEmpire(4, "Neg", 5, -31, 0, -1840, 0, 1);
+    totalPlanets = 100;
+    totalProduction = 5600;
+    writeRankingTable(" Player Rankings by ID for ", 1);
+    finish();
+    std::vector<std::string> rows = rowTexts(plain, 5);
+    EXPECT_EQ(rows[0], " Hegemony of Vael          1  31 (% 31)/ 27  1840 (% 32)/ 1602   Alive   ");
+    // Wide pieces push the rest right, with no blank where a field is full.
+    EXPECT_EQ(rows[1], " nnnnnnnnnnnnnnnnnnnnnnnnn2001000 (%1000)/-100123456 (%2204)/   -5*DEAD* ");
+    EXPECT_EQ(rows[2], " wwwwwwwwwwwwwwwwwwwwwwwwwww 3  0 (%  0)/  0    0 (%  0)/    0   Alive   ");
+    EXPECT_EQ(rows[3], " Ctl?[2J?                  4 100 (%100)/  0  5600 (%100)/    0   Alive   ");
+    EXPECT_EQ(rows[4], " Neg                       5 -31 (%-31)/  0 -1840 (%-32)/    0   Alive   ");
+    EXPECT_EQ(ansi.find("\x1b[2J", 1), std::string::npos);
+}
+
+TEST_F(Sinks, AZeroTotalShowsZeroPercent) {
+    initPlayerTable();
+    playerTable.count = 1;
+    setEmpire(0, "Idle", 1, 0, 4, 0, 9, 1);
+    totalPlanets = 0;
+    totalProduction = 0;
+    writeRankingTable(" Player Rankings by ID for ", 1);
+    finish();
+    EXPECT_EQ(rowTexts(plain, 1)[0],
+              " Idle                      1   0 (%  0)/  4     0 (%  0)/    9   Alive   ");
+}
+
+TEST_F(Sinks, TitlesGrowPastTheBoxOnlyWhenOverlong) {
+    initPlayerTable();
+    totalPlanets = 0;
+    totalProduction = 0;
+    for (int length : {52, 53}) {
+        SetUp();
+        rankConfig.presenterName = textFrom(std::string(static_cast<std::size_t>(length), 'p'));
+        listingTitle = textFrom("Ti\ttle");
+        writeRankingTable(" Player Rankings by ID for ", 1);
+        finish();
+        std::vector<std::string> lines = plainLines(plain);
+        EXPECT_EQ(lines[3].size(), length == 52 ? 79u : 80u);
+        EXPECT_EQ(lines[3].substr(3, 21), " Presented to you by ");
+        EXPECT_EQ(lines[4].substr(3, 33), " Player Rankings by ID for Ti?tle");
+    }
+}
+
+} // namespace

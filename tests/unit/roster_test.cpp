@@ -1,0 +1,402 @@
+// The player table: index file, score listing import, totals and orderings.
+#include "roster/player_index.hpp"
+#include "roster/player_table.hpp"
+#include "roster/rank_order.hpp"
+#include "roster/score_listing.hpp"
+
+#include "config/rank_config.hpp"
+#include "harness.hpp"
+#include "platform/console.hpp"
+#include "platform/text_file.hpp"
+#include "support/alarm.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+Text textFrom(const std::string& s) {
+    Text text = textOf("");
+    appendBytes(text, s.data(), static_cast<int>(s.size()));
+    return text;
+}
+
+std::string str(const Text& text) {
+    return std::string(text.bytes, static_cast<std::size_t>(text.length));
+}
+
+// A listing row with each field in its columns.
+std::string row(const std::string& name, const std::string& id, const std::string& planets,
+                const std::string& production, char marker = ' ') {
+    std::string r = name;
+    r.resize(23, ' ');
+    r += ' ' + id;             // columns 24 to 26
+    r.resize(31, ' ');
+    r += planets;              // columns 32 to 34
+    r.resize(49, ' ');
+    r += production;           // columns 50 to 57
+    r.resize(72, ' ');
+    r += marker;               // column 73
+    return r;
+}
+
+std::string listing(const std::vector<std::string>& rows, const std::string& title = "Game 1") {
+    std::string text;
+    for (int line = 1; line <= 11; ++line) {
+        text += (line == 5 ? title : "header " + std::to_string(line)) + "\r\n";
+    }
+    for (const std::string& r : rows) {
+        text += r + "\r\n";
+    }
+    return text + "---------\r\nafter the end\r\n";
+}
+
+struct Empire {
+    std::string name;
+    int id;
+    int planetsCurrent;
+    int planetsLast;
+    int productionCurrent;
+    int productionLast;
+    int alive;
+    bool operator==(const Empire&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Empire& e) {
+    return out << '"' << e.name << "\" id " << e.id << " planets " << e.planetsCurrent << '/'
+               << e.planetsLast << " production " << e.productionCurrent << '/'
+               << e.productionLast << " alive " << e.alive;
+}
+
+std::vector<Empire> table() {
+    std::vector<Empire> empires;
+    for (int slot = 0; slot < playerTable.count; ++slot) {
+        const PlayerRecord& r = playerTable.slots[slot];
+        empires.push_back({str(r.name), r.id, r.planetsCurrent, r.planetsLast,
+                           r.productionCurrent, r.productionLast, r.alive});
+    }
+    return empires;
+}
+
+void loadAndImport() {
+    initPlayerTable();
+    loadPlayerIndex();
+    importScoreListing();
+    computeTotals();
+}
+
+class Roster : public ::testing::Test {
+protected:
+    void SetUp() override {
+        startSupport();
+        startConsole();
+        takeIoFailure();
+        rankConfig = {};
+        rankConfig.indexPath = textFrom(folder.path("players.idx"));
+        rankConfig.listingPath = textFrom(folder.path("scores.lst"));
+    }
+    // Loads the index (when given) and imports the listing; returns the
+    // exit status, -1 when both returned.
+    int run(const std::string* index, const std::string& scores) {
+        if (index != nullptr) {
+            folder.write("players.idx", *index);
+        }
+        folder.write("scores.lst", scores);
+        int status = catchExit(loadAndImport);
+        flushConsole();
+        console = takeConsole();
+        return status;
+    }
+    int save() {
+        int status = catchExit(savePlayerIndex);
+        flushConsole();
+        console = takeConsole();
+        return status;
+    }
+    std::string indexLine() const {
+        return "Reading " + folder.path("players.idx") + ".\r\n";
+    }
+    FakeSystem fake;
+    ScratchFolder folder;
+    std::string console;
+};
+
+const std::string vael = "Vaels" + std::string(18, ' '); // 23 columns
+
+TEST_F(Roster, ANewEmpireTakesItsRowAsCurrentAndLastValues) {
+    ASSERT_EQ(run(nullptr, listing({row(vael, " 3", " 12", "    4567", '*')})), -1);
+    EXPECT_EQ(table(), (std::vector<Empire>{{vael, 3, 12, 12, 4567, 4567, 0}}));
+    EXPECT_EQ(console, indexLine() + "Creating new player index\r\n");
+    EXPECT_EQ(str(listingTitle), "Game 1");
+}
+
+TEST_F(Roster, AKnownEmpireKeepsItsLastValues) {
+    std::string index = vael + "\r\n4000\r\n10\r\n---\r\n";
+    ASSERT_EQ(run(&index, listing({row(vael, " 3", " 12", "    4567")})), -1);
+    EXPECT_EQ(table(), (std::vector<Empire>{{vael, 3, 12, 10, 4567, 4000, 1}}));
+    EXPECT_EQ(console, indexLine());
+}
+
+TEST_F(Roster, NamesMatchExactlyWithTheirBlanks) {
+    std::string index = "Vaels\r\n4000\r\n10\r\n---\r\n";
+    ASSERT_EQ(run(&index, listing({row(vael, " 3", " 12", "    4567")})), -1);
+    EXPECT_EQ(table(), (std::vector<Empire>{{"Vaels", 0, 0, 10, 0, 4000, 1},
+                                            {vael, 3, 12, 12, 4567, 4567, 1}}));
+}
+
+TEST_F(Roster, ListingFieldsFollowTheColumnRules) {
+    std::string shortRow = row("Short", " 1", "  5", "      77");
+    shortRow.resize(60);
+    std::string letter = row("Letter", " 2", " 1x", " 1 234 5");
+    std::string twice = row("Twice", " 4", "  1", "       1");
+    std::string again = row("Twice", " 9", "  2", "       2", '*');
+    std::string cut = "Cut";
+    std::string tabbed = row("Tabbed", "\t6", " 7\t", "$0000010");
+    std::vector<std::string> rows = {shortRow, letter, twice, cut, again, "", tabbed};
+    ASSERT_EQ(run(nullptr, listing(rows, "  Title  ")), -1);
+    std::string pad(18, ' ');
+    EXPECT_EQ(table(), (std::vector<Empire>{
+                           {"Short" + pad, 1, 5, 5, 77, 77, 1},
+                           {"Letter" + std::string(17, ' '), 2, 0, 0, 12345, 12345, 1},
+                           {"Twice" + pad, 9, 2, 1, 2, 1, 0},
+                           {"Cut", 0, 0, 0, 0, 0, 1},
+                           {"Tabbed" + std::string(17, ' '), 0, 0, 0, 16, 16, 1},
+                       }));
+    EXPECT_EQ(str(listingTitle), "  Title  ");
+}
+
+TEST_F(Roster, AFirstRowOfDashesMergesNothing) {
+    std::string index = "Kept\r\n5\r\n6\r\n---\r\n";
+    ASSERT_EQ(run(&index, listing({"---", row(vael, " 3", " 12", "    4567")})), -1);
+    EXPECT_EQ(table(), (std::vector<Empire>{{"Kept", 0, 0, 6, 0, 5, 1}}));
+}
+
+TEST_F(Roster, AShortListingEndsTheImport) {
+    ASSERT_EQ(run(nullptr, "one\r\ntwo\r\n"), -1);
+    EXPECT_EQ(playerTable.count, 0);
+    EXPECT_EQ(str(listingTitle), "");
+    ASSERT_EQ(run(nullptr, listing({row("A", " 1", "  1", "1")}).substr(0, 200)), -1);
+}
+
+TEST_F(Roster, TheIndexFormatKeepsSixteenBitPlanetsAndSignedProduction) {
+    std::string index = "One\r\n-12\r\n70000\r\n--- \r\n$10\r\n+3\r\n---\r\nNot read\r\n";
+    ASSERT_EQ(run(&index, listing({})), -1);
+    EXPECT_EQ(table(), (std::vector<Empire>{{"One", 0, 0, 4464, 0, -12, 1},
+                                            {"--- ", 0, 0, 3, 0, 16, 1}}));
+}
+
+TEST_F(Roster, AnIndexWithoutEmpiresStartsANewOne) {
+    for (const std::string index : {"", "---\r\n", "---"}) {
+        ASSERT_EQ(run(&index, listing({})), -1);
+        EXPECT_EQ(playerTable.count, 0);
+        EXPECT_EQ(console, indexLine() + "Creating new player index\r\n");
+    }
+}
+
+TEST_F(Roster, AnIndexThatEndsEarlyKeepsWhatItHas) {
+    std::string index = "One\r\n5\r\n6\r\nTwo\r\n7";
+    ASSERT_EQ(run(&index, listing({})), -1);
+    EXPECT_EQ(table(), (std::vector<Empire>{{"One", 0, 0, 6, 0, 5, 1},
+                                            {"Two", 0, 0, 0, 0, 7, 1}}));
+}
+
+TEST_F(Roster, AnIndexThatCannotBeReadStopsTheRun) {
+    const std::string bad[] = {"One\r\n5\r\n6\r\nTwo\r\nseven\r\n8\r\n---\r\n",
+                               "One\r\n5\r\n6.5\r\n---\r\n"};
+    for (const std::string& index : bad) {
+        EXPECT_EQ(run(&index, listing({})), 1);
+        EXPECT_EQ(console, indexLine() + "Error in reading " + folder.path("players.idx") +
+                               "\r\nAborting...\r\n");
+    }
+    ::unlink(folder.path("players.idx").c_str());
+    ::mkdir(folder.path("players.idx").c_str(), 0755);
+    EXPECT_EQ(run(nullptr, listing({})), 1);
+    EXPECT_EQ(console, indexLine() + "Error in reading " + folder.path("players.idx") +
+                           "\r\nAborting...\r\n");
+}
+
+TEST_F(Roster, AReadFailureInTheIndexStopsTheRun) {
+    folder.write("players.idx", "One\r\n5\r\n6\r\n---\r\n");
+    folder.write("scores.lst", listing({}));
+    countOperations(1, Operation::read);
+    EXPECT_EQ(catchExit(loadAndImport), 1);
+    stopCounting();
+    flushConsole();
+    EXPECT_EQ(takeConsole(), indexLine() + "Error in reading " + folder.path("players.idx") +
+                                 "\r\nAborting...\r\n");
+}
+
+TEST_F(Roster, TwentyEmpiresFitAndATwentyFirstStopsTheRun) {
+    std::string index;
+    for (int i = 1; i <= 20; ++i) {
+        index += "Empire " + std::to_string(i) + "\r\n1\r\n1\r\n";
+    }
+    std::string full = index + "---\r\n";
+    ASSERT_EQ(run(&full, listing({})), -1);
+    EXPECT_EQ(playerTable.count, 20);
+
+    EXPECT_EQ(run(&full, listing({row("Newcomer", " 1", "  1", "1")})), 1);
+    EXPECT_EQ(console, indexLine() + "Too many empires in " + folder.path("scores.lst") +
+                           "\r\nAborting...\r\n");
+
+    std::string tooMany = index + "Empire 21\r\n1\r\n1\r\n---\r\n";
+    EXPECT_EQ(run(&tooMany, listing({})), 1);
+    EXPECT_EQ(console, indexLine() + "Too many empires in " + folder.path("players.idx") +
+                           "\r\nAborting...\r\n");
+}
+
+TEST_F(Roster, AMissingOrUnreadableListingStopsTheRun) {
+    rankConfig.listingPath = textFrom(folder.path("none.lst"));
+    EXPECT_EQ(run(nullptr, ""), 1);
+    EXPECT_EQ(console, indexLine() + "Creating new player index\r\nCannot locate " +
+                           folder.path("none.lst") + "!\r\nAborting...\r\n");
+
+    rankConfig.listingPath = textFrom(folder.root);
+    EXPECT_EQ(run(nullptr, ""), 1);
+    EXPECT_EQ(console, indexLine() + "Creating new player index\r\nCannot locate " +
+                           folder.root + "!\r\nAborting...\r\n");
+
+    rankConfig.listingPath = textFrom(folder.path("scores.lst"));
+    folder.write("scores.lst", listing({row("A", " 1", "  1", "1")}));
+    // The index does not exist, so the first read is the listing's.
+    countOperations(1, Operation::read);
+    EXPECT_EQ(catchExit(loadAndImport), 1);
+    stopCounting();
+    flushConsole();
+    EXPECT_EQ(takeConsole(), indexLine() + "Creating new player index\r\nError in reading " +
+                                 folder.path("scores.lst") + "\r\nAborting...\r\n");
+}
+
+TEST_F(Roster, TotalsAreSummedWithoutOverflow) {
+    std::vector<std::string> rows;
+    for (int i = 1; i <= 20; ++i) {
+        rows.push_back(row("E" + std::to_string(i), " 1", "-5", "$FFFFFFF"));
+    }
+    ASSERT_EQ(run(nullptr, listing(rows)), -1);
+    EXPECT_EQ(totalPlanets, -100);
+    EXPECT_EQ(totalProduction, 20LL * 0xFFFFFFF);
+}
+
+TEST_F(Roster, TheSavedIndexHoldsCurrentValuesInSlotOrder) {
+    std::string index = "Old \r\n100\r\n7\r\n" + vael + "\r\n4000\r\n10\r\n---\r\n";
+    ASSERT_EQ(run(&index, listing({row("New", " 2", " -3", "   -1200"),
+                                   row(vael, " 3", " 12", "    4567")})), -1);
+    ASSERT_EQ(save(), -1);
+    EXPECT_EQ(console, "Writing " + folder.path("players.idx") + ".\r\n");
+    EXPECT_EQ(folder.read("players.idx"),
+              "Old \r\n0\r\n0\r\n" + vael + "\r\n4567\r\n12\r\nNew" + std::string(20, ' ') +
+                  "\r\n-1200\r\n-3\r\n---\r\n");
+
+    initPlayerTable();
+    ASSERT_EQ(save(), -1);
+    EXPECT_EQ(folder.read("players.idx"), "---\r\n");
+}
+
+TEST_F(Roster, AFailedRewriteKeepsTheOldIndex) {
+    std::string old;
+    for (int i = 0; i < 20; ++i) {
+        old += std::string(250, static_cast<char>('a' + i)) + "\r\n5\r\n6\r\n";
+    }
+    old += "---\r\n";
+    ASSERT_EQ(run(&old, listing({})), -1);
+    // The new index needs two writes.
+    countOperations(0, Operation::write);
+    ASSERT_EQ(save(), -1);
+    ASSERT_EQ(operationsCounted(), 2);
+
+    struct Step {
+        Operation kind;
+        int number;
+    } steps[] = {{Operation::open, 1},  {Operation::write, 1}, {Operation::write, 2},
+                 {Operation::sync, 1},  {Operation::close, 1}, {Operation::rename, 1}};
+    for (Step step : steps) {
+        folder.write("players.idx", old);
+        countOperations(step.number, step.kind);
+        EXPECT_EQ(save(), 1);
+        stopCounting();
+        EXPECT_EQ(console, "Writing " + folder.path("players.idx") + ".\r\nError writing " +
+                               folder.path("players.idx") + ".\r\nAborting...\r\n");
+        EXPECT_EQ(folder.read("players.idx"), old);
+        EXPECT_EQ(folder.names().size(), 2u); // the index and the listing, no temporary file
+    }
+}
+
+TEST(FieldNumber, StripsEveryBlankThenReadsANumber) {
+    struct Case {
+        const char* field;
+        std::int32_t value;
+    } cases[] = {
+        {"    4567", 4567}, {" 1 234 5", 12345}, {"1x", 0},     {"", 0},
+        {"   ", 0},         {" -12", -12},       {"$ FF", 255}, {"1\t2", 0},
+        {"1,000", 0},       {"+ 7", 7},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fieldNumber(textOf(c.field)), c.value) << '"' << c.field << '"';
+    }
+    EXPECT_EQ(str(stripBlanks(textOf(" a\tb c "))), "a\tbc");
+}
+
+// Each case lists (id, planets, production) rows in slot order and the
+// expected slot order, by the rows' original positions, after each ordering.
+struct OrderCase {
+    const char* name;
+    std::vector<std::vector<int>> rows;
+    std::vector<int> byId;
+    std::vector<int> thenByPlanets;
+    std::vector<int> thenByProduction;
+};
+
+TEST(RankOrder, OrdersAreStableAndBreakTiesByThePreviousOrder) {
+    const OrderCase cases[] = {
+        {"empty", {}, {}, {}, {}},
+        {"one", {{5, 1, 1}}, {0}, {0}, {0}},
+        {"already ordered", {{1, 9, 9}, {2, 5, 5}, {3, 1, 1}}, {0, 1, 2}, {0, 1, 2}, {0, 1, 2}},
+        {"equal ids keep slot order", {{2, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {1, 0, 2}, {1, 0, 2},
+         {1, 0, 2}},
+        {"unsigned ids", {{200, 0, 0}, {100, 0, 0}, {0, 0, 0}}, {2, 1, 0}, {2, 1, 0}, {2, 1, 0}},
+        {"planet ties by id", {{3, 5, 1}, {1, 5, 2}, {2, 7, 3}}, {1, 2, 0}, {2, 1, 0}, {2, 1, 0}},
+        {"production ties by planets", {{1, 2, 50}, {2, 9, 50}, {3, 4, 60}}, {0, 1, 2},
+         {1, 2, 0}, {2, 1, 0}},
+        {"negatives rank last", {{1, -1, -5}, {2, 0, 0}, {3, 1, 1}}, {0, 1, 2}, {2, 1, 0},
+         {2, 1, 0}},
+        {"full 32-bit production", {{1, 0, 65535}, {2, 0, 65536}, {3, 0, 70000}}, {0, 1, 2},
+         {0, 1, 2}, {2, 1, 0}},
+    };
+    for (const OrderCase& c : cases) {
+        initPlayerTable();
+        playerTable.count = static_cast<std::uint8_t>(c.rows.size());
+        for (std::size_t i = 0; i < c.rows.size(); ++i) {
+            PlayerRecord& r = playerTable.slots[i];
+            r.id = static_cast<std::uint8_t>(c.rows[i][0]);
+            r.planetsCurrent = static_cast<std::int16_t>(c.rows[i][1]);
+            r.productionCurrent = c.rows[i][2];
+            r.name = textOf(std::to_string(i).c_str());
+            r.planetsLast = static_cast<std::int16_t>(100 + i);
+            r.productionLast = static_cast<std::int32_t>(1000 + i);
+            r.alive = static_cast<std::uint8_t>(i % 2);
+        }
+        auto order = [] {
+            std::vector<int> positions;
+            for (int slot = 0; slot < playerTable.count; ++slot) {
+                const PlayerRecord& r = playerTable.slots[slot];
+                int original = std::stoi(str(r.name));
+                // Every field moved with its record.
+                EXPECT_EQ(r.planetsLast, 100 + original);
+                EXPECT_EQ(r.productionLast, 1000 + original);
+                EXPECT_EQ(r.alive, original % 2);
+                positions.push_back(original);
+            }
+            return positions;
+        };
+        sortPlayers(RankOrder::byId);
+        EXPECT_EQ(order(), c.byId) << c.name;
+        sortPlayers(RankOrder::byPlanets);
+        EXPECT_EQ(order(), c.thenByPlanets) << c.name;
+        sortPlayers(RankOrder::byProduction);
+        EXPECT_EQ(order(), c.thenByProduction) << c.name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+// Whole runs driven in-process.
+#include "harness.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const std::string banner = "Stelvix Version 1.1 (c) 2026 The Stelvix developers\r\n";
+
+std::string listingWith(const std::string& rows) {
+    std::string text;
+    for (int line = 1; line <= 11; ++line) {
+        text += line == 5 ? "Game 3, turn 9\r\n" : "\r\n";
+    }
+    return text + rows + "---\r\n";
+}
+
+class Run : public ::testing::Test {
+protected:
+    // A command-line word that begins with "/" is a switch, so the run is
+    // started in the scratch folder and given a relative name.
+    void SetUp() override {
+        ASSERT_NE(::getcwd(startFolder, sizeof startFolder), nullptr);
+        ASSERT_EQ(::chdir(folder.root.c_str()), 0);
+        config = "run.cfg";
+        folder.write("run.cfg", "Tester\n" + folder.path("scores.lst") + "\n" +
+                                    folder.path("plain.txt") + "\n" + folder.path("ansi.ans") +
+                                    "\n" + folder.path("players.idx") +
+                                    "\n15\n1\n14\n1\n11\n1\n1\n0\n8\n0\n12\n1\n");
+        folder.write("scores.lst",
+                     listingWith("Alpha                    1      10                 500\r\n"
+                                 "Beta                     2       5                 700\r\n"));
+    }
+    void TearDown() override {
+        ASSERT_EQ(::chdir(startFolder), 0);
+    }
+    FakeSystem fake;
+    ScratchFolder folder;
+    std::string config;
+    char startFolder[4096];
+};
+
+TEST_F(Run, ASuccessfulRunEchoesThePlainReportOnTheConsole) {
+    RunResult result = runProgram({config, "ignored", "/switch"});
+    EXPECT_EQ(result.status, 0);
+    std::string messages = banner + "Reading " + folder.path("players.idx") +
+                           ".\r\nCreating new player index\r\nWriting " +
+                           folder.path("players.idx") + ".\r\n";
+    EXPECT_EQ(result.console, messages + folder.read("plain.txt"));
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.speakerTones, 0);
+    EXPECT_EQ(folder.read("players.idx"),
+              "Alpha" + std::string(18, ' ') + "\r\n500\r\n10\r\nBeta" + std::string(19, ' ') +
+                  "\r\n700\r\n5\r\n---\r\n");
+}
+
+TEST_F(Run, NoConfigurationNameGivesTheUsage) {
+    for (auto arguments : {std::vector<std::string>{}, std::vector<std::string>{"/a", "-b"}}) {
+        RunResult result = runProgram(arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.console, banner + "Usage: STELVIX Config_file_name\r\n\r\n");
+        EXPECT_EQ(result.speakerTones, 1);
+    }
+}
+
+TEST_F(Run, AFailedConsoleIsReportedOnStandardErrorAndNeverStopsTheFiles) {
+    failConsole(true);
+    RunResult result = runProgram({config});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors, "Error writing standard output.\n");
+    EXPECT_EQ(result.console, "");
+    failConsole(false);
+    RunResult again = runProgram({config});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.console.substr(again.console.size() - folder.read("plain.txt").size()),
+              folder.read("plain.txt"));
+    // The first run wrote the index; the second read it.
+    EXPECT_EQ(again.console.find("Creating"), std::string::npos);
+
+    failConsole(true);
+    RunResult usage = runProgram({});
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_EQ(usage.errors, "Error writing standard output.\n");
+}
+
+TEST_F(Run, AReportWriteFailureIsNamedAfterTheRun) {
+    ASSERT_EQ(runProgram({config}).status, 0);
+    const std::string index = folder.read("players.idx");
+    // Writes: the index, then the ANSI file's first full buffer (with its
+    // escape sequences it fills first), then the plain file's.
+    for (int failing : {2, 3}) {
+        countOperations(failing, Operation::write);
+        RunResult result = runProgram({config});
+        stopCounting();
+        EXPECT_EQ(result.status, 1);
+        std::string failed = folder.path(failing == 2 ? "ansi.ans" : "plain.txt");
+        std::string tail = "Error writing " + failed + ".\r\nAborting...\r\n";
+        ASSERT_GE(result.console.size(), tail.size());
+        EXPECT_EQ(result.console.substr(result.console.size() - tail.size()), tail);
+        EXPECT_EQ(result.speakerTones, 1);
+        EXPECT_EQ(folder.read("players.idx"), index);
+    }
+}
+
+TEST_F(Run, AReportFileThatCannotBeCreatedStopsAfterTheIndexRewrite) {
+    std::string cfg = folder.read("run.cfg");
+    cfg.replace(cfg.find(folder.path("ansi.ans")), folder.path("ansi.ans").size(),
+                folder.path("none/ansi.ans"));
+    folder.write("run.cfg", cfg);
+    RunResult result = runProgram({config});
+    EXPECT_EQ(result.status, 1);
+    std::string tail = "Writing " + folder.path("players.idx") + ".\r\nError opening " +
+                       folder.path("none/ansi.ans") + ".\r\nAborting...\r\n";
+    EXPECT_EQ(result.console.substr(result.console.size() - tail.size()), tail);
+    EXPECT_TRUE(folder.exists("players.idx"));
+    EXPECT_EQ(folder.read("plain.txt"), "");
+}
+
+} // namespace
