@@ -11,13 +11,15 @@
 #   status    expected exit status
 #   empires   (optional) the number of empires in the reports; the reports
 #             are then also checked against the layout's invariants
+#   ansi.notation (optional) a hand-written description of the ANSI report
 # A missing expected file is written as a candidate into the candidates
 # folder for review, and the case fails.
 set -u
 bin=$1
 case_dir=$2
 checker=$3
-candidates=$4
+notation_checker=$4
+candidates=$5
 
 work=$(mktemp -d)
 result=$(mktemp -d)
@@ -91,6 +93,12 @@ done <<<"$actual_list"
 if [ -f "$case_dir/empires" ]; then
   if ! "$checker" "$(cat "$case_dir/empires")" "$result/stdout" "$work"/*.txt "$work"/*.ans; then
     report "report invariants"
+  fi
+fi
+
+if [ -f "$case_dir/ansi.notation" ]; then
+  if ! "$notation_checker" "$case_dir/ansi.notation" "$work"/*.ans; then
+    report "ANSI report against its notation"
   fi
 fi
 
