@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -29,25 +30,42 @@ int failingOperation = 0;
 int operationCount = 0;
 bool consoleBroken = false;
 
+std::vector<OperationRecord> records;
+// The path and mode each open descriptor was opened with.
+std::string openPaths[1024];
+bool openForWriting[1024];
+
 // True when this operation is the one to fail.
-bool strike(Operation kind) {
+bool strike(Operation kind, const std::string& path, bool forWriting) {
     if (!counting || (!countEveryKind && kind != countedKind)) {
         return false;
     }
     ++operationCount;
+    records.push_back({kind, path, forWriting});
     return operationCount == failingOperation;
 }
 
+bool strike(Operation kind, int fd) {
+    bool known = fd >= 0 && fd < 1024;
+    return strike(kind, known ? openPaths[fd] : std::string(), known && openForWriting[fd]);
+}
+
 int fakeOpen(const char* path, int flags, mode_t mode) {
-    if (strike(Operation::open)) {
+    bool forWriting = (flags & O_ACCMODE) != O_RDONLY;
+    if (strike(Operation::open, path, forWriting)) {
         errno = EIO;
         return -1;
     }
-    return realSystemCalls.open(path, flags, mode);
+    int fd = realSystemCalls.open(path, flags, mode);
+    if (fd >= 0 && fd < 1024) {
+        openPaths[fd] = path;
+        openForWriting[fd] = forWriting;
+    }
+    return fd;
 }
 
 ssize_t fakeRead(int fd, void* buffer, size_t size) {
-    if (strike(Operation::read)) {
+    if (strike(Operation::read, fd)) {
         errno = EIO;
         return -1;
     }
@@ -63,7 +81,7 @@ ssize_t fakeWrite(int fd, const void* bytes, size_t size) {
         (fd == 1 ? consoleBytes : errorBytes).append(static_cast<const char*>(bytes), size);
         return static_cast<ssize_t>(size);
     }
-    if (strike(Operation::write)) {
+    if (strike(Operation::write, fd)) {
         errno = ENOSPC;
         return -1;
     }
@@ -71,7 +89,7 @@ ssize_t fakeWrite(int fd, const void* bytes, size_t size) {
 }
 
 int fakeClose(int fd) {
-    bool fail = strike(Operation::close);
+    bool fail = strike(Operation::close, fd);
     int result = realSystemCalls.close(fd);
     if (fail) {
         errno = EIO;
@@ -81,7 +99,7 @@ int fakeClose(int fd) {
 }
 
 int fakeSync(int fd) {
-    if (strike(Operation::sync)) {
+    if (strike(Operation::sync, fd)) {
         errno = EIO;
         return -1;
     }
@@ -89,7 +107,7 @@ int fakeSync(int fd) {
 }
 
 int fakeRename(const char* from, const char* to) {
-    if (strike(Operation::rename)) {
+    if (strike(Operation::rename, from, true)) {
         errno = EIO;
         return -1;
     }
@@ -245,6 +263,7 @@ void countOperations(int failAt, Operation only) {
     countedKind = only;
     failingOperation = failAt;
     operationCount = 0;
+    records.clear();
 }
 
 void countAllOperations(int failAt) {
@@ -252,6 +271,11 @@ void countAllOperations(int failAt) {
     countEveryKind = true;
     failingOperation = failAt;
     operationCount = 0;
+    records.clear();
+}
+
+const std::vector<OperationRecord>& operationLog() {
+    return records;
 }
 
 int operationsCounted() {

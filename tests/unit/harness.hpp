@@ -49,6 +49,14 @@ enum class Operation { open, read, write, close, sync, rename };
 void countOperations(int failAt, Operation only);
 void countAllOperations(int failAt);
 int operationsCounted();
+
+// What each counted operation was and the path of the file it touched.
+struct OperationRecord {
+    Operation kind;
+    std::string path;
+    bool forWriting;
+};
+const std::vector<OperationRecord>& operationLog();
 void stopCounting();
 
 // Makes every write to standard output fail from now on (or not).
