@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
@@ -30,24 +31,46 @@ int failingOperation = 0;
 int operationCount = 0;
 bool consoleBroken = false;
 
-std::vector<OperationRecord> records;
+// Fixed storage, so that counting operations allocates nothing during a run.
+constexpr int maxRecords = 4096;
+constexpr int maxDescriptors = 1024;
+constexpr int pathSize = 256;
+
+struct StoredRecord {
+    Operation kind;
+    bool forWriting;
+    char path[pathSize];
+};
+
+StoredRecord records[maxRecords];
+int recordCount = 0;
 // The path and mode each open descriptor was opened with.
-std::string openPaths[1024];
-bool openForWriting[1024];
+char openPaths[maxDescriptors][pathSize];
+bool openForWriting[maxDescriptors];
+
+void copyPath(char (&to)[pathSize], const char* from) {
+    std::strncpy(to, from, pathSize - 1);
+    to[pathSize - 1] = '\0';
+}
 
 // True when this operation is the one to fail.
-bool strike(Operation kind, const std::string& path, bool forWriting) {
+bool strike(Operation kind, const char* path, bool forWriting) {
     if (!counting || (!countEveryKind && kind != countedKind)) {
         return false;
     }
     ++operationCount;
-    records.push_back({kind, path, forWriting});
+    if (recordCount < maxRecords) {
+        StoredRecord& record = records[recordCount++];
+        record.kind = kind;
+        record.forWriting = forWriting;
+        copyPath(record.path, path);
+    }
     return operationCount == failingOperation;
 }
 
 bool strike(Operation kind, int fd) {
-    bool known = fd >= 0 && fd < 1024;
-    return strike(kind, known ? openPaths[fd] : std::string(), known && openForWriting[fd]);
+    bool known = fd >= 0 && fd < maxDescriptors;
+    return strike(kind, known ? openPaths[fd] : "", known && openForWriting[fd]);
 }
 
 int fakeOpen(const char* path, int flags, mode_t mode) {
@@ -57,8 +80,8 @@ int fakeOpen(const char* path, int flags, mode_t mode) {
         return -1;
     }
     int fd = realSystemCalls.open(path, flags, mode);
-    if (fd >= 0 && fd < 1024) {
-        openPaths[fd] = path;
+    if (fd >= 0 && fd < maxDescriptors) {
+        copyPath(openPaths[fd], path);
         openForWriting[fd] = forWriting;
     }
     return fd;
@@ -263,7 +286,7 @@ void countOperations(int failAt, Operation only) {
     countedKind = only;
     failingOperation = failAt;
     operationCount = 0;
-    records.clear();
+    recordCount = 0;
 }
 
 void countAllOperations(int failAt) {
@@ -271,11 +294,15 @@ void countAllOperations(int failAt) {
     countEveryKind = true;
     failingOperation = failAt;
     operationCount = 0;
-    records.clear();
+    recordCount = 0;
 }
 
-const std::vector<OperationRecord>& operationLog() {
-    return records;
+std::vector<OperationRecord> operationLog() {
+    std::vector<OperationRecord> log;
+    for (int i = 0; i < recordCount; ++i) {
+        log.push_back({records[i].kind, records[i].path, records[i].forWriting});
+    }
+    return log;
 }
 
 int operationsCounted() {

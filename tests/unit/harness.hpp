@@ -56,7 +56,7 @@ struct OperationRecord {
     std::string path;
     bool forWriting;
 };
-const std::vector<OperationRecord>& operationLog();
+std::vector<OperationRecord> operationLog();
 void stopCounting();
 
 // Makes every write to standard output fail from now on (or not).
