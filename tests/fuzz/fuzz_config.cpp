@@ -1,0 +1,26 @@
+// Fuzzes the configuration reader with arbitrary file contents.
+#include "fuzz_support.hpp"
+
+#include "config/rank_config.hpp"
+#include "platform/console.hpp"
+#include "platform/text_file.hpp"
+
+namespace {
+
+void readConfig() {
+    readRankConfig(textOf("fuzz.cfg"));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const ScratchFolder& folder = fuzzFolder();
+    folder.write("fuzz.cfg", bytesOf(data, size));
+    startConsole();
+    takeIoFailure();
+    int status = catchExit(readConfig);
+    require(status == -1 || status == 1);
+    require(!ioFailurePending());
+    takeConsole();
+    return 0;
+}

@@ -1,0 +1,58 @@
+// Fuzzes the player index loader; whatever loads must save and load again
+// to the same table.
+#include "fuzz_support.hpp"
+
+#include "config/rank_config.hpp"
+#include "platform/console.hpp"
+#include "platform/text_file.hpp"
+#include "roster/player_index.hpp"
+#include "roster/player_table.hpp"
+
+#include <cstring>
+
+namespace {
+
+void load() {
+    initPlayerTable();
+    loadPlayerIndex();
+}
+
+// Makes this run's values the next run's previous ones, as a run without
+// a listing row for any empire would not; the index format must keep them.
+void saveLoaded() {
+    for (int slot = 0; slot < playerTable.count; ++slot) {
+        PlayerRecord& record = playerTable.slots[slot];
+        record.productionCurrent = record.productionLast;
+        record.planetsCurrent = record.planetsLast;
+    }
+    savePlayerIndex();
+}
+
+PlayerTable firstLoad;
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const ScratchFolder& folder = fuzzFolder();
+    folder.write("fuzz.idx", bytesOf(data, size));
+    startConsole();
+    takeIoFailure();
+    rankConfig.indexPath = textOf("fuzz.idx");
+    int status = catchExit(load);
+    require(status == -1 || status == 1);
+    if (status == -1) {
+        firstLoad = playerTable;
+        require(catchExit(saveLoaded) == -1);
+        require(catchExit(load) == -1);
+        require(playerTable.count == firstLoad.count);
+        for (int slot = 0; slot < playerTable.count; ++slot) {
+            const PlayerRecord& again = playerTable.slots[slot];
+            const PlayerRecord& first = firstLoad.slots[slot];
+            require(textEquals(again.name, first.name));
+            require(again.productionLast == first.productionLast);
+            require(again.planetsLast == first.planetsLast);
+        }
+    }
+    takeConsole();
+    return 0;
+}

@@ -1,0 +1,23 @@
+// Shared by the fuzz targets: a scratch folder for the fuzzed files and the
+// in-process harness that turns the program's exit into a return.
+#pragma once
+
+#include "../unit/harness.hpp"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+// One folder for the whole fuzzing process, entered once.
+const ScratchFolder& fuzzFolder();
+
+// Calls abort when a property does not hold, so the fuzzer reports it.
+inline void require(bool property) {
+    if (!property) {
+        std::abort();
+    }
+}
+
+inline std::string bytesOf(const std::uint8_t* data, std::size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
