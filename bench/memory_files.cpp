@@ -1,0 +1,213 @@
+// An in-memory file system behind the system-call seam.
+#include "memory_files.hpp"
+
+#include "platform/system.hpp"
+#include "run/run_ranking.hpp"
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+
+namespace {
+
+constexpr int firstDescriptor = 100;
+constexpr int maxDescriptors = 64;
+constexpr int folderFile = -2;
+
+std::map<std::string, std::string> files;
+
+struct Descriptor {
+    bool open;
+    std::string path;
+    std::size_t position;
+};
+
+Descriptor descriptors[maxDescriptors];
+std::jmp_buf exitJump;
+int exitStatus = 0;
+int clockTicks = 0;
+
+Descriptor* descriptor(int fd) {
+    int index = fd - firstDescriptor;
+    if (index < 0 || index >= maxDescriptors || !descriptors[index].open) {
+        return nullptr;
+    }
+    return &descriptors[index];
+}
+
+int memoryOpen(const char* path, int flags, mode_t) {
+    bool exists = files.count(path) != 0;
+    if ((flags & O_DIRECTORY) != 0) {
+        exists = true;
+    } else if (!exists && (flags & O_CREAT) == 0) {
+        errno = ENOENT;
+        return -1;
+    } else if (exists && (flags & O_CREAT) != 0 && (flags & O_EXCL) != 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    if ((flags & O_DIRECTORY) == 0 && (!exists || (flags & O_TRUNC) != 0)) {
+        files[path].clear();
+    }
+    for (int i = 0; i < maxDescriptors; ++i) {
+        if (!descriptors[i].open) {
+            descriptors[i] = {true, (flags & O_DIRECTORY) != 0 ? std::string() : path, 0};
+            return firstDescriptor + i;
+        }
+    }
+    errno = EMFILE;
+    return -1;
+}
+
+ssize_t memoryRead(int fd, void* buffer, size_t size) {
+    Descriptor* d = descriptor(fd);
+    if (d == nullptr) {
+        errno = EBADF;
+        return -1;
+    }
+    const std::string& bytes = files[d->path];
+    std::size_t count = bytes.size() > d->position ? bytes.size() - d->position : 0;
+    count = count < size ? count : size;
+    std::memcpy(buffer, bytes.data() + d->position, count);
+    d->position += count;
+    return static_cast<ssize_t>(count);
+}
+
+ssize_t memoryWrite(int fd, const void* bytes, size_t size) {
+    if (fd == 1 || fd == 2) {
+        return static_cast<ssize_t>(size);
+    }
+    Descriptor* d = descriptor(fd);
+    if (d == nullptr) {
+        errno = EBADF;
+        return -1;
+    }
+    files[d->path].append(static_cast<const char*>(bytes), size);
+    return static_cast<ssize_t>(size);
+}
+
+int memoryClose(int fd) {
+    Descriptor* d = descriptor(fd);
+    if (d == nullptr) {
+        errno = EBADF;
+        return -1;
+    }
+    d->open = false;
+    return 0;
+}
+
+int memorySync(int) {
+    return 0;
+}
+
+int memoryRename(const char* from, const char* to) {
+    auto found = files.find(from);
+    if (found == files.end()) {
+        errno = ENOENT;
+        return -1;
+    }
+    files[to] = found->second;
+    files.erase(from);
+    return 0;
+}
+
+int memoryUnlink(const char* path) {
+    return files.erase(path) != 0 ? 0 : (errno = ENOENT, -1);
+}
+
+int memoryFileStatus(int fd, struct stat* status) {
+    *status = {};
+    Descriptor* d = descriptor(fd);
+    status->st_mode = (d != nullptr && d->path.empty()) ? (S_IFDIR | 0755) : (S_IFREG | 0644);
+    return 0;
+}
+
+int memoryLinkStatus(const char* path, struct stat* status) {
+    *status = {};
+    if (files.count(path) == 0) {
+        errno = ENOENT;
+        return -1;
+    }
+    status->st_mode = S_IFREG | 0644;
+    return 0;
+}
+
+ssize_t memoryReadLink(const char*, char*, size_t) {
+    errno = EINVAL;
+    return -1;
+}
+
+int memoryChangeMode(int, mode_t) {
+    return 0;
+}
+
+int notTerminal(int) {
+    return 0;
+}
+
+int tickingClock() {
+    return clockTicks++ % 60;
+}
+
+void noPause() {}
+void silentOn(int) {}
+void silentOff() {}
+
+void returnToCaller(int code) {
+    exitStatus = code;
+    std::longjmp(exitJump, 1);
+}
+
+} // namespace
+
+void installMemoryFiles() {
+    systemCalls.open = memoryOpen;
+    systemCalls.read = memoryRead;
+    systemCalls.write = memoryWrite;
+    systemCalls.close = memoryClose;
+    systemCalls.sync = memorySync;
+    systemCalls.rename = memoryRename;
+    systemCalls.unlink = memoryUnlink;
+    systemCalls.fileStatus = memoryFileStatus;
+    systemCalls.linkStatus = memoryLinkStatus;
+    systemCalls.readLink = memoryReadLink;
+    systemCalls.changeMode = memoryChangeMode;
+    systemCalls.isTerminal = notTerminal;
+    systemCalls.clockSecond = tickingClock;
+    systemCalls.pause = noPause;
+    systemCalls.speakerOn = silentOn;
+    systemCalls.speakerOff = silentOff;
+    systemCalls.exitProcess = returnToCaller;
+}
+
+void putMemoryFile(const std::string& path, const std::string& bytes) {
+    files[path] = bytes;
+}
+
+std::string memoryFile(const std::string& path) {
+    auto found = files.find(path);
+    return found == files.end() ? std::string() : found->second;
+}
+
+namespace {
+
+char programName[] = "stelvix";
+char* arguments[3];
+
+void runProgram() {
+    startProgram(2, arguments);
+}
+
+} // namespace
+
+int runInMemory(const char* configName) {
+    arguments[0] = programName;
+    arguments[1] = const_cast<char*>(configName);
+    arguments[2] = nullptr;
+    if (setjmp(exitJump) == 0) {
+        runProgram();
+    }
+    return exitStatus;
+}
