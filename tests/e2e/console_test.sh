@@ -2,6 +2,7 @@
 # The console copy of the tables is converted from code page 437 to UTF-8
 # on a terminal whose locale uses UTF-8, and nowhere else. Runs stelvix
 # under a pseudo-terminal (script) and compares with iconv's conversion.
+# Then a pipe closed early: an ordinary write failure, not a fatal signal.
 set -u
 bin=$1
 work=$(mktemp -d)
@@ -53,5 +54,16 @@ rm -f players.idx
 LC_ALL= LANG=C.UTF-8 "$bin" stelvix.cfg >file.out
 if ! cmp file.out plain.expected; then
   echo "file: console is not the plain report"; failed=1
+fi
+# A reader that has gone before the run writes: the run still writes every
+# file, says so on standard error and exits 1.
+rm -f players.idx
+(sleep 0.3; LC_ALL= LANG=C.UTF-8 exec "$bin" stelvix.cfg) 2>stderr.out | (exec 0<&-; sleep 1)
+status=${PIPESTATUS[0]}
+if [ "$status" != 1 ] || [ "$(cat stderr.out)" != "Error writing standard output." ]; then
+  echo "closed pipe: status $status, standard error: $(cat stderr.out)"; failed=1
+fi
+if ! cmp -s ranking.txt <(tail -c "$(stat -c %s ranking.txt)" plain.expected); then
+  echo "closed pipe: the plain report is not complete"; failed=1
 fi
 exit $failed
