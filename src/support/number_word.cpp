@@ -1,5 +1,5 @@
 // Recognises a number word: an optional sign, then decimal digits within
-// -2147483647..2147483647 or "$" with hexadecimal digits that fit 32 bits.
+// the signed 32-bit range or "$" with hexadecimal digits that fit 32 bits.
 #include "support/number_word.hpp"
 
 namespace {
@@ -19,7 +19,9 @@ int hexDigit(unsigned char c) {
 
 void addDigit(NumberWord& word, int digit) {
     std::uint64_t base = word.hex ? 16 : 10;
-    std::uint64_t limit = word.hex ? 0xFFFFFFFFu : 2147483647u;
+    // The whole signed 32-bit range, -2147483648 included: the index file
+    // writes every value it holds in decimal and must read it back.
+    std::uint64_t limit = word.hex ? 0xFFFFFFFFu : (word.negative ? 2147483648u : 2147483647u);
     word.magnitude = word.magnitude * base + static_cast<std::uint64_t>(digit);
     if (word.magnitude > limit) {
         word.bad = true;

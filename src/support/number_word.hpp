@@ -1,5 +1,5 @@
 // Recognises a number word: an optional sign, then decimal digits within
-// -2147483647..2147483647 or "$" with hexadecimal digits that fit 32 bits.
+// the signed 32-bit range or "$" with hexadecimal digits that fit 32 bits.
 #pragma once
 
 #include <cstdint>

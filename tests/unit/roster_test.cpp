@@ -187,6 +187,20 @@ TEST_F(Roster, TheIndexFormatKeepsSixteenBitPlanetsAndSignedProduction) {
                                             {"--- ", 0, 0, 3, 0, 16, 1}}));
 }
 
+TEST_F(Roster, EveryValueTheIndexHoldsIsReadBackAfterASave) {
+    std::string index = "Low\r\n$80000000\r\n$8000\r\n---\r\n";
+    ASSERT_EQ(run(&index, listing({})), -1);
+    for (int slot = 0; slot < playerTable.count; ++slot) {
+        playerTable.slots[slot].productionCurrent = playerTable.slots[slot].productionLast;
+        playerTable.slots[slot].planetsCurrent = playerTable.slots[slot].planetsLast;
+    }
+    ASSERT_EQ(save(), -1);
+    EXPECT_EQ(folder.read("players.idx"), "Low\r\n-2147483648\r\n-32768\r\n---\r\n");
+    std::string saved = folder.read("players.idx");
+    ASSERT_EQ(run(&saved, listing({})), -1) << console;
+    EXPECT_EQ(table(), (std::vector<Empire>{{"Low", 0, 0, -32768, 0, -2147483647 - 1, 1}}));
+}
+
 TEST_F(Roster, AnIndexWithoutEmpiresStartsANewOne) {
     for (const std::string index : {"", "---\r\n", "---"}) {
         ASSERT_EQ(run(&index, listing({})), -1);
