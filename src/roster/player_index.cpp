@@ -23,8 +23,10 @@ void announce(const char* verb) {
 // Nothing is rewritten after a stop here, so every empire of the file
 // survives for the next run.
 [[noreturn]] void stopLoading(const char* message) {
-    closeFile(indexFile);
-    takeIoFailure();
+    if (indexFile.mode != FileMode::closed) {
+        closeFile(indexFile);
+        takeIoFailure();
+    }
     consoleWriteLiteral(message);
     consoleWriteText(rankConfig.indexPath);
     consoleLineEnd();
@@ -39,10 +41,7 @@ void loadPlayerIndex() {
     openForReading(indexFile, rankConfig.indexPath);
     int openFailure = takeIoFailure();
     if (openFailure != 0 && !isMissingFileFailure(openFailure)) {
-        consoleWriteLiteral("Error in reading ");
-        consoleWriteText(rankConfig.indexPath);
-        consoleLineEnd();
-        abortRun();
+        stopLoading("Error in reading ");
     }
     int loaded = 0;
     if (openFailure == 0) {

@@ -17,14 +17,8 @@ void load() {
     loadPlayerIndex();
 }
 
-// Makes this run's values the next run's previous ones, as a run without
-// a listing row for any empire would not; the index format must keep them.
 void saveLoaded() {
-    for (int slot = 0; slot < playerTable.count; ++slot) {
-        PlayerRecord& record = playerTable.slots[slot];
-        record.productionCurrent = record.productionLast;
-        record.planetsCurrent = record.planetsLast;
-    }
+    makePreviousValuesCurrent();
     savePlayerIndex();
 }
 

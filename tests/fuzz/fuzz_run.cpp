@@ -38,11 +38,7 @@ std::string withoutEscapes(const std::string& ansi) {
 void reloadAndSave() {
     initPlayerTable();
     loadPlayerIndex();
-    for (int slot = 0; slot < playerTable.count; ++slot) {
-        PlayerRecord& record = playerTable.slots[slot];
-        record.productionCurrent = record.productionLast;
-        record.planetsCurrent = record.planetsLast;
-    }
+    makePreviousValuesCurrent();
     rankConfig.indexPath = textOf("again.idx");
     savePlayerIndex();
 }

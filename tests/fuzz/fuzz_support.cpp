@@ -1,6 +1,8 @@
 // Shared by the fuzz targets.
 #include "fuzz_support.hpp"
 
+#include "roster/player_table.hpp"
+
 #include <unistd.h>
 
 const ScratchFolder& fuzzFolder() {
@@ -9,4 +11,12 @@ const ScratchFolder& fuzzFolder() {
     static bool entered = ::chdir(folder.root.c_str()) == 0;
     require(entered);
     return folder;
+}
+
+void makePreviousValuesCurrent() {
+    for (int slot = 0; slot < playerTable.count; ++slot) {
+        PlayerRecord& record = playerTable.slots[slot];
+        record.productionCurrent = record.productionLast;
+        record.planetsCurrent = record.planetsLast;
+    }
 }

@@ -11,6 +11,10 @@
 // One folder for the whole fuzzing process, entered once.
 const ScratchFolder& fuzzFolder();
 
+// Gives every loaded empire its previous values as current ones, so that a
+// save writes back exactly what was loaded.
+void makePreviousValuesCurrent();
+
 // Calls abort when a property does not hold, so the fuzzer reports it.
 inline void require(bool property) {
     if (!property) {

@@ -13,9 +13,6 @@
 
 namespace {
 
-std::string str(const Text& text) {
-    return std::string(text.bytes, static_cast<std::size_t>(text.length));
-}
 
 std::string configName;
 

@@ -4,9 +4,20 @@
 #pragma once
 
 #include "platform/system.hpp"
+#include "support/text.hpp"
 
 #include <string>
 #include <vector>
+
+inline Text textFrom(const std::string& bytes) {
+    Text text = textOf("");
+    appendBytes(text, bytes.data(), static_cast<int>(bytes.size()));
+    return text;
+}
+
+inline std::string str(const Text& text) {
+    return std::string(text.bytes, static_cast<std::size_t>(text.length));
+}
 
 struct RunResult {
     int status;

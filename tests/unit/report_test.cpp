@@ -16,15 +16,7 @@
 
 namespace {
 
-std::string str(const Text& text) {
-    return std::string(text.bytes, static_cast<std::size_t>(text.length));
-}
 
-Text textFrom(const std::string& s) {
-    Text text = textOf("");
-    appendBytes(text, s.data(), static_cast<int>(s.size()));
-    return text;
-}
 
 TEST(ColorPalette, MapsPcColourNumbersToAnsiSequences) {
     fillColorPalette();

@@ -17,15 +17,7 @@
 
 namespace {
 
-Text textFrom(const std::string& s) {
-    Text text = textOf("");
-    appendBytes(text, s.data(), static_cast<int>(s.size()));
-    return text;
-}
 
-std::string str(const Text& text) {
-    return std::string(text.bytes, static_cast<std::size_t>(text.length));
-}
 
 // A listing row with each field in its columns.
 std::string row(const std::string& name, const std::string& id, const std::string& planets,

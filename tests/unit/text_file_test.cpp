@@ -13,15 +13,7 @@
 
 namespace {
 
-Text textFrom(const std::string& s) {
-    Text text = textOf("");
-    appendBytes(text, s.data(), static_cast<int>(s.size()));
-    return text;
-}
 
-std::string str(const Text& text) {
-    return std::string(text.bytes, static_cast<std::size_t>(text.length));
-}
 
 TextFile fileA;
 TextFile fileB;
