@@ -12,6 +12,8 @@ mkdir -p "$findings"
 trap 'rm -rf "$corpus"' EXIT
 
 status=0
+passed=0
+failed=0
 for name in config index listing run; do
   target="$build/tests/fuzz/fuzz_$name"
   mkdir -p "$corpus/$name"
@@ -19,10 +21,13 @@ for name in config index listing run; do
   if (cd "$corpus" && "$target" -max_total_time="$seconds" -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$findings/" "$corpus/$name" "$here/seeds/$name" >"$corpus/$name.log" 2>&1); then
     grep -E '^(Done|stat::number_of_executed_units)' "$corpus/$name.log"
+    passed=$((passed + 1))
   else
     echo "fuzz_$name found a failing input (kept in $findings):"
     tail -n 40 "$corpus/$name.log"
     status=1
+    failed=$((failed + 1))
   fi
 done
+echo "fuzz: $passed passed, $failed failed"
 exit $status
