@@ -20,7 +20,7 @@ for name in config index listing run; do
   echo "== fuzz_$name for ${seconds}s"
   if (cd "$corpus" && "$target" -max_total_time="$seconds" -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$findings/" "$corpus/$name" "$here/seeds/$name" >"$corpus/$name.log" 2>&1); then
-    grep -E '^(Done|stat::number_of_executed_units)' "$corpus/$name.log"
+    grep -E '^(Done|stat::number_of_executed_units)' "$corpus/$name.log" || true
     passed=$((passed + 1))
   else
     echo "fuzz_$name found a failing input (kept in $findings):"
