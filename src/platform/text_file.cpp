@@ -370,19 +370,12 @@ void beginReplacement(FileReplacement& replacement, const Text& path) {
         openHandle(file, replacement.targetPath, O_WRONLY | O_CREAT | O_TRUNC, 0666);
         return;
     }
-    char suffix[40];
-    long id = systemCalls.processId();
-    int digits = 0;
-    char reversed[24];
-    do {
-        reversed[digits++] = static_cast<char>('0' + id % 10);
-        id /= 10;
-    } while (id > 0 && digits < 20);
-    std::memcpy(suffix, ".tmp", 4);
-    for (int i = 0; i < digits; ++i) {
-        suffix[4 + i] = reversed[digits - 1 - i];
-    }
-    suffix[4 + digits] = '\0';
+    // The temporary file sits beside the target, so the rename stays on one
+    // file system; the process number keeps two runs apart.
+    Text suffixText = textOf(".tmp");
+    appendNumber(suffixText, systemCalls.processId(), 0);
+    char suffix[pathCapacity];
+    toPath(suffixText, suffix);
     if (!joinPath(replacement.temporaryPath, replacement.targetPath,
                   std::strlen(replacement.targetPath), suffix)) {
         failFile(file, ENAMETOOLONG);
