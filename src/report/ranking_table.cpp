@@ -90,23 +90,24 @@ std::int64_t percentage(std::int64_t value, std::int64_t total) {
     return total == 0 ? 0 : value * 100 / total;
 }
 
+// The current value, its share of the total, and the previous value.
+void appendValueGroup(std::int64_t current, std::int64_t total, std::int64_t last, int width) {
+    appendNumber(lineText, current, width);
+    appendLiteral(lineText, " (%");
+    appendNumber(lineText, percentage(current, total), 3);
+    appendLiteral(lineText, ")/");
+    appendNumber(lineText, last, width);
+}
+
 void buildRow(const PlayerRecord& record) {
     startLine(" ");
     appendText(lineText, record.name);
     padTo(lineText, 26);
     appendNumber(lineText, record.id, 2);
     padTo(lineText, 29);
-    appendNumber(lineText, record.planetsCurrent, 3);
-    appendLiteral(lineText, " (%");
-    appendNumber(lineText, percentage(record.planetsCurrent, totalPlanets), 3);
-    appendLiteral(lineText, ")/");
-    appendNumber(lineText, record.planetsLast, 3);
+    appendValueGroup(record.planetsCurrent, totalPlanets, record.planetsLast, 3);
     padTo(lineText, 44);
-    appendNumber(lineText, record.productionCurrent, 5);
-    appendLiteral(lineText, " (%");
-    appendNumber(lineText, percentage(record.productionCurrent, totalProduction), 3);
-    appendLiteral(lineText, ")/");
-    appendNumber(lineText, record.productionLast, 5);
+    appendValueGroup(record.productionCurrent, totalProduction, record.productionLast, 5);
     padTo(lineText, 65);
     appendLiteral(lineText, record.alive != 0 ? "Alive" : "*DEAD*");
     padTo(lineText, contentWidth);
