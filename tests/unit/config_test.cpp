@@ -2,9 +2,6 @@
 #include "config/rank_config.hpp"
 
 #include "harness.hpp"
-#include "platform/console.hpp"
-#include "platform/text_file.hpp"
-#include "support/alarm.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,20 +22,14 @@ void readNamedConfig() {
 class Config : public ::testing::Test {
 protected:
     void SetUp() override {
-        startSupport();
-        startConsole();
-        takeIoFailure();
-        rankConfig = {};
+        startModules();
     }
     // Reads the content as a configuration file; returns the exit status
     // (-1 when the reader returned).
     int read(const std::string& content) {
         folder.write("stelvix.cfg", content);
         configName = folder.path("stelvix.cfg");
-        int status = catchExit(readNamedConfig);
-        flushConsole();
-        console = takeConsole();
-        return status;
+        return callModule(readNamedConfig, console);
     }
     std::vector<int> numbers() const {
         const ColorPair pairs[] = {rankConfig.headingColor, rankConfig.frameColor,
@@ -123,9 +114,8 @@ TEST_F(Config, AMalformedNumberStopsTheRun) {
 TEST_F(Config, AFileThatCannotBeOpenedStopsTheRun) {
     for (const std::string& name : {folder.path("missing.cfg"), folder.root, std::string()}) {
         configName = name;
-        EXPECT_EQ(catchExit(readNamedConfig), 1);
-        flushConsole();
-        EXPECT_EQ(takeConsole(), "Cannot open " + name + "\r\nAborting...\r\n");
+        EXPECT_EQ(callModule(readNamedConfig, console), 1);
+        EXPECT_EQ(console, "Cannot open " + name + "\r\nAborting...\r\n");
     }
 }
 

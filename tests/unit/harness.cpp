@@ -1,7 +1,11 @@
 // Drives whole runs and single modules in-process.
 #include "harness.hpp"
 
+#include "config/rank_config.hpp"
+#include "platform/console.hpp"
+#include "platform/text_file.hpp"
 #include "run/run_ranking.hpp"
+#include "support/alarm.hpp"
 
 #include <cerrno>
 #include <csetjmp>
@@ -249,6 +253,20 @@ int catchExit(void (*body)()) {
         return -1;
     }
     return exitStatus;
+}
+
+void startModules() {
+    startSupport();
+    startConsole();
+    takeIoFailure();
+    rankConfig = {};
+}
+
+int callModule(void (*body)(), std::string& console) {
+    int status = catchExit(body);
+    flushConsole();
+    console = takeConsole();
+    return status;
 }
 
 namespace {

@@ -52,6 +52,13 @@ RunResult runProgram(const std::vector<std::string>& arguments);
 // -1 when body returned by itself.
 int catchExit(void (*body)());
 
+// Starts the modules a single phase needs (alarm, console) with no failure
+// pending and an empty configuration.
+void startModules();
+
+// catchExit, then hands over what the console received meanwhile.
+int callModule(void (*body)(), std::string& console);
+
 // The kinds of file operation a failure can be injected into.
 enum class Operation { open, read, write, close, sync, rename };
 

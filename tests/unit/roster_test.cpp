@@ -6,9 +6,6 @@
 
 #include "config/rank_config.hpp"
 #include "harness.hpp"
-#include "platform/console.hpp"
-#include "platform/text_file.hpp"
-#include "support/alarm.hpp"
 
 #include <gtest/gtest.h>
 
@@ -82,10 +79,7 @@ void loadAndImport() {
 class Roster : public ::testing::Test {
 protected:
     void SetUp() override {
-        startSupport();
-        startConsole();
-        takeIoFailure();
-        rankConfig = {};
+        startModules();
         rankConfig.indexPath = textFrom(folder.path("players.idx"));
         rankConfig.listingPath = textFrom(folder.path("scores.lst"));
     }
@@ -96,16 +90,10 @@ protected:
             folder.write("players.idx", *index);
         }
         folder.write("scores.lst", scores);
-        int status = catchExit(loadAndImport);
-        flushConsole();
-        console = takeConsole();
-        return status;
+        return callModule(loadAndImport, console);
     }
     int save() {
-        int status = catchExit(savePlayerIndex);
-        flushConsole();
-        console = takeConsole();
-        return status;
+        return callModule(savePlayerIndex, console);
     }
     std::string indexLine() const {
         return "Reading " + folder.path("players.idx") + ".\r\n";
@@ -227,10 +215,9 @@ TEST_F(Roster, AReadFailureInTheIndexStopsTheRun) {
     folder.write("players.idx", "One\r\n5\r\n6\r\n---\r\n");
     folder.write("scores.lst", listing({}));
     countOperations(1, Operation::read);
-    EXPECT_EQ(catchExit(loadAndImport), 1);
+    EXPECT_EQ(callModule(loadAndImport, console), 1);
     stopCounting();
-    flushConsole();
-    EXPECT_EQ(takeConsole(), indexLine() + "Error in reading " + folder.path("players.idx") +
+    EXPECT_EQ(console, indexLine() + "Error in reading " + folder.path("players.idx") +
                                  "\r\nAborting...\r\n");
 }
 
@@ -268,10 +255,9 @@ TEST_F(Roster, AMissingOrUnreadableListingStopsTheRun) {
     folder.write("scores.lst", listing({row("A", " 1", "  1", "1")}));
     // The index does not exist, so the first read is the listing's.
     countOperations(1, Operation::read);
-    EXPECT_EQ(catchExit(loadAndImport), 1);
+    EXPECT_EQ(callModule(loadAndImport, console), 1);
     stopCounting();
-    flushConsole();
-    EXPECT_EQ(takeConsole(), indexLine() + "Creating new player index\r\nError in reading " +
+    EXPECT_EQ(console, indexLine() + "Creating new player index\r\nError in reading " +
                                  folder.path("scores.lst") + "\r\nAborting...\r\n");
 }
 
