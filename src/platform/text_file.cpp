@@ -354,7 +354,6 @@ void beginReplacement(FileReplacement& replacement, const Text& path) {
     TextFile& file = replacement.file;
     resetTextFile(file);
     replacement.inPlace = false;
-    replacement.temporaryPath[0] = '\0';
     if (!toPath(path, replacement.targetPath)) {
         failFile(file, EINVAL);
         return;

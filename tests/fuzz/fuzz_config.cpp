@@ -2,7 +2,6 @@
 #include "fuzz_support.hpp"
 
 #include "config/rank_config.hpp"
-#include "platform/console.hpp"
 #include "platform/text_file.hpp"
 
 namespace {
@@ -16,11 +15,10 @@ void readConfig() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const ScratchFolder& folder = fuzzFolder();
     folder.write("fuzz.cfg", bytesOf(data, size));
-    startConsole();
-    takeIoFailure();
-    int status = catchExit(readConfig);
+    startModules();
+    std::string console;
+    int status = callModule(readConfig, console);
     require(status == -1 || status == 1);
     require(!ioFailurePending());
-    takeConsole();
     return 0;
 }

@@ -3,12 +3,9 @@
 #include "fuzz_support.hpp"
 
 #include "config/rank_config.hpp"
-#include "platform/console.hpp"
-#include "platform/text_file.hpp"
 #include "roster/player_index.hpp"
 #include "roster/player_table.hpp"
 
-#include <cstring>
 
 namespace {
 
@@ -29,15 +26,15 @@ PlayerTable firstLoad;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const ScratchFolder& folder = fuzzFolder();
     folder.write("fuzz.idx", bytesOf(data, size));
-    startConsole();
-    takeIoFailure();
+    startModules();
+    std::string console;
     rankConfig.indexPath = textOf("fuzz.idx");
-    int status = catchExit(load);
+    int status = callModule(load, console);
     require(status == -1 || status == 1);
     if (status == -1) {
         firstLoad = playerTable;
-        require(catchExit(saveLoaded) == -1);
-        require(catchExit(load) == -1);
+        require(callModule(saveLoaded, console) == -1);
+        require(callModule(load, console) == -1);
         require(playerTable.count == firstLoad.count);
         for (int slot = 0; slot < playerTable.count; ++slot) {
             const PlayerRecord& again = playerTable.slots[slot];
@@ -47,6 +44,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             require(again.planetsLast == first.planetsLast);
         }
     }
-    takeConsole();
     return 0;
 }

@@ -2,8 +2,6 @@
 #include "fuzz_support.hpp"
 
 #include "config/rank_config.hpp"
-#include "platform/console.hpp"
-#include "platform/text_file.hpp"
 #include "roster/player_table.hpp"
 #include "roster/score_listing.hpp"
 
@@ -20,15 +18,14 @@ void import() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const ScratchFolder& folder = fuzzFolder();
     folder.write("fuzz.lst", bytesOf(data, size));
-    startConsole();
-    takeIoFailure();
+    startModules();
+    std::string console;
     rankConfig.listingPath = textOf("fuzz.lst");
-    int status = catchExit(import);
+    int status = callModule(import, console);
     require(status == -1 || status == 1);
     require(playerTable.count <= 20);
     for (int slot = 0; slot < playerTable.count; ++slot) {
         require(playerTable.slots[slot].name.length <= 23);
     }
-    takeConsole();
     return 0;
 }

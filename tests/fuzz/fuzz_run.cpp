@@ -76,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             result.console.compare(result.console.size() - plain.size(), plain.size(), plain) == 0);
 
     std::string index = folder.read("fuzz.idx");
-    require(catchExit(reloadAndSave) == -1);
+    std::string console;
+    require(callModule(reloadAndSave, console) == -1);
     require(folder.read("again.idx") == index);
-    takeConsole();
     return 0;
 }
