@@ -1,11 +1,11 @@
 // An in-memory file system behind the system-call seam.
 #include "memory_files.hpp"
 
+#include "fake_system.hpp"
 #include "platform/system.hpp"
 #include "run/run_ranking.hpp"
 
 #include <cerrno>
-#include <csetjmp>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
@@ -25,9 +25,6 @@ struct Descriptor {
 };
 
 Descriptor descriptors[maxDescriptors];
-std::jmp_buf exitJump;
-int exitStatus = 0;
-int clockTicks = 0;
 
 Descriptor* descriptor(int fd) {
     int index = fd - firstDescriptor;
@@ -143,26 +140,12 @@ int memoryChangeMode(int, mode_t) {
     return 0;
 }
 
-int notTerminal(int) {
-    return 0;
-}
-
-int tickingClock() {
-    return clockTicks++ % 60;
-}
-
-void noPause() {}
-void silentOn(int) {}
-void silentOff() {}
-
-void returnToCaller(int code) {
-    exitStatus = code;
-    std::longjmp(exitJump, 1);
-}
-
 } // namespace
 
 void installMemoryFiles() {
+    // The fake system's quiet clock, speaker and returning exit; the files
+    // are then replaced by the in-memory ones.
+    static FakeSystem quiet;
     systemCalls.open = memoryOpen;
     systemCalls.read = memoryRead;
     systemCalls.write = memoryWrite;
@@ -174,12 +157,6 @@ void installMemoryFiles() {
     systemCalls.linkStatus = memoryLinkStatus;
     systemCalls.readLink = memoryReadLink;
     systemCalls.changeMode = memoryChangeMode;
-    systemCalls.isTerminal = notTerminal;
-    systemCalls.clockSecond = tickingClock;
-    systemCalls.pause = noPause;
-    systemCalls.speakerOn = silentOn;
-    systemCalls.speakerOff = silentOff;
-    systemCalls.exitProcess = returnToCaller;
 }
 
 void putMemoryFile(const std::string& path, const std::string& bytes) {
@@ -206,8 +183,5 @@ int runInMemory(const char* configName) {
     arguments[0] = programName;
     arguments[1] = const_cast<char*>(configName);
     arguments[2] = nullptr;
-    if (setjmp(exitJump) == 0) {
-        runProgram();
-    }
-    return exitStatus;
+    return catchExit(runProgram);
 }

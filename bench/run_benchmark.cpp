@@ -1,27 +1,17 @@
 // Times a whole 20-empire run in-process, with every file in memory.
+#include "files.hpp"
 #include "memory_files.hpp"
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
 
 namespace {
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("cannot read " + path);
-    }
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void wholeRun(benchmark::State& state) {
     const std::string folder = STELVIX_FIXTURE;
-    const std::string config = slurp(folder + "/stelvix.cfg");
-    const std::string scores = slurp(folder + "/scores.lst");
-    const std::string index = slurp(folder + "/players.idx");
+    const std::string config = readWholeFile(folder + "/stelvix.cfg");
+    const std::string scores = readWholeFile(folder + "/scores.lst");
+    const std::string index = readWholeFile(folder + "/players.idx");
     installMemoryFiles();
     putMemoryFile("stelvix.cfg", config);
     putMemoryFile("scores.lst", scores);

@@ -2,9 +2,8 @@
 // tables, and the colours of the ANSI report.
 #include "config/rank_config.hpp"
 
-#include "platform/console.hpp"
+#include "platform/abort_run.hpp"
 #include "platform/text_file.hpp"
-#include "run/run_ranking.hpp"
 
 RankConfig rankConfig;
 
@@ -22,20 +21,13 @@ void readColorPair(ColorPair& pair) {
     pair.background = readColorNumber();
 }
 
-void stopWith(const char* message, const Text& fileName) {
-    consoleWriteLiteral(message);
-    consoleWriteText(fileName);
-    consoleLineEnd();
-    abortRun();
-}
-
 } // namespace
 
 void readRankConfig(const Text& fileName) {
     resetTextFile(configFile);
     openForReading(configFile, fileName);
     if (takeIoFailure() != 0) {
-        stopWith("Cannot open ", fileName);
+        abortRun("Cannot open ", fileName, "");
     }
     readLine(configFile, rankConfig.presenterName);
     readLine(configFile, rankConfig.listingPath);
@@ -51,9 +43,8 @@ void readRankConfig(const Text& fileName) {
     readColorPair(rankConfig.deadRowColor);
     bool failed = takeIoFailure() != 0;
     closeFile(configFile);
-    // A failed close of a file that was only read loses nothing.
-    takeIoFailure();
+    dropFailureOfReadFile();
     if (failed) {
-        stopWith("Error in reading ", fileName);
+        abortRun("Error in reading ", fileName, "");
     }
 }

@@ -2,6 +2,10 @@
 // the stop of the program.
 #pragma once
 
+inline constexpr int exitSuccess = 0;
+inline constexpr int exitFailure = 1;
+inline constexpr int exitUsage = 2;
+
 // Keeps the command line (without the program's own name) and makes a
 // closed pipe an ordinary write failure instead of a fatal signal.
 void startPlatform(int argumentCount, char** arguments);

@@ -60,26 +60,18 @@ void closeFile(TextFile& file);
 bool ioFailurePending();
 // Returns the pending failure code (0 for none) and clears it.
 int takeIoFailure();
+// Clears the pending failure after a file that was only read has been
+// closed: whatever went wrong there (a failed close, say) lost no data,
+// and every read failure that matters was tested before.
+void dropFailureOfReadFile();
 bool isMissingFileFailure(int code);
 
 // Copies a text into a NUL-terminated path; false when it holds a NUL byte,
 // which no file name can contain.
 bool toPath(const Text& text, char (&path)[pathCapacity]);
 
-// Rewrites a file so that it is replaced only when complete: the content
-// goes to a temporary file in the same folder, which is synced and renamed
-// over the target. A symbolic link stays a link (its final target is
-// replaced), the replaced file keeps its permission bits, and a target that
-// is not a regular file (a device, say) is written in place.
-struct FileReplacement {
-    TextFile file;
-    bool inPlace;
-    char targetPath[pathCapacity];
-    char temporaryPath[pathCapacity];
-};
-
-void beginReplacement(FileReplacement& replacement, const Text& path);
-// Syncs, closes and renames. Returns false when any operation on the file
-// failed since beginReplacement; the target is then untouched and the
-// temporary file removed.
-bool finishReplacement(FileReplacement& replacement);
+// For the platform's own file modules: record a failure on a file, open
+// its handle, and write out what its buffer holds.
+void failTextFile(TextFile& file, int code);
+void openTextHandle(TextFile& file, const char* path, int flags, mode_t mode);
+void flushTextFile(TextFile& file);

@@ -6,16 +6,31 @@
 #include "report/report_writer.hpp"
 #include "roster/player_table.hpp"
 #include "roster/score_listing.hpp"
+#include "support/version.hpp"
 
 #include <cstdint>
-
-Text lineText;
 
 namespace {
 
 constexpr int lineWidth = 79;
 constexpr int contentWidth = 73;
 constexpr int shadowWidth = 75;
+constexpr int shadowIndent = 3;
+
+// Where each column of a row starts, counted from 0 inside the box.
+constexpr int idColumn = 26;
+constexpr int planetsColumn = 29;
+constexpr int productionColumn = 44;
+constexpr int statusColumn = 65;
+// The headings stand one column further right, the status one further left.
+constexpr int planetsHeadingColumn = 30;
+constexpr int productionHeadingColumn = 45;
+constexpr int statusHeadingColumn = 64;
+
+constexpr int idWidth = 2;
+constexpr int planetsWidth = 3;
+constexpr int productionWidth = 5;
+constexpr int percentWidth = 3;
 
 constexpr char lightShade = '\xB0';
 constexpr char topLeft = '\xC9';
@@ -64,9 +79,10 @@ void writeFramedLine(const Text& edgeText) {
     writeRightBorder();
 }
 
-// A line of lineText between the box's left and right edges; the frame
-// colour is written twice where the original layout does so.
-void writeTextLine(ColorPair textColor, bool frameTwice) {
+// A line of text between the box's left and right edges, padded to the
+// box's width.
+void writeTextLine(Text& line, ColorPair textColor, bool frameTwice) {
+    padTo(line, contentWidth);
     Text vertical = repeated(doubleVertical, 1);
     writeLeftBorder();
     writeAnsiColor(rankConfig.frameColor);
@@ -75,14 +91,10 @@ void writeTextLine(ColorPair textColor, bool frameTwice) {
     }
     writeAll(vertical);
     writeAnsiColor(textColor);
-    writeAll(showable(lineText));
+    writeAll(showable(line));
     writeAnsiColor(rankConfig.frameColor);
     writeAll(vertical);
     writeRightBorder();
-}
-
-void startLine(const char* literal) {
-    lineText = textOf(literal);
 }
 
 std::int64_t percentage(std::int64_t value, std::int64_t total) {
@@ -91,114 +103,107 @@ std::int64_t percentage(std::int64_t value, std::int64_t total) {
 }
 
 // The current value, its share of the total, and the previous value.
-void appendValueGroup(std::int64_t current, std::int64_t total, std::int64_t last, int width) {
-    appendNumber(lineText, current, width);
-    appendLiteral(lineText, " (%");
-    appendNumber(lineText, percentage(current, total), 3);
-    appendLiteral(lineText, ")/");
-    appendNumber(lineText, last, width);
+void appendValueGroup(Text& line, std::int64_t current, std::int64_t total, std::int64_t last,
+                      int width) {
+    appendNumber(line, current, width);
+    appendLiteral(line, " (%");
+    appendNumber(line, percentage(current, total), percentWidth);
+    appendLiteral(line, ")/");
+    appendNumber(line, last, width);
 }
 
-void buildRow(const PlayerRecord& record) {
-    startLine(" ");
-    appendText(lineText, record.name);
-    padTo(lineText, 26);
-    appendNumber(lineText, record.id, 2);
-    padTo(lineText, 29);
-    appendValueGroup(record.planetsCurrent, totalPlanets, record.planetsLast, 3);
-    padTo(lineText, 44);
-    appendValueGroup(record.productionCurrent, totalProduction, record.productionLast, 5);
-    padTo(lineText, 65);
-    appendLiteral(lineText, record.alive != 0 ? "Alive" : "*DEAD*");
-    padTo(lineText, contentWidth);
+void writeRow(const PlayerRecord& record) {
+    Text line = textOf(" ");
+    appendText(line, record.name);
+    padTo(line, idColumn);
+    appendNumber(line, record.id, idWidth);
+    padTo(line, planetsColumn);
+    appendValueGroup(line, record.planetsCurrent, totalPlanets, record.planetsLast, planetsWidth);
+    padTo(line, productionColumn);
+    appendValueGroup(line, record.productionCurrent, totalProduction, record.productionLast,
+                     productionWidth);
+    padTo(line, statusColumn);
+    appendLiteral(line, record.alive != 0 ? "Alive" : "*DEAD*");
+    writeTextLine(line, record.alive != 0 ? rankConfig.aliveRowColor : rankConfig.deadRowColor,
+                  false);
 }
 
-void writeBackdropLine(int tableNumber) {
+void writeBackdropLine(const TableVariant& variant) {
     writeAll(repeated(lightShade, lineWidth));
-    if (tableNumber > 1) {
+    if (variant.resetsBeforeLineEnds) {
         writeAnsi(resetSequence());
     }
     writeLineAll(textOf(""));
 }
 
-} // namespace
-
-void writeRankingTable(const char* rankingTitle, int tableNumber) {
-    bool laterTable = tableNumber > 1;
-
-    if (!laterTable) {
+// The backdrop line above the box and the box's top edge, which casts no
+// shadow: its right side is backdrop only.
+void writeTopEdge(const TableVariant& variant) {
+    if (variant.clearsScreen) {
         writeAnsi(textOf("\x1b[2J"));
     }
     writeAnsi(resetSequence());
     writeAnsiColor(rankConfig.backdropColor);
-    writeBackdropLine(tableNumber);
-
-    // The top edge casts no shadow: its right side is backdrop only.
+    writeBackdropLine(variant);
     writeLeftBorder();
     writeAnsiColor(rankConfig.frameColor);
     writeAll(edge(topLeft, doubleHorizontal, topRight));
     writeAnsiColor(rankConfig.backdropColor);
     writeAll(plainBorder());
-    if (laterTable) {
+    if (variant.resetsBeforeLineEnds) {
         writeAnsi(resetSequence());
     }
     writeLineAll(textOf(""));
+}
 
-    startLine(" Kyvorath Player Rankings created by Stelvix Version 1.1");
-    padTo(lineText, contentWidth);
-    writeTextLine(rankConfig.headingColor, tableNumber == 2);
+void writeTitles(const TableVariant& variant) {
+    Text line = textOf(" Kyvorath Player Rankings created by ");
+    appendLiteral(line, programTitle);
+    writeTextLine(line, rankConfig.headingColor, variant.repeatsFirstFrameColor);
 
-    startLine(" Presented to you by ");
-    appendText(lineText, rankConfig.presenterName);
-    padTo(lineText, contentWidth);
-    writeTextLine(rankConfig.headingColor, true);
+    line = textOf(" Presented to you by ");
+    appendText(line, rankConfig.presenterName);
+    writeTextLine(line, rankConfig.headingColor, true);
 
-    startLine(rankingTitle);
-    appendText(lineText, listingTitle);
-    padTo(lineText, contentWidth);
-    writeTextLine(rankConfig.headingColor, true);
+    line = textOf(variant.rankingTitle);
+    appendText(line, listingTitle);
+    writeTextLine(line, rankConfig.headingColor, true);
+}
 
-    Text separator = edge(separatorLeft, singleHorizontal, separatorRight);
+void writeHeadings(const Text& separator) {
     writeFramedLine(separator);
 
-    startLine("");
-    padTo(lineText, 30);
-    appendLiteral(lineText, "Planets Owned");
-    padTo(lineText, 45);
-    appendLiteral(lineText, "Production Points");
-    padTo(lineText, contentWidth);
-    writeTextLine(rankConfig.headingColor, false);
+    Text line = textOf("");
+    padTo(line, planetsHeadingColumn);
+    appendLiteral(line, "Planets Owned");
+    padTo(line, productionHeadingColumn);
+    appendLiteral(line, "Production Points");
+    writeTextLine(line, rankConfig.headingColor, false);
 
-    startLine(" Empire Name");
-    padTo(lineText, 26);
-    appendLiteral(lineText, "ID");
-    padTo(lineText, 30);
-    appendLiteral(lineText, "(Current/Last)");
-    padTo(lineText, 45);
-    appendLiteral(lineText, "(Current/Last)");
-    padTo(lineText, 64);
-    appendLiteral(lineText, "Status");
-    padTo(lineText, contentWidth);
-    writeTextLine(rankConfig.headingColor, false);
+    line = textOf(" Empire Name");
+    padTo(line, idColumn);
+    appendLiteral(line, "ID");
+    padTo(line, planetsHeadingColumn);
+    appendLiteral(line, "(Current/Last)");
+    padTo(line, productionHeadingColumn);
+    appendLiteral(line, "(Current/Last)");
+    padTo(line, statusHeadingColumn);
+    appendLiteral(line, "Status");
+    writeTextLine(line, rankConfig.headingColor, false);
 
     writeFramedLine(separator);
+}
 
-    for (int slot = 0; slot < playerTable.count; ++slot) {
-        const PlayerRecord& record = playerTable.slots[slot];
-        buildRow(record);
-        writeTextLine(record.alive != 0 ? rankConfig.aliveRowColor : rankConfig.deadRowColor,
-                      false);
-    }
-
+// The bottom edge, the shadow line under it (from column 4 to column 78)
+// and the backdrop line that closes the table.
+void writeShadow(const TableVariant& variant) {
     writeFramedLine(edge(bottomLeft, doubleHorizontal, bottomRight));
-
-    // The shadow line: the box's shadow runs from column 4 to column 78.
     writeAnsiColor(rankConfig.backdropColor);
-    writeAll(repeated(lightShade, 3));
+    writeAll(repeated(lightShade, shadowIndent));
     writeAnsiColor(rankConfig.shadowColor);
     writeAll(repeated(lightShade, shadowWidth));
     writeAnsiColor(rankConfig.backdropColor);
-    if (laterTable) {
+    if (variant.resetsBeforeLineEnds) {
         writeAll(repeated(lightShade, 1));
         writeAnsi(resetSequence());
         writeLineAll(textOf(""));
@@ -206,9 +211,20 @@ void writeRankingTable(const char* rankingTitle, int tableNumber) {
     } else {
         writeLineAll(repeated(lightShade, 1));
     }
-
-    writeBackdropLine(tableNumber);
-    if (tableNumber == 3) {
+    writeBackdropLine(variant);
+    if (variant.resetsAtEnd) {
         writeAnsi(resetSequence());
     }
+}
+
+} // namespace
+
+void writeRankingTable(const TableVariant& variant) {
+    writeTopEdge(variant);
+    writeTitles(variant);
+    writeHeadings(edge(separatorLeft, singleHorizontal, separatorRight));
+    for (int slot = 0; slot < playerTable.count; ++slot) {
+        writeRow(playerTable.slots[slot]);
+    }
+    writeShadow(variant);
 }

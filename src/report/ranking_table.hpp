@@ -2,12 +2,21 @@
 // per empire, on a shaded backdrop with a drop shadow.
 #pragma once
 
-#include "support/text.hpp"
+// What sets one of the three tables apart: its title and the few bytes of
+// the ANSI file in which it differs from the others.
+struct TableVariant {
+    // Opens the third title line; the listing title follows it.
+    const char* rankingTitle;
+    // The first table clears the screen before it draws.
+    bool clearsScreen;
+    // Later tables reset the colours before the line ends that the
+    // backdrop and shadow lines carry.
+    bool resetsBeforeLineEnds;
+    // The first title line writes the frame colour twice.
+    bool repeatsFirstFrameColor;
+    // The last table resets the colours once more at its very end.
+    bool resetsAtEnd;
+};
 
-// The text of a title, heading or row line, built before it is written.
-extern Text lineText;
-
-// Writes the table in the player table's current order. The title literal
-// opens the third title line; the table number (1 to 3) selects the few
-// bytes of the ANSI file in which the later tables differ.
-void writeRankingTable(const char* rankingTitle, int tableNumber);
+// Writes the table in the player table's current order.
+void writeRankingTable(const TableVariant& variant);

@@ -2,16 +2,23 @@
 #include "report/rankings.hpp"
 
 #include "report/ranking_table.hpp"
-#include "report/report_writer.hpp"
 #include "roster/rank_order.hpp"
+
+namespace {
+
+constexpr TableVariant byIdTable = {" Player Rankings by ID for ", true, false, false, false};
+constexpr TableVariant byPlanetsTable = {" Player Rankings by Planet Ownership for ", false, true,
+                                         true, false};
+constexpr TableVariant byProductionTable = {" Player Rankings by Production Points ", false,
+                                            true, false, true};
+
+} // namespace
 
 void writeRankings() {
     sortPlayers(RankOrder::byId);
-    writeRankingTable(" Player Rankings by ID for ", 1);
+    writeRankingTable(byIdTable);
     sortPlayers(RankOrder::byPlanets);
-    writeRankingTable(" Player Rankings by Planet Ownership for ", 2);
+    writeRankingTable(byPlanetsTable);
     sortPlayers(RankOrder::byProduction);
-    writeRankingTable(" Player Rankings by Production Points ", 3);
-    closeFile(reportWriter.plainFile);
-    closeFile(reportWriter.ansiFile);
+    writeRankingTable(byProductionTable);
 }

@@ -3,11 +3,17 @@
 #include "report/report_writer.hpp"
 
 #include "platform/console.hpp"
+#include "platform/text_file.hpp"
 #include "report/color_palette.hpp"
 
-ReportWriter reportWriter;
-
 namespace {
+
+struct ReportWriter {
+    TextFile plainFile;
+    TextFile ansiFile;
+};
+
+ReportWriter reportWriter;
 
 constexpr char lightShade = '\xB0';
 
@@ -18,6 +24,28 @@ Text colorSequences(ColorPair color) {
 }
 
 } // namespace
+
+bool createReportFile(ReportFile which, const Text& path) {
+    TextFile& file = which == ReportFile::plain ? reportWriter.plainFile : reportWriter.ansiFile;
+    resetTextFile(file);
+    createForWriting(file, path);
+    return takeIoFailure() == 0;
+}
+
+ReportFile closeReportFiles() {
+    closeFile(reportWriter.plainFile);
+    closeFile(reportWriter.ansiFile);
+    // The shared pending failure is replaced by the files' own record of
+    // which of them failed first.
+    takeIoFailure();
+    unsigned plainFailure = reportWriter.plainFile.firstFailure;
+    unsigned ansiFailure = reportWriter.ansiFile.firstFailure;
+    if (plainFailure == 0 && ansiFailure == 0) {
+        return ReportFile::none;
+    }
+    bool plainFirst = plainFailure != 0 && (ansiFailure == 0 || plainFailure < ansiFailure);
+    return plainFirst ? ReportFile::plain : ReportFile::ansi;
+}
 
 void writeAll(const Text& text) {
     writeText(reportWriter.plainFile, text);

@@ -3,15 +3,17 @@
 #pragma once
 
 #include "config/rank_config.hpp"
-#include "platform/text_file.hpp"
 #include "support/text.hpp"
 
-struct ReportWriter {
-    TextFile plainFile;
-    TextFile ansiFile;
-};
+#include <cstdint>
 
-extern ReportWriter reportWriter;
+enum class ReportFile : std::uint8_t { none, plain, ansi };
+
+// Creates (or truncates) one of the two report files; false when it cannot.
+bool createReportFile(ReportFile which, const Text& path);
+// Closes both report files, the plain one first. Returns the file that met
+// the first failure since it was created, or none when both are complete.
+ReportFile closeReportFiles();
 
 void writeAll(const Text& text);
 void writeLineAll(const Text& text);

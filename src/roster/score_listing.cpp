@@ -1,11 +1,9 @@
 // Import of the game's fixed-column score listing into the player table.
 #include "roster/score_listing.hpp"
 
-#include "config/rank_config.hpp"
-#include "platform/console.hpp"
+#include "platform/abort_run.hpp"
 #include "platform/text_file.hpp"
 #include "roster/player_table.hpp"
-#include "run/run_ranking.hpp"
 #include "support/number_word.hpp"
 
 Text listingTitle;
@@ -31,16 +29,13 @@ Text columns(const Text& row, int first, int last) {
     return field;
 }
 
-[[noreturn]] void stopImport(const char* message) {
+[[noreturn]] void stopImport(const char* message, const Text& listingPath) {
     closeFile(listingFile);
-    takeIoFailure();
-    consoleWriteLiteral(message);
-    consoleWriteText(rankConfig.listingPath);
-    consoleLineEnd();
-    abortRun();
+    dropFailureOfReadFile();
+    abortRun(message, listingPath, "");
 }
 
-void mergeRow(const Text& row) {
+void mergeRow(const Text& row, const Text& listingPath) {
     Text name = columns(row, 1, nameWidth);
     std::uint8_t id = static_cast<std::uint8_t>(fieldNumber(columns(row, 25, 26)));
     std::int16_t planets = static_cast<std::int16_t>(fieldNumber(columns(row, 32, 34)));
@@ -58,7 +53,7 @@ void mergeRow(const Text& row) {
     }
     if (match < 0) {
         if (playerTable.count == maxPlayers) {
-            stopImport("Too many empires in ");
+            stopImport("Too many empires in ", listingPath);
         }
         match = playerTable.count++;
         PlayerRecord& added = playerTable.slots[match];
@@ -93,15 +88,11 @@ std::int32_t fieldNumber(const Text& field) {
     return value;
 }
 
-void importScoreListing() {
+void importScoreListing(const Text& listingPath) {
     resetTextFile(listingFile);
-    openForReading(listingFile, rankConfig.listingPath);
+    openForReading(listingFile, listingPath);
     if (takeIoFailure() != 0) {
-        consoleWriteLiteral("Cannot locate ");
-        consoleWriteText(rankConfig.listingPath);
-        consoleWriteLiteral("!");
-        consoleLineEnd();
-        abortRun();
+        abortRun("Cannot locate ", listingPath, "!");
     }
     Text line;
     clearText(listingTitle);
@@ -111,14 +102,14 @@ void importScoreListing() {
     bool haveRow = readLine(listingFile, line);
     for (;;) {
         if (ioFailurePending()) {
-            stopImport("Error in reading ");
+            stopImport("Error in reading ", listingPath);
         }
         if (textStartsWith(line, "---") || !haveRow) {
             break;
         }
-        mergeRow(line);
+        mergeRow(line, listingPath);
         haveRow = readLine(listingFile, line);
     }
     closeFile(listingFile);
-    takeIoFailure();
+    dropFailureOfReadFile();
 }

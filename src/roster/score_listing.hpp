@@ -8,9 +8,9 @@
 // Line 5 of the score listing, shown in every table's third title line.
 extern Text listingTitle;
 
-// Reads the listing: known empires get this run's values, new ones are
-// appended. Ends the run when the listing cannot be opened or read.
-void importScoreListing();
+// Reads the listing at listingPath: known empires get this run's values,
+// new ones are appended. Ends the run when it cannot be opened or read.
+void importScoreListing(const Text& listingPath);
 
 // The text with every blank (code 32) removed; tabs and the rest stay.
 Text stripBlanks(const Text& text);

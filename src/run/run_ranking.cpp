@@ -1,8 +1,10 @@
 // The whole program run: start-up, the banner, the phases in their fixed
-// order, and the one way in which every failure ends the run.
+// order, and the opening and closing of the report files.
 #include "run/run_ranking.hpp"
 
 #include "config/rank_config.hpp"
+#include "platform/abort_run.hpp"
+#include "platform/alarm.hpp"
 #include "platform/console.hpp"
 #include "platform/program.hpp"
 #include "report/color_palette.hpp"
@@ -12,63 +14,49 @@
 #include "roster/player_table.hpp"
 #include "roster/score_listing.hpp"
 #include "run/arguments.hpp"
-#include "support/alarm.hpp"
+#include "support/version.hpp"
 
 namespace {
-
-constexpr int exitSuccess = 0;
-constexpr int exitFailure = 1;
-constexpr int exitUsage = 2;
 
 void writeLine(const char* literal) {
     consoleWriteLiteral(literal);
     consoleLineEnd();
 }
 
-void createReportFile(TextFile& file, const Text& path) {
-    resetTextFile(file);
-    createForWriting(file, path);
-    if (takeIoFailure() != 0) {
-        consoleWriteLiteral("Error opening ");
-        consoleWriteText(path);
-        consoleWriteLiteral(".");
-        consoleLineEnd();
-        abortRun();
+void writeBanner() {
+    consoleWriteLiteral(programTitle);
+    consoleWriteLiteral(" ");
+    writeLine(copyrightNotice);
+}
+
+const Text& reportPath(ReportFile which) {
+    return which == ReportFile::plain ? rankConfig.plainReportPath : rankConfig.ansiReportPath;
+}
+
+void openReportFile(ReportFile which) {
+    if (!createReportFile(which, reportPath(which))) {
+        abortRun("Error opening ", reportPath(which), ".");
     }
 }
 
-// The report files keep the shared pending failure while the tables are
-// written; once both are closed, the first of them that failed is named.
-void checkReportFiles() {
-    takeIoFailure();
-    unsigned plainFailure = reportWriter.plainFile.firstFailure;
-    unsigned ansiFailure = reportWriter.ansiFile.firstFailure;
-    if (plainFailure == 0 && ansiFailure == 0) {
-        return;
+// Both report files are closed; the first of them that failed while the
+// tables were written is named.
+void closeReports() {
+    ReportFile failed = closeReportFiles();
+    if (failed != ReportFile::none) {
+        abortRun("Error writing ", reportPath(failed), ".");
     }
-    bool plainFirst = plainFailure != 0 && (ansiFailure == 0 || plainFailure < ansiFailure);
-    consoleWriteLiteral("Error writing ");
-    consoleWriteText(plainFirst ? rankConfig.plainReportPath : rankConfig.ansiReportPath);
-    consoleWriteLiteral(".");
-    consoleLineEnd();
-    abortRun();
 }
 
 } // namespace
 
-void abortRun() {
-    writeLine("Aborting...");
-    beep();
-    stopProgram(exitFailure);
-}
-
 void openReportFiles() {
-    createReportFile(reportWriter.plainFile, rankConfig.plainReportPath);
-    createReportFile(reportWriter.ansiFile, rankConfig.ansiReportPath);
+    openReportFile(ReportFile::plain);
+    openReportFile(ReportFile::ansi);
 }
 
 void runRanking() {
-    writeLine("Stelvix Version 1.1 (c) 2026 The Stelvix developers");
+    writeBanner();
     if (plainArgCount == 0) {
         writeLine("Usage: STELVIX Config_file_name");
         writeLine("");
@@ -77,19 +65,19 @@ void runRanking() {
     }
     readRankConfig(plainArgs[0]);
     initPlayerTable();
-    loadPlayerIndex();
-    importScoreListing();
+    loadPlayerIndex(rankConfig.indexPath);
+    importScoreListing(rankConfig.listingPath);
     computeTotals();
-    savePlayerIndex();
+    savePlayerIndex(rankConfig.indexPath);
     openReportFiles();
     writeRankings();
-    checkReportFiles();
+    closeReports();
     stopProgram(exitSuccess);
 }
 
 void startProgram(int argumentCount, char** arguments) {
     startPlatform(argumentCount, arguments);
-    startSupport();
+    startAlarm();
     startConsole();
     fillColorPalette();
     collectArguments();

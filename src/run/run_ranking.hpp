@@ -1,10 +1,6 @@
 // The whole program run: start-up, the banner, the phases in their fixed
-// order, and the one way in which every failure ends the run.
+// order, and the opening and closing of the report files.
 #pragma once
-
-// Writes "Aborting...", sounds the alarm and ends the process with status
-// 1. The caller writes its own message line first.
-[[noreturn]] void abortRun();
 
 // Creates the plain report file, then the ANSI report file; ends the run
 // when either cannot be created.

@@ -2,6 +2,8 @@
 // compares it with the report the program wrote:
 //   ansi_notation NOTATION ANSI
 // See tests/cases/sample-table/ansi.notation for the notation.
+#include "files.hpp"
+
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -48,8 +50,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::ifstream notation(argv[1]);
-    std::ifstream ansiFile(argv[2], std::ios::binary);
-    std::string actual{std::istreambuf_iterator<char>(ansiFile), std::istreambuf_iterator<char>()};
+    std::string actual = readWholeFile(argv[2]);
 
     std::map<std::string, std::string> colours = {{"reset", "\x1b[0m"}, {"clear", "\x1b[2J"}};
     std::string expected;

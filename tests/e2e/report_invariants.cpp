@@ -1,6 +1,8 @@
 // Checks the invariants that hold between the console output and the two
 // report files of any successful run:
 //   report_invariants EMPIRES STDOUT PLAIN ANSI
+#include "files.hpp"
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -9,11 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::string slurp(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Removes every ESC "[" parameters final-letter sequence.
 std::string withoutEscapes(const std::string& ansi) {
@@ -62,9 +59,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     int empires = std::stoi(argv[1]);
-    std::string console = slurp(argv[2]);
-    std::string plain = slurp(argv[3]);
-    std::string ansi = slurp(argv[4]);
+    std::string console = readWholeFile(argv[2]);
+    std::string plain = readWholeFile(argv[3]);
+    std::string ansi = readWholeFile(argv[4]);
 
     expect(withoutEscapes(ansi) == plain, "the ANSI file without escapes is the plain file");
     expect(ansi.rfind("\x1b[2J", 0) == 0, "the ANSI file begins with ESC [2J");

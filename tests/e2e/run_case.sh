@@ -12,6 +12,10 @@
 #   empires   (optional) the number of empires in the reports; the reports
 #             are then also checked against the layout's invariants
 #   ansi.notation (optional) a hand-written description of the ANSI report
+#   devices   (optional) character devices to make in the start folder, one
+#             "name major minor" a line (null 1 3, full 1 7), so the run
+#             never touches the machine's own /dev; where they cannot be
+#             made (not root) the case is skipped with status 77
 # A missing expected file is written as a candidate into the candidates
 # folder for review, and the case fails.
 set -u
@@ -28,6 +32,14 @@ trap 'rm -rf "$work" "$result"' EXIT
 if [ -d "$case_dir/in" ]; then
   cp -a "$case_dir/in/." "$work/"
   find "$work" -name .keep -delete
+fi
+if [ -f "$case_dir/devices" ]; then
+  while read -r name major minor; do
+    if ! mknod "$work/$name" c "$major" "$minor" 2>/dev/null; then
+      echo "SKIP: cannot make the device node $name here (needs root)"
+      exit 77
+    fi
+  done <"$case_dir/devices"
 fi
 args=()
 if [ -f "$case_dir/args" ]; then

@@ -11,12 +11,12 @@ namespace {
 
 void load() {
     initPlayerTable();
-    loadPlayerIndex();
+    loadPlayerIndex(rankConfig.indexPath);
 }
 
 void saveLoaded() {
     makePreviousValuesCurrent();
-    savePlayerIndex();
+    savePlayerIndex(rankConfig.indexPath);
 }
 
 PlayerTable firstLoad;

@@ -9,7 +9,7 @@ namespace {
 
 void import() {
     initPlayerTable();
-    importScoreListing();
+    importScoreListing(rankConfig.listingPath);
     computeTotals();
 }
 

@@ -37,10 +37,10 @@ std::string withoutEscapes(const std::string& ansi) {
 
 void reloadAndSave() {
     initPlayerTable();
-    loadPlayerIndex();
+    loadPlayerIndex(rankConfig.indexPath);
     makePreviousValuesCurrent();
     rankConfig.indexPath = textOf("again.idx");
-    savePlayerIndex();
+    savePlayerIndex(rankConfig.indexPath);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // in-process harness that turns the program's exit into a return.
 #pragma once
 
-#include "../unit/harness.hpp"
+#include "harness.hpp"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Installs into a temporary prefix, builds the Debian package, checks its
-# file list, and runs the binary from an unpacked copy on the example.
-#   package_test.sh BUILD_DIR SOURCE_DIR
+# Builds a release build of its own (the package operators get, not the
+# sanitized test build), installs it into a temporary prefix, builds the
+# Debian package, checks its file list, and runs the binary from an
+# unpacked copy on the example.
+#   package_test.sh SOURCE_DIR
 set -euo pipefail
-build=$1
-source=$2
+source=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+build="$work/build"
 
+cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" -j 2 >/dev/null
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 test -x "$work/prefix/bin/stelvix"
 test -f "$work/prefix/share/man/man1/stelvix.1"
@@ -20,6 +24,7 @@ if [ "$listed" != "$expected" ]; then
   echo "unexpected package contents:"; echo "$listed"; exit 1
 fi
 test "$(dpkg-deb -f "$deb" Package)" = stelvix
+test "$(dpkg-deb -f "$deb" Version)" = "$(sed -n 's/^#define STELVIX_VERSION "\(.*\)"/\1/p' "$source/src/support/version.hpp")"
 
 dpkg-deb -x "$deb" "$work/unpacked"
 mkdir "$work/run"

@@ -1,5 +1,5 @@
 // The clock test and the alarm's timing against a fake clock.
-#include "support/alarm.hpp"
+#include "platform/alarm.hpp"
 
 #include "platform/system.hpp"
 
@@ -34,7 +34,7 @@ protected:
         systemCalls.speakerOn = recordOn;
         systemCalls.speakerOff = recordOff;
         events.clear();
-        startSupport();
+        startAlarm();
     }
     void TearDown() override {
         systemCalls = realSystemCalls;

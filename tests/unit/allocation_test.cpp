@@ -2,14 +2,13 @@
 // replaced with counting ones, and whole runs, failures included, are
 // driven in-process with real files.
 #include "harness.hpp"
+#include "platform/system.hpp"
 #include "run/run_ranking.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <string>
 #include <unistd.h>
@@ -97,11 +96,6 @@ void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
 
 namespace {
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 char programName[] = "stelvix";
 char configName[] = "kyvorath.cfg";
 char* runArguments[] = {programName, configName, nullptr};
@@ -120,15 +114,19 @@ protected:
         systemCalls.write = realSystemCalls.write;
         systemCalls.fileStatus = realSystemCalls.fileStatus;
         ASSERT_NE(::getcwd(startFolder, sizeof startFolder), nullptr);
-        ASSERT_EQ(::chdir(folder.root.c_str()), 0);
-        folder.write("kyvorath.cfg", slurp(STELVIX_EXAMPLES "/kyvorath.cfg"));
-        folder.write("scores.lst", slurp(STELVIX_EXAMPLES "/scores.lst"));
-        folder.write("players.idx", slurp(STELVIX_EXAMPLES "/players.idx"));
     }
     void TearDown() override {
         ASSERT_EQ(::chdir(startFolder), 0);
     }
+    // Lays out the example in a folder of its own and enters it.
+    void enter(const ScratchFolder& folder) {
+        ASSERT_EQ(::chdir(folder.root.c_str()), 0);
+        folder.write("kyvorath.cfg", readWholeFile(STELVIX_EXAMPLES "/kyvorath.cfg"));
+        folder.write("scores.lst", readWholeFile(STELVIX_EXAMPLES "/scores.lst"));
+        folder.write("players.idx", readWholeFile(STELVIX_EXAMPLES "/players.idx"));
+    }
     // Runs the program and returns its exit status; counts allocations.
+    // What the run wrote to standard output is left in console.out.
     int run() {
         std::fflush(stdout);
         int saved = ::dup(1);
@@ -142,8 +140,18 @@ protected:
         ::close(saved);
         return status;
     }
+    // The last line the run wrote before "Aborting...".
+    static std::string messageLine() {
+        std::string console = readWholeFile("console.out");
+        const std::string tail = "\r\nAborting...\r\n";
+        if (console.size() < tail.size() || console.compare(console.size() - tail.size(), tail.size(), tail) != 0) {
+            return "<no abort>";
+        }
+        std::size_t end = console.size() - tail.size();
+        std::size_t start = console.rfind("\r\n", end - 1);
+        return console.substr(start == std::string::npos ? 0 : start + 2, end - (start == std::string::npos ? 0 : start + 2));
+    }
     FakeSystem fake;
-    ScratchFolder folder;
     char startFolder[4096];
 };
 
@@ -157,6 +165,8 @@ TEST_F(Allocation, TheCounterSeesAnAllocation) {
 }
 
 TEST_F(Allocation, ASuccessfulRunAllocatesNothing) {
+    ScratchFolder folder;
+    enter(folder);
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(allocations, 0);
     EXPECT_GT(folder.read("ranking.txt").size(), 5000u);
@@ -165,38 +175,59 @@ TEST_F(Allocation, ASuccessfulRunAllocatesNothing) {
     EXPECT_EQ(allocations, 0);
 }
 
+// Each failure in a folder of its own, so every row reaches its own stop.
 TEST_F(Allocation, FailingRunsAllocateNothing) {
     struct Case {
-        const char* file;
-        std::string content;
+        const char* file;    // replaced in the example before the run
+        std::string content; // "" removes the file
+        std::string message;
     } cases[] = {
-        {"kyvorath.cfg", "x\r\n"},                  // no such listing
-        {"scores.lst", slurp(STELVIX_EXAMPLES "/scores.lst")},
-        {"players.idx", "One\r\nbad\r\n1\r\n---\r\n"}, // a malformed index
+        {"kyvorath.cfg", "", "Cannot open kyvorath.cfg"},
+        {"kyvorath.cfg", "x\r\nscores.lst\r\nr.txt\r\nr.ans\r\np.idx\r\nred\r\n",
+         "Error in reading kyvorath.cfg"},
+        {"players.idx", "One\r\nbad\r\n1\r\n---\r\n", "Error in reading players.idx"},
+        {"scores.lst", "", "Cannot locate scores.lst!"},
+        {"kyvorath.cfg", "x\r\nscores.lst\r\nno/r.txt\r\nr.ans\r\np.idx\r\n",
+         "Error opening no/r.txt."},
     };
     for (const Case& c : cases) {
-        folder.write(c.file, c.content);
-        EXPECT_EQ(run(), 1) << c.file;
-        EXPECT_EQ(allocations, 0) << c.file;
+        ScratchFolder folder;
+        enter(folder);
+        if (c.content.empty()) {
+            ::unlink(c.file);
+        } else {
+            folder.write(c.file, c.content);
+        }
+        EXPECT_EQ(run(), 1) << c.message;
+        EXPECT_EQ(allocations, 0) << c.message;
+        EXPECT_EQ(messageLine(), c.message);
     }
-    ::unlink("kyvorath.cfg");
-    EXPECT_EQ(run(), 1); // the configuration cannot be opened
-    EXPECT_EQ(allocations, 0);
 
+    ScratchFolder folder;
+    enter(folder);
     runArgumentCount = 1; // the usage message
     EXPECT_EQ(run(), 2);
     EXPECT_EQ(allocations, 0);
     runArgumentCount = 2;
 }
 
+// Every file operation of a run, made to fail in turn: the count comes from
+// a run that fails nowhere.
 TEST_F(Allocation, AFailureInjectedAnywhereAllocatesNothing) {
-    for (int n = 1; n <= 40; ++n) {
+    ScratchFolder folder;
+    enter(folder);
+    countAllOperations(0);
+    ASSERT_EQ(run(), 0);
+    int operations = operationsCounted();
+    stopCounting();
+    ASSERT_GT(operations, 10);
+    for (int n = 1; n <= operations; ++n) {
+        folder.write("players.idx", readWholeFile(STELVIX_EXAMPLES "/players.idx"));
         countAllOperations(n);
         int status = run();
         stopCounting();
         EXPECT_NE(status, -1);
         EXPECT_EQ(allocations, 0) << "operation " << n;
-        folder.write("players.idx", slurp(STELVIX_EXAMPLES "/players.idx"));
     }
 }
 

@@ -5,18 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <unistd.h>
 
 namespace {
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -27,9 +20,9 @@ protected:
     void SetUp() override {
         ASSERT_NE(::getcwd(startFolder, sizeof startFolder), nullptr);
         ASSERT_EQ(::chdir(folder.root.c_str()), 0);
-        config = slurp(STELVIX_EXAMPLES "/kyvorath.cfg");
-        scores = slurp(STELVIX_EXAMPLES "/scores.lst");
-        oldIndex = slurp(STELVIX_EXAMPLES "/players.idx");
+        config = readWholeFile(STELVIX_EXAMPLES "/kyvorath.cfg");
+        scores = readWholeFile(STELVIX_EXAMPLES "/scores.lst");
+        oldIndex = readWholeFile(STELVIX_EXAMPLES "/players.idx");
         ASSERT_FALSE(config.empty());
     }
     void TearDown() override {
@@ -148,6 +141,6 @@ TEST_P(FaultInjection, EveryFailingOperationEndsTheRunSafely) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, FaultInjection, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "FreshIndex" : "ExampleIndex"; });
+                         [](const auto& instance) { return instance.param ? "FreshIndex" : "ExampleIndex"; });
 
 } // namespace

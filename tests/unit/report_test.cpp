@@ -6,6 +6,7 @@
 #include "config/rank_config.hpp"
 #include "harness.hpp"
 #include "platform/console.hpp"
+#include "platform/text_file.hpp"
 #include "roster/player_table.hpp"
 #include "roster/score_listing.hpp"
 
@@ -16,7 +17,7 @@
 
 namespace {
 
-
+constexpr TableVariant firstTable = {" Player Rankings by ID for ", true, false, false, false};
 
 TEST(ColorPalette, MapsPcColourNumbersToAnsiSequences) {
     fillColorPalette();
@@ -54,14 +55,11 @@ protected:
         rankConfig.headingColor = {15, 1};
         rankConfig.aliveRowColor = {11, 1};
         rankConfig.deadRowColor = {12, 1};
-        resetTextFile(reportWriter.plainFile);
-        resetTextFile(reportWriter.ansiFile);
-        createForWriting(reportWriter.plainFile, textFrom(folder.path("plain.txt")));
-        createForWriting(reportWriter.ansiFile, textFrom(folder.path("ansi.ans")));
+        ASSERT_TRUE(createReportFile(ReportFile::plain, textFrom(folder.path("plain.txt"))));
+        ASSERT_TRUE(createReportFile(ReportFile::ansi, textFrom(folder.path("ansi.ans"))));
     }
     void finish() {
-        closeFile(reportWriter.plainFile);
-        closeFile(reportWriter.ansiFile);
+        closed = closeReportFiles();
         flushConsole();
         plain = folder.read("plain.txt");
         ansi = folder.read("ansi.ans");
@@ -72,6 +70,7 @@ protected:
     std::string plain;
     std::string ansi;
     std::string console;
+    ReportFile closed = ReportFile::none;
 };
 
 TEST_F(Sinks, EscapeSequencesReachTheAnsiFileAlone) {
@@ -135,7 +134,7 @@ TEST_F(Sinks, RowsPlaceEveryPieceInItsColumns) {
     setEmpire(4, "Neg", 5, -31, 0, -1840, 0, 1);
     totalPlanets = 100;
     totalProduction = 5600;
-    writeRankingTable(" Player Rankings by ID for ", 1);
+    writeRankingTable(firstTable);
     finish();
     std::vector<std::string> rows = rowTexts(plain, 5);
     EXPECT_EQ(rows[0], " Hegemony of Vael          1  31 (% 31)/ 27  1840 (% 32)/ 1602   Alive   ");
@@ -153,7 +152,7 @@ TEST_F(Sinks, AZeroTotalShowsZeroPercent) {
     setEmpire(0, "Idle", 1, 0, 4, 0, 9, 1);
     totalPlanets = 0;
     totalProduction = 0;
-    writeRankingTable(" Player Rankings by ID for ", 1);
+    writeRankingTable(firstTable);
     finish();
     EXPECT_EQ(rowTexts(plain, 1)[0],
               " Idle                      1   0 (%  0)/  4     0 (%  0)/    9   Alive   ");
@@ -167,13 +166,39 @@ TEST_F(Sinks, TitlesGrowPastTheBoxOnlyWhenOverlong) {
         SetUp();
         rankConfig.presenterName = textFrom(std::string(static_cast<std::size_t>(length), 'p'));
         listingTitle = textFrom("Ti\ttle");
-        writeRankingTable(" Player Rankings by ID for ", 1);
+        writeRankingTable(firstTable);
         finish();
         std::vector<std::string> lines = plainLines(plain);
         EXPECT_EQ(lines[3].size(), length == 52 ? 79u : 80u);
         EXPECT_EQ(lines[3].substr(3, 21), " Presented to you by ");
         EXPECT_EQ(lines[4].substr(3, 33), " Player Rankings by ID for Ti?tle");
     }
+}
+
+// When both report files fail, the one that failed first is named: the
+// ANSI file when its buffer filled and failed while the tables were
+// written, the plain file when both failed only as they were closed.
+TEST_F(Sinks, ClosingNamesTheReportFileThatFailedFirst) {
+    failWritesTo(folder.path("ansi.ans"));
+    failWritesTo(folder.path("plain.txt"));
+    writeAll(textOf("x"));
+    for (int piece = 0; piece < 20; ++piece) { // more than the ANSI file's buffer holds
+        writeAnsi(textFrom(std::string(255, 'a')));
+    }
+    finish();
+    EXPECT_EQ(closed, ReportFile::ansi);
+
+    SetUp();
+    writeAll(textOf("x"));
+    finish();
+    EXPECT_EQ(closed, ReportFile::plain);
+
+    stopFailingWrites();
+    SetUp();
+    writeAll(textOf("x"));
+    finish();
+    EXPECT_EQ(closed, ReportFile::none);
+    EXPECT_EQ(plain, "x");
 }
 
 } // namespace

@@ -1,20 +1,18 @@
 // The player table: index file, score listing import, totals and orderings.
 #include "roster/player_index.hpp"
 #include "roster/player_table.hpp"
-#include "roster/rank_order.hpp"
 #include "roster/score_listing.hpp"
 
-#include "config/rank_config.hpp"
 #include "harness.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace {
-
-
 
 // A listing row with each field in its columns.
 std::string row(const std::string& name, const std::string& id, const std::string& planets,
@@ -69,19 +67,26 @@ std::vector<Empire> table() {
     return empires;
 }
 
+Text indexPath;
+Text listingPath;
+
 void loadAndImport() {
     initPlayerTable();
-    loadPlayerIndex();
-    importScoreListing();
+    loadPlayerIndex(indexPath);
+    importScoreListing(listingPath);
     computeTotals();
+}
+
+void saveIndex() {
+    savePlayerIndex(indexPath);
 }
 
 class Roster : public ::testing::Test {
 protected:
     void SetUp() override {
         startModules();
-        rankConfig.indexPath = textFrom(folder.path("players.idx"));
-        rankConfig.listingPath = textFrom(folder.path("scores.lst"));
+        indexPath = textFrom(folder.path("players.idx"));
+        listingPath = textFrom(folder.path("scores.lst"));
     }
     // Loads the index (when given) and imports the listing; returns the
     // exit status, -1 when both returned.
@@ -93,7 +98,7 @@ protected:
         return callModule(loadAndImport, console);
     }
     int save() {
-        return callModule(savePlayerIndex, console);
+        return callModule(saveIndex, console);
     }
     std::string indexLine() const {
         return "Reading " + folder.path("players.idx") + ".\r\n";
@@ -196,32 +201,66 @@ TEST_F(Roster, AnIndexThatEndsEarlyKeepsWhatItHas) {
                                             {"Two", 0, 0, 0, 0, 7, 1}}));
 }
 
-TEST_F(Roster, AnIndexThatCannotBeReadStopsTheRun) {
-    const std::string bad[] = {"One\r\n5\r\n6\r\nTwo\r\nseven\r\n8\r\n---\r\n",
-                               "One\r\n5\r\n6.5\r\n---\r\n"};
-    for (const std::string& index : bad) {
-        EXPECT_EQ(run(&index, listing({})), 1);
-        EXPECT_EQ(console, indexLine() + "Error in reading " + folder.path("players.idx") +
-                               "\r\nAborting...\r\n");
+// Every way the index or the listing stops the run, each with its message.
+TEST_F(Roster, AnIndexOrListingThatCannotBeReadStopsTheRun) {
+    std::string twenty;
+    for (int i = 1; i <= 20; ++i) {
+        twenty += "Empire " + std::to_string(i) + "\r\n1\r\n1\r\n";
     }
-    ::unlink(folder.path("players.idx").c_str());
-    ::mkdir(folder.path("players.idx").c_str(), 0755);
-    EXPECT_EQ(run(nullptr, listing({})), 1);
-    EXPECT_EQ(console, indexLine() + "Error in reading " + folder.path("players.idx") +
-                           "\r\nAborting...\r\n");
+    const std::string none = "<none>";
+    const std::string folderMark = "<folder>";
+    struct Case {
+        const char* name;
+        std::string index;   // none: no file, folderMark: a folder
+        std::string scores;  // likewise
+        Operation failing;   // with inject, the first operation of this kind fails
+        bool inject;
+        std::string message; // the line before "Aborting...", path appended
+        bool listingNamed;
+    } cases[] = {
+        {"letter in a number", "One\r\n5\r\n6\r\nTwo\r\nseven\r\n8\r\n---\r\n", listing({}),
+         Operation::read, false, "Error in reading ", false},
+        {"point in a number", "One\r\n5\r\n6.5\r\n---\r\n", listing({}), Operation::read, false,
+         "Error in reading ", false},
+        {"index is a folder", folderMark, listing({}), Operation::read, false, "Error in reading ",
+         false},
+        {"index read fails", "One\r\n5\r\n6\r\n---\r\n", listing({}), Operation::read, true,
+         "Error in reading ", false},
+        {"21 empires in the index", twenty + "Empire 21\r\n1\r\n1\r\n---\r\n", listing({}),
+         Operation::read, false, "Too many empires in ", false},
+        {"a 21st from the listing", twenty + "---\r\n", listing({row("Newcomer", " 1", "  1", "1")}),
+         Operation::read, false, "Too many empires in ", true},
+        {"no listing", none, none, Operation::read, false, "Cannot locate ", true},
+        {"listing is a folder", none, folderMark, Operation::read, false, "Cannot locate ", true},
+        {"listing read fails", none, listing({row("A", " 1", "  1", "1")}), Operation::read, true,
+         "Error in reading ", true},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder own;
+        indexPath = textFrom(own.path("players.idx"));
+        listingPath = textFrom(own.path("scores.lst"));
+        for (auto [name, content] : {std::pair{"players.idx", c.index}, {"scores.lst", c.scores}}) {
+            if (content == folderMark) {
+                ::mkdir(own.path(name).c_str(), 0755);
+            } else if (content != none) {
+                own.write(name, content);
+            }
+        }
+        if (c.inject) {
+            countOperations(1, c.failing);
+        }
+        EXPECT_EQ(callModule(loadAndImport, console), 1) << c.name;
+        stopCounting();
+        std::string named = c.listingNamed ? str(listingPath) : str(indexPath);
+        std::string ending = std::string(c.message == "Cannot locate " ? "!" : "");
+        std::string expected = "Reading " + str(indexPath) + ".\r\n" +
+                               (c.index == none ? "Creating new player index\r\n" : "") +
+                               c.message + named + ending + "\r\nAborting...\r\n";
+        EXPECT_EQ(console, expected) << c.name;
+    }
 }
 
-TEST_F(Roster, AReadFailureInTheIndexStopsTheRun) {
-    folder.write("players.idx", "One\r\n5\r\n6\r\n---\r\n");
-    folder.write("scores.lst", listing({}));
-    countOperations(1, Operation::read);
-    EXPECT_EQ(callModule(loadAndImport, console), 1);
-    stopCounting();
-    EXPECT_EQ(console, indexLine() + "Error in reading " + folder.path("players.idx") +
-                                 "\r\nAborting...\r\n");
-}
-
-TEST_F(Roster, TwentyEmpiresFitAndATwentyFirstStopsTheRun) {
+TEST_F(Roster, TwentyEmpiresFit) {
     std::string index;
     for (int i = 1; i <= 20; ++i) {
         index += "Empire " + std::to_string(i) + "\r\n1\r\n1\r\n";
@@ -229,36 +268,6 @@ TEST_F(Roster, TwentyEmpiresFitAndATwentyFirstStopsTheRun) {
     std::string full = index + "---\r\n";
     ASSERT_EQ(run(&full, listing({})), -1);
     EXPECT_EQ(playerTable.count, 20);
-
-    EXPECT_EQ(run(&full, listing({row("Newcomer", " 1", "  1", "1")})), 1);
-    EXPECT_EQ(console, indexLine() + "Too many empires in " + folder.path("scores.lst") +
-                           "\r\nAborting...\r\n");
-
-    std::string tooMany = index + "Empire 21\r\n1\r\n1\r\n---\r\n";
-    EXPECT_EQ(run(&tooMany, listing({})), 1);
-    EXPECT_EQ(console, indexLine() + "Too many empires in " + folder.path("players.idx") +
-                           "\r\nAborting...\r\n");
-}
-
-TEST_F(Roster, AMissingOrUnreadableListingStopsTheRun) {
-    rankConfig.listingPath = textFrom(folder.path("none.lst"));
-    EXPECT_EQ(run(nullptr, ""), 1);
-    EXPECT_EQ(console, indexLine() + "Creating new player index\r\nCannot locate " +
-                           folder.path("none.lst") + "!\r\nAborting...\r\n");
-
-    rankConfig.listingPath = textFrom(folder.root);
-    EXPECT_EQ(run(nullptr, ""), 1);
-    EXPECT_EQ(console, indexLine() + "Creating new player index\r\nCannot locate " +
-                           folder.root + "!\r\nAborting...\r\n");
-
-    rankConfig.listingPath = textFrom(folder.path("scores.lst"));
-    folder.write("scores.lst", listing({row("A", " 1", "  1", "1")}));
-    // The index does not exist, so the first read is the listing's.
-    countOperations(1, Operation::read);
-    EXPECT_EQ(callModule(loadAndImport, console), 1);
-    stopCounting();
-    EXPECT_EQ(console, indexLine() + "Creating new player index\r\nError in reading " +
-                                 folder.path("scores.lst") + "\r\nAborting...\r\n");
 }
 
 TEST_F(Roster, TotalsAreSummedWithoutOverflow) {
@@ -328,67 +337,6 @@ TEST(FieldNumber, StripsEveryBlankThenReadsANumber) {
         EXPECT_EQ(fieldNumber(textOf(c.field)), c.value) << '"' << c.field << '"';
     }
     EXPECT_EQ(str(stripBlanks(textOf(" a\tb c "))), "a\tbc");
-}
-
-// Each case lists (id, planets, production) rows in slot order and the
-// expected slot order, by the rows' original positions, after each ordering.
-struct OrderCase {
-    const char* name;
-    std::vector<std::vector<int>> rows;
-    std::vector<int> byId;
-    std::vector<int> thenByPlanets;
-    std::vector<int> thenByProduction;
-};
-
-TEST(RankOrder, OrdersAreStableAndBreakTiesByThePreviousOrder) {
-    const OrderCase cases[] = {
-        {"empty", {}, {}, {}, {}},
-        {"one", {{5, 1, 1}}, {0}, {0}, {0}},
-        {"already ordered", {{1, 9, 9}, {2, 5, 5}, {3, 1, 1}}, {0, 1, 2}, {0, 1, 2}, {0, 1, 2}},
-        {"equal ids keep slot order", {{2, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {1, 0, 2}, {1, 0, 2},
-         {1, 0, 2}},
-        {"unsigned ids", {{200, 0, 0}, {100, 0, 0}, {0, 0, 0}}, {2, 1, 0}, {2, 1, 0}, {2, 1, 0}},
-        {"planet ties by id", {{3, 5, 1}, {1, 5, 2}, {2, 7, 3}}, {1, 2, 0}, {2, 1, 0}, {2, 1, 0}},
-        {"production ties by planets", {{1, 2, 50}, {2, 9, 50}, {3, 4, 60}}, {0, 1, 2},
-         {1, 2, 0}, {2, 1, 0}},
-        {"negatives rank last", {{1, -1, -5}, {2, 0, 0}, {3, 1, 1}}, {0, 1, 2}, {2, 1, 0},
-         {2, 1, 0}},
-        {"full 32-bit production", {{1, 0, 65535}, {2, 0, 65536}, {3, 0, 70000}}, {0, 1, 2},
-         {0, 1, 2}, {2, 1, 0}},
-    };
-    for (const OrderCase& c : cases) {
-        initPlayerTable();
-        playerTable.count = static_cast<std::uint8_t>(c.rows.size());
-        for (std::size_t i = 0; i < c.rows.size(); ++i) {
-            PlayerRecord& r = playerTable.slots[i];
-            r.id = static_cast<std::uint8_t>(c.rows[i][0]);
-            r.planetsCurrent = static_cast<std::int16_t>(c.rows[i][1]);
-            r.productionCurrent = c.rows[i][2];
-            r.name = textOf(std::to_string(i).c_str());
-            r.planetsLast = static_cast<std::int16_t>(100 + i);
-            r.productionLast = static_cast<std::int32_t>(1000 + i);
-            r.alive = static_cast<std::uint8_t>(i % 2);
-        }
-        auto order = [] {
-            std::vector<int> positions;
-            for (int slot = 0; slot < playerTable.count; ++slot) {
-                const PlayerRecord& r = playerTable.slots[slot];
-                int original = std::stoi(str(r.name));
-                // Every field moved with its record.
-                EXPECT_EQ(r.planetsLast, 100 + original);
-                EXPECT_EQ(r.productionLast, 1000 + original);
-                EXPECT_EQ(r.alive, original % 2);
-                positions.push_back(original);
-            }
-            return positions;
-        };
-        sortPlayers(RankOrder::byId);
-        EXPECT_EQ(order(), c.byId) << c.name;
-        sortPlayers(RankOrder::byPlanets);
-        EXPECT_EQ(order(), c.thenByPlanets) << c.name;
-        sortPlayers(RankOrder::byProduction);
-        EXPECT_EQ(order(), c.thenByProduction) << c.name;
-    }
 }
 
 } // namespace

@@ -89,15 +89,12 @@ TEST_F(Run, AFailedConsoleIsReportedOnStandardErrorAndNeverStopsTheFiles) {
 TEST_F(Run, AReportWriteFailureIsNamedAfterTheRun) {
     ASSERT_EQ(runProgram({config}).status, 0);
     const std::string index = folder.read("players.idx");
-    // Writes: the index, then the ANSI file's first full buffer (with its
-    // escape sequences it fills first), then the plain file's.
-    for (int failing : {2, 3}) {
-        countOperations(failing, Operation::write);
+    for (const char* failing : {"ansi.ans", "plain.txt"}) {
+        failWritesTo(folder.path(failing));
         RunResult result = runProgram({config});
-        stopCounting();
+        stopFailingWrites();
         EXPECT_EQ(result.status, 1);
-        std::string failed = folder.path(failing == 2 ? "ansi.ans" : "plain.txt");
-        std::string tail = "Error writing " + failed + ".\r\nAborting...\r\n";
+        std::string tail = "Error writing " + folder.path(failing) + ".\r\nAborting...\r\n";
         ASSERT_GE(result.console.size(), tail.size());
         EXPECT_EQ(result.console.substr(result.console.size() - tail.size()), tail);
         EXPECT_EQ(result.speakerTones, 1);

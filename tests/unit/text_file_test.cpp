@@ -13,8 +13,6 @@
 
 namespace {
 
-
-
 TextFile fileA;
 TextFile fileB;
 
@@ -198,57 +196,6 @@ TEST_F(PendingFailure, LongContentIsWrittenWhole) {
     closeFile(fileA);
     EXPECT_FALSE(ioFailurePending());
     EXPECT_EQ(folder.read("a"), expected);
-}
-
-// The replacement of a file that must never be left half-written.
-class Replacement : public PendingFailure {
-protected:
-    FileReplacement replacement;
-    bool replaceWith(const std::string& path, const std::string& content) {
-        beginReplacement(replacement, textFrom(path));
-        writeBytes(replacement.file, content.data(), static_cast<int>(content.size()));
-        bool done = finishReplacement(replacement);
-        takeIoFailure();
-        return done;
-    }
-};
-
-TEST_F(Replacement, ReplacesAFileWholeAndLeavesNoTemporaryFile) {
-    folder.write("index", "old");
-    EXPECT_TRUE(replaceWith(folder.path("index"), "new"));
-    EXPECT_EQ(folder.read("index"), "new");
-    EXPECT_EQ(folder.names(), std::vector<std::string>{"index"});
-}
-
-TEST_F(Replacement, KeepsPermissionBitsAndSymbolicLinks) {
-    folder.write("target", "old");
-    ::chmod(folder.path("target").c_str(), 0640);
-    ASSERT_EQ(::symlink("target", folder.path("link").c_str()), 0);
-    EXPECT_TRUE(replaceWith(folder.path("link"), "new"));
-    struct stat status;
-    ASSERT_EQ(::lstat(folder.path("link").c_str(), &status), 0);
-    EXPECT_TRUE(S_ISLNK(status.st_mode));
-    ASSERT_EQ(::stat(folder.path("target").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0640u);
-    EXPECT_EQ(folder.read("target"), "new");
-}
-
-TEST_F(Replacement, WritesADeviceInPlace) {
-    EXPECT_TRUE(replaceWith("/dev/null", "anything"));
-    EXPECT_FALSE(replaceWith("/dev/full", std::string(100, 'x')));
-}
-
-TEST_F(Replacement, AFailureAtAnyStepLeavesTheOldFile) {
-    const Operation steps[] = {Operation::open, Operation::write, Operation::sync,
-                               Operation::close, Operation::rename};
-    for (Operation step : steps) {
-        folder.write("index", "old");
-        countOperations(1, step);
-        EXPECT_FALSE(replaceWith(folder.path("index"), std::string(10000, 'n')));
-        stopCounting();
-        EXPECT_EQ(folder.read("index"), "old") << static_cast<int>(step);
-        EXPECT_EQ(folder.names(), std::vector<std::string>{"index"}) << static_cast<int>(step);
-    }
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The clock test and the audible alarm.
-#include "support/alarm.hpp"
+#include "platform/alarm.hpp"
 
 #include "platform/system.hpp"
 
@@ -17,7 +17,7 @@ void waitForNextSecond() {
 
 } // namespace
 
-void startSupport() {
+void startAlarm() {
     lastSecond = 255;
 }
 

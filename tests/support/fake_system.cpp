@@ -1,23 +1,13 @@
-// Drives whole runs and single modules in-process.
-#include "harness.hpp"
+// A fake operating system behind the seam.
+#include "fake_system.hpp"
 
-#include "config/rank_config.hpp"
-#include "platform/console.hpp"
-#include "platform/text_file.hpp"
-#include "run/run_ranking.hpp"
-#include "support/alarm.hpp"
+#include "platform/system.hpp"
 
 #include <cerrno>
 #include <csetjmp>
-#include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -46,11 +36,27 @@ struct StoredRecord {
     char path[pathSize];
 };
 
+bool known(int fd) {
+    return fd >= 0 && fd < maxDescriptors;
+}
+
 StoredRecord records[maxRecords];
 int recordCount = 0;
 // The path and mode each open descriptor was opened with.
 char openPaths[maxDescriptors][pathSize];
 bool openForWriting[maxDescriptors];
+constexpr int maxBrokenPaths = 4;
+char brokenPaths[maxBrokenPaths][pathSize];
+int brokenCount = 0;
+
+bool writesFail(int fd) {
+    for (int i = 0; i < brokenCount && known(fd); ++i) {
+        if (std::strcmp(openPaths[fd], brokenPaths[i]) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
 
 void copyPath(char (&to)[pathSize], const char* from) {
     std::strncpy(to, from, pathSize - 1);
@@ -73,8 +79,7 @@ bool strike(Operation kind, const char* path, bool forWriting) {
 }
 
 bool strike(Operation kind, int fd) {
-    bool known = fd >= 0 && fd < maxDescriptors;
-    return strike(kind, known ? openPaths[fd] : "", known && openForWriting[fd]);
+    return strike(kind, known(fd) ? openPaths[fd] : "", known(fd) && openForWriting[fd]);
 }
 
 int fakeOpen(const char* path, int flags, mode_t mode) {
@@ -84,7 +89,7 @@ int fakeOpen(const char* path, int flags, mode_t mode) {
         return -1;
     }
     int fd = realSystemCalls.open(path, flags, mode);
-    if (fd >= 0 && fd < maxDescriptors) {
+    if (known(fd)) {
         copyPath(openPaths[fd], path);
         openForWriting[fd] = forWriting;
     }
@@ -108,7 +113,7 @@ ssize_t fakeWrite(int fd, const void* bytes, size_t size) {
         (fd == 1 ? consoleBytes : errorBytes).append(static_cast<const char*>(bytes), size);
         return static_cast<ssize_t>(size);
     }
-    if (strike(Operation::write, fd)) {
+    if (strike(Operation::write, fd) || writesFail(fd)) {
         errno = ENOSPC;
         return -1;
     }
@@ -175,53 +180,6 @@ void fakeExit(int code) {
 
 } // namespace
 
-ScratchFolder::ScratchFolder() {
-    char pattern[] = "/tmp/stelvix-test-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-        throw std::runtime_error("mkdtemp failed");
-    }
-    root = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::string command = "rm -rf '" + root + "'";
-    if (std::system(command.c_str()) != 0) {
-        // Nothing more to do in a destructor.
-    }
-}
-
-std::string ScratchFolder::path(const std::string& name) const {
-    return root + "/" + name;
-}
-
-void ScratchFolder::write(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(path(name), std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::string ScratchFolder::read(const std::string& name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-bool ScratchFolder::exists(const std::string& name) const {
-    struct stat status;
-    return ::lstat(path(name).c_str(), &status) == 0;
-}
-
-std::vector<std::string> ScratchFolder::names() const {
-    std::vector<std::string> result;
-    DIR* folder = ::opendir(root.c_str());
-    while (dirent* entry = ::readdir(folder)) {
-        std::string name = entry->d_name;
-        if (name != "." && name != "..") {
-            result.push_back(name);
-        }
-    }
-    ::closedir(folder);
-    return result;
-}
-
 FakeSystem::FakeSystem() {
     systemCalls.open = fakeOpen;
     systemCalls.read = fakeRead;
@@ -241,10 +199,12 @@ FakeSystem::FakeSystem() {
     tones = 0;
     counting = false;
     consoleBroken = false;
+    brokenCount = 0;
 }
 
 FakeSystem::~FakeSystem() {
     systemCalls = realSystemCalls;
+    brokenCount = 0;
 }
 
 int catchExit(void (*body)()) {
@@ -253,49 +213,6 @@ int catchExit(void (*body)()) {
         return -1;
     }
     return exitStatus;
-}
-
-void startModules() {
-    startSupport();
-    startConsole();
-    takeIoFailure();
-    rankConfig = {};
-}
-
-int callModule(void (*body)(), std::string& console) {
-    int status = catchExit(body);
-    flushConsole();
-    console = takeConsole();
-    return status;
-}
-
-namespace {
-
-std::vector<char*> runArguments;
-
-void runWithArguments() {
-    startProgram(static_cast<int>(runArguments.size()) - 1, runArguments.data());
-}
-
-} // namespace
-
-RunResult runProgram(const std::vector<std::string>& arguments) {
-    std::vector<std::string> words = {"stelvix"};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    runArguments.clear();
-    for (std::string& word : words) {
-        runArguments.push_back(word.data());
-    }
-    runArguments.push_back(nullptr);
-    consoleBytes.clear();
-    errorBytes.clear();
-    tones = 0;
-    RunResult result;
-    result.status = catchExit(runWithArguments);
-    result.console = consoleBytes;
-    result.errors = errorBytes;
-    result.speakerTones = tones;
-    return result;
 }
 
 void countOperations(int failAt, Operation only) {
@@ -331,12 +248,34 @@ void stopCounting() {
     counting = false;
 }
 
+void failWritesTo(const std::string& path) {
+    if (brokenCount < maxBrokenPaths) {
+        copyPath(brokenPaths[brokenCount++], path.c_str());
+    }
+}
+
+void stopFailingWrites() {
+    brokenCount = 0;
+}
+
+void failConsole(bool fail) {
+    consoleBroken = fail;
+}
+
 std::string takeConsole() {
     std::string bytes = consoleBytes;
     consoleBytes.clear();
     return bytes;
 }
 
-void failConsole(bool fail) {
-    consoleBroken = fail;
+std::string takeErrors() {
+    std::string bytes = errorBytes;
+    errorBytes.clear();
+    return bytes;
+}
+
+int takeTones() {
+    int count = tones;
+    tones = 0;
+    return count;
 }

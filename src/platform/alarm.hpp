@@ -3,7 +3,7 @@
 
 // Gives the clock test a start value no second can have, so the first
 // alarm of a run starts at once.
-void startSupport();
+void startAlarm();
 
 // True when the clock's seconds value differs from the one seen last time.
 bool secondChanged();

@@ -1,0 +1,52 @@
+// A fake operating system behind the seam: a clock where every reading is
+// a new second, a silent speaker, standard output and standard error
+// captured, the process exit turned into a jump back to the test, and file
+// operations that can be counted and made to fail.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Replaces the system calls for the lifetime of the object and restores the
+// real ones afterwards.
+struct FakeSystem {
+    FakeSystem();
+    ~FakeSystem();
+};
+
+// Calls body with the process exit turned into a return of its status;
+// -1 when body returned by itself.
+int catchExit(void (*body)());
+
+// The kinds of file operation a failure can be injected into.
+enum class Operation { open, read, write, close, sync, rename };
+
+// Counts the file operations from now on; failAt > 0 makes the operation
+// of that number fail (with EIO, or ENOSPC for a write).
+void countOperations(int failAt, Operation only);
+void countAllOperations(int failAt);
+int operationsCounted();
+
+// What each counted operation was and the path of the file it touched.
+struct OperationRecord {
+    Operation kind;
+    std::string path;
+    bool forWriting;
+};
+std::vector<OperationRecord> operationLog();
+void stopCounting();
+
+// Makes every write to a file opened under this path fail with ENOSPC from
+// now on (up to four paths at a time).
+void failWritesTo(const std::string& path);
+void stopFailingWrites();
+
+// Makes every write to standard output fail from now on (or not).
+void failConsole(bool fail);
+
+// Bytes that the console received since the last call.
+std::string takeConsole();
+// Bytes that standard error received since the last call.
+std::string takeErrors();
+// Tones the speaker sounded since the last call.
+int takeTones();
