@@ -26,9 +26,12 @@ void readColorPair(ColorPair& pair) {
 void readRankConfig(const Text& fileName) {
     resetTextFile(configFile);
     openForReading(configFile, fileName);
-    if (takeIoFailure() != 0) {
-        abortRun("Cannot open ", fileName, "");
+    int openFailure = takeIoFailure();
+    if (openFailure != 0) {
+        abortRun("Cannot open ", fileName, "", failureReason(fileName, openFailure));
     }
+    // Windows editors may start a UTF-8 file with a byte order mark.
+    skipLeadingBytes(configFile, "\xEF\xBB\xBF");
     readLine(configFile, rankConfig.presenterName);
     readLine(configFile, rankConfig.listingPath);
     readLine(configFile, rankConfig.plainReportPath);
@@ -41,10 +44,10 @@ void readRankConfig(const Text& fileName) {
     readColorPair(rankConfig.backdropColor);
     readColorPair(rankConfig.shadowColor);
     readColorPair(rankConfig.deadRowColor);
-    bool failed = takeIoFailure() != 0;
+    int readFailure = takeIoFailure();
     closeFile(configFile);
     dropFailureOfReadFile();
-    if (failed) {
-        abortRun("Error in reading ", fileName, "");
+    if (readFailure != 0) {
+        abortRun("Error in reading ", fileName, "", failureReason(fileName, readFailure));
     }
 }

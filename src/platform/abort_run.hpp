@@ -1,10 +1,23 @@
-// The one way a failed run ends: its message line, "Aborting...", the
-// alarm and exit status 1. Every module may call it.
+// The one way a failed run ends: its message line and "Aborting..." on the
+// console, one line on standard error saying what failed and why, no
+// temporary file left, the alarm and exit status 1. Every module may call it.
 #pragma once
 
 #include "support/text.hpp"
 
+// What a failed file operation on path was: "path: " and the operating
+// system's error text, or, for a malformed number, the line and the word.
+Text failureReason(const Text& path, int code);
+
 // Writes lead, name and tail as one console line (the name exactly as
-// configured or typed), then "Aborting...", sounds the alarm and ends the
-// process with status 1.
-[[noreturn]] void abortRun(const char* lead, const Text& name, const char* tail);
+// configured or typed), then "Aborting...", writes "stelvix: " and the
+// reason to standard error, removes the run's temporary files, sounds the
+// alarm and ends the process with status 1.
+[[noreturn]] void abortRun(const char* lead, const Text& name, const Text& tail,
+                           const Text& reason);
+[[noreturn]] void abortRun(const char* lead, const Text& name, const char* tail,
+                           const Text& reason);
+
+// Ends the run because path names a file it must not write over: the
+// console line is lead, the path, ": same file as " and otherPath, ".".
+[[noreturn]] void abortSameFile(const char* lead, const Text& path, const Text& otherPath);

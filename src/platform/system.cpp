@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <csignal>
 #include <linux/kd.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -68,6 +71,33 @@ int realChangeMode(int fd, mode_t mode) {
     return ::fchmod(fd, mode);
 }
 
+int realPathStatus(const char* path, struct stat* status) {
+    return ::stat(path, status);
+}
+
+long realFolderEntries(int fd, void* buffer, size_t size) {
+    // The system call itself: opendir would allocate its buffer on the heap.
+    return ::syscall(SYS_getdents64, fd, buffer, size);
+}
+
+int realLockFile(int fd) {
+    int result;
+    do {
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    return result;
+}
+
+bool realProcessExists(long processId) {
+    return ::kill(static_cast<pid_t>(processId), 0) == 0 || errno == EPERM;
+}
+
+long long realMonotonicMillis() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 int realIsTerminal(int fd) {
     return ::isatty(fd);
 }
@@ -124,10 +154,12 @@ void realExitProcess(int code) {
 }
 
 constexpr SystemCalls realCalls = {
-    realOpen,       realRead,        realWrite,       realClose,      realSync,
-    realRename,     realUnlink,      realFileStatus,  realLinkStatus, realReadLink,
-    realChangeMode, realIsTerminal,  realProcessId,   realClockSecond, realPause,
-    realSpeakerOn,  realSpeakerOff,  realExitProcess,
+    realOpen,          realRead,          realWrite,         realClose,
+    realSync,          realRename,        realUnlink,        realFileStatus,
+    realLinkStatus,    realReadLink,      realChangeMode,    realPathStatus,
+    realFolderEntries, realLockFile,      realProcessExists, realMonotonicMillis,
+    realIsTerminal,    realProcessId,     realClockSecond,   realPause,
+    realSpeakerOn,     realSpeakerOff,    realExitProcess,
 };
 
 } // namespace

@@ -18,6 +18,16 @@ struct SystemCalls {
     int (*linkStatus)(const char* path, struct stat* status);
     ssize_t (*readLink)(const char* path, char* buffer, size_t size);
     int (*changeMode)(int fd, mode_t mode);
+    // Status of the file a path names, links followed.
+    int (*pathStatus)(const char* path, struct stat* status);
+    // Raw folder entries (struct linux_dirent64) into buffer; 0 at the end.
+    long (*folderEntries)(int fd, void* buffer, size_t size);
+    // An exclusive lock on an open file without waiting: 0, or -1 with
+    // errno (EWOULDBLOCK while another process holds it).
+    int (*lockFile)(int fd);
+    bool (*processExists)(long processId);
+    // Milliseconds from an arbitrary start, never going back.
+    long long (*monotonicMillis)();
     int (*isTerminal)(int fd);
     long (*processId)();
     // Seconds value 0..59 of the time of day.

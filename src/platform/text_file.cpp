@@ -1,8 +1,8 @@
-// Text files with the pending input/output failure shared by all of them.
+// Text files with the pending input/output failure shared by all of them:
+// the failure state, opening, closing and writing.
 #include "platform/text_file.hpp"
 
 #include "platform/system.hpp"
-#include "support/number_word.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -13,96 +13,6 @@ namespace {
 
 int pendingFailure = 0;
 unsigned failureCount = 0;
-
-constexpr int ctrlZ = 26;
-
-} // namespace
-
-void failTextFile(TextFile& file, int code) {
-    pendingFailure = code != 0 ? code : EIO;
-    if (file.firstFailure == 0) {
-        file.firstFailure = ++failureCount;
-    }
-}
-
-namespace {
-
-void startFile(TextFile& file) {
-    file.handle = -1;
-    file.mode = FileMode::closed;
-    file.atEnd = false;
-    file.position = 0;
-    file.filled = 0;
-}
-
-bool fillBuffer(TextFile& file) {
-    if (file.atEnd) {
-        return false;
-    }
-    ssize_t got = systemCalls.read(file.handle, file.buffer, sizeof file.buffer);
-    if (got <= 0) {
-        if (got < 0) {
-            failTextFile(file, errno);
-        }
-        file.atEnd = true;
-        return false;
-    }
-    file.position = 0;
-    file.filled = static_cast<int>(got);
-    return true;
-}
-
-// The next byte without taking it, or -1 at the end of the file.
-int peekByte(TextFile& file) {
-    if (file.position >= file.filled && !fillBuffer(file)) {
-        return -1;
-    }
-    int c = file.buffer[file.position];
-    if (c == ctrlZ) {
-        file.atEnd = true;
-        file.position = file.filled;
-        return -1;
-    }
-    return c;
-}
-
-int nextByte(TextFile& file) {
-    int c = peekByte(file);
-    if (c >= 0) {
-        ++file.position;
-    }
-    return c;
-}
-
-// Takes the bytes up to and including the next line end.
-void skipLine(TextFile& file, Text* keep) {
-    for (;;) {
-        int c = nextByte(file);
-        if (c < 0 || c == '\n') {
-            return;
-        }
-        if (c == '\r') {
-            if (peekByte(file) == '\n') {
-                ++file.position;
-            }
-            return;
-        }
-        if (keep != nullptr) {
-            appendChar(*keep, static_cast<char>(c));
-        }
-    }
-}
-
-bool readable(TextFile& file) {
-    if (pendingFailure != 0) {
-        return false;
-    }
-    if (file.mode != FileMode::reading) {
-        failTextFile(file, EBADF);
-        return false;
-    }
-    return true;
-}
 
 bool writable(TextFile& file) {
     if (pendingFailure != 0) {
@@ -116,6 +26,26 @@ bool writable(TextFile& file) {
 }
 
 } // namespace
+
+void failTextFile(TextFile& file, int code) {
+    pendingFailure = code != 0 ? code : EIO;
+    if (file.firstFailure == 0) {
+        file.firstFailure = ++failureCount;
+        file.failureCode = pendingFailure;
+    }
+}
+
+void startFile(TextFile& file) {
+    file.handle = -1;
+    file.mode = FileMode::closed;
+    file.atEnd = false;
+    file.afterCarriageReturn = false;
+    file.fingerprinting = false;
+    file.position = 0;
+    file.filled = 0;
+    file.line = 1;
+    file.scan = {-1, -1, -1};
+}
 
 void flushTextFile(TextFile& file) {
     int done = 0;
@@ -143,15 +73,7 @@ void openTextHandle(TextFile& file, const char* path, int flags, mode_t mode) {
 void resetTextFile(TextFile& file) {
     startFile(file);
     file.firstFailure = 0;
-}
-
-bool toPath(const Text& text, char (&path)[pathCapacity]) {
-    if (std::memchr(text.bytes, '\0', static_cast<std::size_t>(text.length)) != nullptr) {
-        return false;
-    }
-    std::memcpy(path, text.bytes, static_cast<std::size_t>(text.length));
-    path[text.length] = '\0';
-    return true;
+    file.failureCode = 0;
 }
 
 void openForReading(TextFile& file, const Text& path) {
@@ -181,49 +103,6 @@ void createForWriting(TextFile& file, const Text& path) {
         return;
     }
     openTextHandle(file, name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-}
-
-bool readLine(TextFile& file, Text& line) {
-    clearText(line);
-    if (!readable(file) || peekByte(file) < 0) {
-        return false;
-    }
-    skipLine(file, &line);
-    if (pendingFailure != 0) {
-        clearText(line);
-        return false;
-    }
-    return true;
-}
-
-std::int32_t readNumber(TextFile& file) {
-    if (!readable(file)) {
-        return 0;
-    }
-    int c = peekByte(file);
-    while (c >= 0 && c <= ' ') {
-        ++file.position;
-        c = peekByte(file);
-    }
-    if (c < 0) {
-        return 0;
-    }
-    NumberWord word;
-    startNumberWord(word);
-    while (c > ' ') {
-        feedNumberWord(word, static_cast<unsigned char>(c));
-        ++file.position;
-        c = peekByte(file);
-    }
-    skipLine(file, nullptr);
-    if (pendingFailure != 0) {
-        return 0;
-    }
-    std::int32_t value = 0;
-    if (!numberWordValue(word, value)) {
-        failTextFile(file, invalidNumberFailure);
-    }
-    return value;
 }
 
 void writeBytes(TextFile& file, const char* bytes, int count) {
@@ -293,4 +172,3 @@ void dropFailureOfReadFile() {
 bool isMissingFileFailure(int code) {
     return code == ENOENT;
 }
-

@@ -6,28 +6,46 @@
 // the pending one. Callers test and clear it with takeIoFailure.
 #pragma once
 
+#include "platform/paths.hpp"
+#include "support/fingerprint.hpp"
 #include "support/text.hpp"
 
 #include <cstdint>
 #include <sys/types.h>
 
-inline constexpr int fileBufferSize = 4096;
-inline constexpr int pathCapacity = 4096;
+inline constexpr int fileBufferSize = 64 * 1024;
 
 // Failure codes are errno values, plus this one for a malformed number word.
 inline constexpr int invalidNumberFailure = 1000;
 
 enum class FileMode : std::uint8_t { closed, reading, writing };
 
+// Where the next line end of each kind lies in the buffer; a value below
+// the read position is stale and is searched again.
+struct LineEndScan {
+    int nextLineFeed;
+    int nextCarriageReturn;
+    int nextEndOfFile;
+};
+
 struct TextFile {
     int handle;
     FileMode mode;
     bool atEnd;
+    // The last byte taken was a CR, so a LF right after it ends no line.
+    bool afterCarriageReturn;
+    bool fingerprinting;
     int position;
     int filled;
+    // The line the next byte belongs to, counted from 1.
+    int line;
     // Order number of this file's first failure, 0 while none; tells which
     // of several files failed first.
     unsigned firstFailure;
+    // The error code of that first failure.
+    int failureCode;
+    LineEndScan scan;
+    Fingerprint print;
     unsigned char buffer[fileBufferSize];
 };
 
@@ -48,6 +66,14 @@ bool readLine(TextFile& file, Text& line);
 // word, then skips the rest of its line. A malformed word is a failure with
 // the value 0; the end of the file gives 0 and no failure.
 std::int32_t readNumber(TextFile& file);
+// Skips the first bytes when they are exactly these (a byte order mark).
+void skipLeadingBytes(TextFile& file, const char* bytes);
+
+// Fingerprints every byte of a file opened for reading, as it is read.
+void startFileFingerprint(TextFile& file);
+// Reads what is left of the file into its fingerprint and returns it;
+// false when the rest cannot be read.
+bool finishFileFingerprint(TextFile& file, std::uint64_t& value);
 
 void writeBytes(TextFile& file, const char* bytes, int count);
 void writeText(TextFile& file, const Text& text);
@@ -66,12 +92,14 @@ int takeIoFailure();
 void dropFailureOfReadFile();
 bool isMissingFileFailure(int code);
 
-// Copies a text into a NUL-terminated path; false when it holds a NUL byte,
-// which no file name can contain.
-bool toPath(const Text& text, char (&path)[pathCapacity]);
+// The line and the word of the malformed number that caused the last
+// invalidNumberFailure.
+int invalidNumberLine();
+const Text& invalidNumberWord();
 
 // For the platform's own file modules: record a failure on a file, open
-// its handle, and write out what its buffer holds.
+// its handle, write out what its buffer holds, and mark it closed.
 void failTextFile(TextFile& file, int code);
 void openTextHandle(TextFile& file, const char* path, int flags, mode_t mode);
 void flushTextFile(TextFile& file);
+void startFile(TextFile& file);

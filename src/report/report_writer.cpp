@@ -4,16 +4,22 @@
 
 #include "platform/console.hpp"
 #include "platform/text_file.hpp"
+#include "platform/transaction.hpp"
 #include "report/color_palette.hpp"
 
 namespace {
 
-struct ReportWriter {
-    TextFile plainFile;
-    TextFile ansiFile;
-};
+// The run's file numbers of the two reports.
+int plainNumber = -1;
+int ansiNumber = -1;
 
-ReportWriter reportWriter;
+TextFile& plainFile() {
+    return runFile(plainNumber);
+}
+
+TextFile& ansiFile() {
+    return runFile(ansiNumber);
+}
 
 constexpr char lightShade = '\xB0';
 
@@ -25,31 +31,33 @@ Text colorSequences(ColorPair color) {
 
 } // namespace
 
-bool createReportFile(ReportFile which, const Text& path) {
-    TextFile& file = which == ReportFile::plain ? reportWriter.plainFile : reportWriter.ansiFile;
-    resetTextFile(file);
-    createForWriting(file, path);
-    return takeIoFailure() == 0;
+bool createReportFile(ReportFile which, const Text& path, int& code) {
+    int number = beginRunFile(path, false);
+    (which == ReportFile::plain ? plainNumber : ansiNumber) = number;
+    code = takeIoFailure();
+    return code == 0;
 }
 
-ReportFile closeReportFiles() {
-    closeFile(reportWriter.plainFile);
-    closeFile(reportWriter.ansiFile);
+ReportFile closeReportFiles(int& code) {
+    finishRunFile(plainNumber);
+    finishRunFile(ansiNumber);
     // The shared pending failure is replaced by the files' own record of
     // which of them failed first.
     takeIoFailure();
-    unsigned plainFailure = reportWriter.plainFile.firstFailure;
-    unsigned ansiFailure = reportWriter.ansiFile.firstFailure;
-    if (plainFailure == 0 && ansiFailure == 0) {
+    const TextFile& plain = plainFile();
+    const TextFile& ansi = ansiFile();
+    if (plain.firstFailure == 0 && ansi.firstFailure == 0) {
         return ReportFile::none;
     }
-    bool plainFirst = plainFailure != 0 && (ansiFailure == 0 || plainFailure < ansiFailure);
+    bool plainFirst = plain.firstFailure != 0 &&
+                      (ansi.firstFailure == 0 || plain.firstFailure < ansi.firstFailure);
+    code = plainFirst ? plain.failureCode : ansi.failureCode;
     return plainFirst ? ReportFile::plain : ReportFile::ansi;
 }
 
 void writeAll(const Text& text) {
-    writeText(reportWriter.plainFile, text);
-    writeText(reportWriter.ansiFile, text);
+    writeText(plainFile(), text);
+    writeText(ansiFile(), text);
     consoleWriteTable(text.bytes, text.length);
 }
 
@@ -60,7 +68,7 @@ void writeLineAll(const Text& text) {
 }
 
 void writeAnsi(const Text& text) {
-    writeText(reportWriter.ansiFile, text);
+    writeText(ansiFile(), text);
 }
 
 void writeAnsiColor(ColorPair color) {
@@ -69,18 +77,18 @@ void writeAnsiColor(ColorPair color) {
 
 void writeLeftBorder() {
     Text border = plainBorder();
-    writeText(reportWriter.plainFile, border);
-    writeText(reportWriter.ansiFile, ansiLeftBorder());
+    writeText(plainFile(), border);
+    writeText(ansiFile(), ansiLeftBorder());
     consoleWriteTable(border.bytes, border.length);
 }
 
 void writeRightBorder() {
     Text border = plainBorder();
-    writeText(reportWriter.plainFile, border);
-    writeLineEnd(reportWriter.plainFile);
-    writeText(reportWriter.ansiFile, ansiRightBorder());
-    writeText(reportWriter.ansiFile, resetSequence());
-    writeLineEnd(reportWriter.ansiFile);
+    writeText(plainFile(), border);
+    writeLineEnd(plainFile());
+    writeText(ansiFile(), ansiRightBorder());
+    writeText(ansiFile(), resetSequence());
+    writeLineEnd(ansiFile());
     appendLiteral(border, "\r\n");
     consoleWriteTable(border.bytes, border.length);
 }

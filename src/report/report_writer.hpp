@@ -9,11 +9,13 @@
 
 enum class ReportFile : std::uint8_t { none, plain, ansi };
 
-// Creates (or truncates) one of the two report files; false when it cannot.
-bool createReportFile(ReportFile which, const Text& path);
-// Closes both report files, the plain one first. Returns the file that met
-// the first failure since it was created, or none when both are complete.
-ReportFile closeReportFiles();
+// Starts one of the two report files as a file of the run's transaction;
+// false, with the error code, when it cannot be created.
+bool createReportFile(ReportFile which, const Text& path, int& code);
+// Writes out and closes both report files, the plain one first. Returns
+// the file that met the first failure since it was created, with its error
+// code, or none when both are complete.
+ReportFile closeReportFiles(int& code);
 
 void writeAll(const Text& text);
 void writeLineAll(const Text& text);

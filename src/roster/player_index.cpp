@@ -4,14 +4,15 @@
 
 #include "platform/abort_run.hpp"
 #include "platform/console.hpp"
-#include "platform/file_replacement.hpp"
 #include "platform/text_file.hpp"
+#include "platform/transaction.hpp"
+#include "roster/index_trailer.hpp"
 #include "roster/player_table.hpp"
 
 namespace {
 
 TextFile indexFile;
-FileReplacement indexReplacement;
+int loaded = 0;
 
 void announce(const char* verb, const Text& indexPath) {
     consoleWriteLiteral(verb);
@@ -22,29 +23,48 @@ void announce(const char* verb, const Text& indexPath) {
 
 // Nothing is rewritten after a stop here, so every empire of the file
 // survives for the next run.
-[[noreturn]] void stopLoading(const char* message, const Text& indexPath) {
+[[noreturn]] void stopLoading(const char* message, const Text& indexPath, const Text& reason) {
     if (indexFile.mode != FileMode::closed) {
         closeFile(indexFile);
         dropFailureOfReadFile();
     }
-    abortRun(message, indexPath, "");
+    abortRun(message, indexPath, "", reason);
 }
 
-// Reads the empires up to the line "---" or the end of the file; returns
-// how many were loaded.
-int readEmpires(const Text& indexPath) {
-    int loaded = 0;
+// Counts the empires an index holds past the 20 that fit, for the message.
+[[noreturn]] void stopTooMany(const Text& indexPath) {
+    int empires = maxPlayers;
+    Text name;
+    while (readLine(indexFile, name) && !textEquals(name, "---")) {
+        ++empires;
+        readNumber(indexFile);
+        readNumber(indexFile);
+    }
+    Text reason = indexPath;
+    appendLiteral(reason, ": ");
+    appendNumber(reason, empires, 0);
+    appendLiteral(reason, " empires, at most 20 fit");
+    stopLoading("Too many empires in ", indexPath, reason);
+}
+
+// Reads the empires up to the line "---" or the end of the file; true when
+// the "---" line was there.
+bool readEmpires(const Text& indexPath) {
     Text name;
     bool haveLine = readLine(indexFile, name);
     for (;;) {
         if (ioFailurePending()) {
-            stopLoading("Error in reading ", indexPath);
+            int code = takeIoFailure();
+            stopLoading("Error in reading ", indexPath, failureReason(indexPath, code));
         }
-        if (textEquals(name, "---") || !haveLine) {
-            return loaded;
+        if (!haveLine) {
+            return false;
+        }
+        if (textEquals(name, "---")) {
+            return true;
         }
         if (loaded == maxPlayers) {
-            stopLoading("Too many empires in ", indexPath);
+            stopTooMany(indexPath);
         }
         PlayerRecord& record = playerTable.slots[loaded];
         record.name = name;
@@ -56,33 +76,7 @@ int readEmpires(const Text& indexPath) {
     }
 }
 
-} // namespace
-
-void loadPlayerIndex(const Text& indexPath) {
-    announce("Reading ", indexPath);
-    resetTextFile(indexFile);
-    openForReading(indexFile, indexPath);
-    int openFailure = takeIoFailure();
-    if (openFailure != 0 && !isMissingFileFailure(openFailure)) {
-        stopLoading("Error in reading ", indexPath);
-    }
-    int loaded = 0;
-    if (openFailure == 0) {
-        loaded = readEmpires(indexPath);
-        closeFile(indexFile);
-        dropFailureOfReadFile();
-    }
-    playerTable.count = static_cast<std::uint8_t>(loaded);
-    if (loaded == 0) {
-        consoleWriteLiteral("Creating new player index");
-        consoleLineEnd();
-    }
-}
-
-void savePlayerIndex(const Text& indexPath) {
-    announce("Writing ", indexPath);
-    beginReplacement(indexReplacement, indexPath);
-    TextFile& file = indexReplacement.file;
+void writeEmpires(TextFile& file) {
     for (int slot = 0; slot < playerTable.count; ++slot) {
         const PlayerRecord& record = playerTable.slots[slot];
         writeText(file, record.name);
@@ -94,9 +88,54 @@ void savePlayerIndex(const Text& indexPath) {
     }
     writeLiteral(file, "---");
     writeLineEnd(file);
-    bool written = finishReplacement(indexReplacement);
-    takeIoFailure();
+}
+
+} // namespace
+
+void loadPlayerIndex(const Text& indexPath) {
+    announce("Reading ", indexPath);
+    resetTextFile(indexFile);
+    loaded = 0;
+    forgetIndexTrailer();
+    openForReading(indexFile, indexPath);
+    int openFailure = takeIoFailure();
+    if (openFailure != 0 && !isMissingFileFailure(openFailure)) {
+        stopLoading("Error in reading ", indexPath, failureReason(indexPath, openFailure));
+    }
+    if (openFailure == 0) {
+        bool closed = readEmpires(indexPath);
+        playerTable.count = static_cast<std::uint8_t>(loaded);
+        if (closed) {
+            readIndexTrailer(indexFile);
+        }
+        closeFile(indexFile);
+        dropFailureOfReadFile();
+    }
+    playerTable.count = static_cast<std::uint8_t>(loaded);
+    if (loaded == 0) {
+        consoleWriteLiteral("Creating new player index");
+        consoleLineEnd();
+    }
+}
+
+int loadedEmpireCount() {
+    return loaded;
+}
+
+void savePlayerIndex(const Text& indexPath, const Text* sameAs, ListingPrint print) {
+    announce("Writing ", indexPath);
+    if (sameAs != nullptr) {
+        abortSameFile("Error writing ", indexPath, *sameAs);
+    }
+    int number = beginRunFile(indexPath, true);
+    TextFile& file = runFile(number);
+    writeEmpires(file);
+    if (print.known) {
+        writeIndexTrailer(file, print.value);
+    }
+    bool written = finishRunFile(number);
+    int code = takeIoFailure();
     if (!written) {
-        abortRun("Error writing ", indexPath, ".");
+        abortRun("Error writing ", indexPath, ".", failureReason(indexPath, code));
     }
 }

@@ -1,7 +1,9 @@
 // The player index file: each empire's name and its values at the end of
-// the previous run, three lines an empire, closed by a line "---".
+// the previous run, three lines an empire, closed by a line "---", and a
+// trailer after it that lets a re-run of the same listing show the same.
 #pragma once
 
+#include "roster/score_listing.hpp"
 #include "support/text.hpp"
 
 // Loads the previous run's values from the file at indexPath into the
@@ -9,6 +11,11 @@
 // read ends the run.
 void loadPlayerIndex(const Text& indexPath);
 
-// Rewrites the file at indexPath from the table's current values, replacing
-// the old file only once the new one is complete. Ends the run when it cannot.
-void savePlayerIndex(const Text& indexPath);
+// The number of empires the index gave the table.
+int loadedEmpireCount();
+
+// Announces the rewrite ("Writing <indexPath>."), ends the run when sameAs
+// names a file the index must not overwrite, then writes the file at
+// indexPath from the table's current values as a file of the run's
+// transaction, renamed into place only at the commit.
+void savePlayerIndex(const Text& indexPath, const Text* sameAs, ListingPrint print);

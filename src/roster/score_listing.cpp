@@ -3,6 +3,7 @@
 
 #include "platform/abort_run.hpp"
 #include "platform/text_file.hpp"
+#include "roster/player_index.hpp"
 #include "roster/player_table.hpp"
 #include "support/number_word.hpp"
 
@@ -11,6 +12,7 @@ Text listingTitle;
 namespace {
 
 TextFile listingFile;
+ListingPrint print;
 
 // Row columns, counted from 1 as the game prints them.
 constexpr int nameWidth = 23;
@@ -29,13 +31,50 @@ Text columns(const Text& row, int first, int last) {
     return field;
 }
 
-[[noreturn]] void stopImport(const char* message, const Text& listingPath) {
+[[noreturn]] void stopImport(const char* message, const Text& listingPath, const Text& reason) {
     closeFile(listingFile);
     dropFailureOfReadFile();
-    abortRun(message, listingPath, "");
+    abortRun(message, listingPath, "", reason);
 }
 
-void mergeRow(const Text& row, const Text& listingPath) {
+// The slot holding this name, or -1. Every slot takes part, used or not,
+// and the highest match wins; an empty row thus lands in a free slot and
+// shows nowhere.
+int slotNamed(const Text& name) {
+    for (int slot = maxPlayers - 1; slot >= 0; --slot) {
+        if (textEquals(playerTable.slots[slot].name, name)) {
+            return slot;
+        }
+    }
+    return -1;
+}
+
+// The table is full and this row's empire is new: counts the new empires
+// of the rest of the listing, for the message.
+[[noreturn]] void stopTooMany(const Text& listingPath, const Text& indexPath) {
+    int fromIndex = loadedEmpireCount();
+    int added = playerTable.count - fromIndex + 1;
+    Text row;
+    while (readLine(listingFile, row) && !textStartsWith(row, "---")) {
+        if (slotNamed(columns(row, 1, nameWidth)) < 0) {
+            ++added;
+        }
+    }
+    Text reason = listingPath;
+    appendLiteral(reason, ": ");
+    appendNumber(reason, fromIndex + added, 0);
+    appendLiteral(reason, " empires, at most 20 fit: ");
+    appendNumber(reason, fromIndex, 0);
+    appendLiteral(reason, " from ");
+    appendText(reason, indexPath);
+    appendLiteral(reason, ", ");
+    appendNumber(reason, added, 0);
+    appendLiteral(reason, " new in ");
+    appendText(reason, listingPath);
+    stopImport("Too many empires in ", listingPath, reason);
+}
+
+void mergeRow(const Text& row, const Text& listingPath, const Text& indexPath) {
     Text name = columns(row, 1, nameWidth);
     std::uint8_t id = static_cast<std::uint8_t>(fieldNumber(columns(row, 25, 26)));
     std::int16_t planets = static_cast<std::int16_t>(fieldNumber(columns(row, 32, 34)));
@@ -43,17 +82,10 @@ void mergeRow(const Text& row, const Text& listingPath) {
     std::uint8_t alive =
         row.length >= deadMarkerColumn && row.bytes[deadMarkerColumn - 1] == '*' ? 0 : 1;
 
-    // Every slot takes part, used or not, and the highest match wins; an
-    // empty row thus lands in a free slot and shows nowhere.
-    int match = -1;
-    for (int slot = maxPlayers - 1; slot >= 0 && match < 0; --slot) {
-        if (textEquals(playerTable.slots[slot].name, name)) {
-            match = slot;
-        }
-    }
+    int match = slotNamed(name);
     if (match < 0) {
         if (playerTable.count == maxPlayers) {
-            stopImport("Too many empires in ", listingPath);
+            stopTooMany(listingPath, indexPath);
         }
         match = playerTable.count++;
         PlayerRecord& added = playerTable.slots[match];
@@ -88,12 +120,15 @@ std::int32_t fieldNumber(const Text& field) {
     return value;
 }
 
-void importScoreListing(const Text& listingPath) {
+void importScoreListing(const Text& listingPath, const Text& indexPath) {
     resetTextFile(listingFile);
+    print.known = false;
     openForReading(listingFile, listingPath);
-    if (takeIoFailure() != 0) {
-        abortRun("Cannot locate ", listingPath, "!");
+    int openFailure = takeIoFailure();
+    if (openFailure != 0) {
+        abortRun("Cannot locate ", listingPath, "!", failureReason(listingPath, openFailure));
     }
+    startFileFingerprint(listingFile);
     Text line;
     clearText(listingTitle);
     for (int number = 1; number < firstRowLine; ++number) {
@@ -102,14 +137,21 @@ void importScoreListing(const Text& listingPath) {
     bool haveRow = readLine(listingFile, line);
     for (;;) {
         if (ioFailurePending()) {
-            stopImport("Error in reading ", listingPath);
+            int code = takeIoFailure();
+            stopImport("Error in reading ", listingPath, failureReason(listingPath, code));
         }
         if (textStartsWith(line, "---") || !haveRow) {
             break;
         }
-        mergeRow(line, listingPath);
+        mergeRow(line, listingPath, indexPath);
         haveRow = readLine(listingFile, line);
     }
+    // The rest of the file counts for the fingerprint too.
+    print.known = finishFileFingerprint(listingFile, print.value);
     closeFile(listingFile);
     dropFailureOfReadFile();
+}
+
+ListingPrint listingPrint() {
+    return print;
 }

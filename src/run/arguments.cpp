@@ -1,12 +1,46 @@
 // Sorts the command-line words into switches and plain arguments.
 #include "run/arguments.hpp"
 
+#include "platform/paths.hpp"
 #include "platform/program.hpp"
+#include "platform/system.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 Text switches[maxArguments];
 std::uint8_t switchCount;
 Text plainArgs[maxArguments];
 std::uint8_t plainArgCount;
+bool helpAsked;
+bool versionAsked;
+Text unusedPathWord;
+int unusedPathFailure;
+
+namespace {
+
+// An absolute path to something that is not a folder names a file; any
+// other word beginning with "/" stays a switch, as it always was.
+bool namesFile(const char* argument) {
+    struct stat status;
+    bool found = systemCalls.pathStatus(argument, &status) == 0;
+    if (found && !S_ISDIR(status.st_mode)) {
+        return true;
+    }
+    if (unusedPathWord.length == 0 && std::strchr(argument + 1, '/') != nullptr) {
+        appendLiteral(unusedPathWord, argument);
+        unusedPathFailure = found ? EISDIR : errno;
+    }
+    return false;
+}
+
+void noteOption(const char* argument) {
+    helpAsked = helpAsked || std::strcmp(argument, "--help") == 0;
+    versionAsked = versionAsked || std::strcmp(argument, "--version") == 0;
+}
+
+} // namespace
 
 void collectArguments() {
     for (int place = 0; place < maxArguments; ++place) {
@@ -15,9 +49,15 @@ void collectArguments() {
     }
     switchCount = 0;
     plainArgCount = 0;
+    helpAsked = false;
+    versionAsked = false;
+    clearText(unusedPathWord);
+    unusedPathFailure = 0;
     for (int index = 1; index <= commandArgumentCount(); ++index) {
         const char* argument = commandArgument(index);
-        if (argument[0] == '/' || argument[0] == '-') {
+        noteOption(argument);
+        bool isSwitch = argument[0] == '-' || (argument[0] == '/' && !namesFile(argument));
+        if (isSwitch) {
             if (switchCount < maxArguments) {
                 Text& stored = switches[switchCount++];
                 appendLiteral(stored, argument + 1);

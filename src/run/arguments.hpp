@@ -1,4 +1,5 @@
-// Sorts the command-line words into switches and plain arguments.
+// Sorts the command-line words into switches and plain arguments, and
+// notes the options the program answers without a run.
 #pragma once
 
 #include "support/limits.hpp"
@@ -14,5 +15,19 @@ extern std::uint8_t switchCount;
 extern Text plainArgs[maxArguments];
 extern std::uint8_t plainArgCount;
 
-// Arguments past the 30th of either kind are ignored.
+// "--help" and "--version" as whole words anywhere on the command line,
+// past the 30 collected words too.
+extern bool helpAsked;
+extern bool versionAsked;
+
+// The first word beginning with "/" that was taken for a switch because
+// nothing but a folder, or nothing at all, exists at that path, with the
+// reason; empty when there was none.
+extern Text unusedPathWord;
+extern int unusedPathFailure;
+
+// A word beginning with "/" names the configuration file when something
+// that is not a folder exists at that path; otherwise it is a switch, as is
+// every word beginning with "-". Arguments past the 30th of either kind
+// are ignored.
 void collectArguments();

@@ -1,5 +1,5 @@
 // The whole program run: start-up, the banner, the phases in their fixed
-// order, and the opening and closing of the report files.
+// order, and the one transaction in which the run's files are written.
 #include "run/run_ranking.hpp"
 
 #include "config/rank_config.hpp"
@@ -7,13 +7,18 @@
 #include "platform/alarm.hpp"
 #include "platform/console.hpp"
 #include "platform/program.hpp"
+#include "platform/run_lock.hpp"
+#include "platform/transaction.hpp"
 #include "report/color_palette.hpp"
 #include "report/rankings.hpp"
 #include "report/report_writer.hpp"
+#include "roster/index_trailer.hpp"
 #include "roster/player_index.hpp"
 #include "roster/player_table.hpp"
 #include "roster/score_listing.hpp"
 #include "run/arguments.hpp"
+#include "run/help.hpp"
+#include "run/same_file.hpp"
 #include "support/version.hpp"
 
 namespace {
@@ -33,45 +38,87 @@ const Text& reportPath(ReportFile which) {
     return which == ReportFile::plain ? rankConfig.plainReportPath : rankConfig.ansiReportPath;
 }
 
-void openReportFile(ReportFile which) {
-    if (!createReportFile(which, reportPath(which))) {
-        abortRun("Error opening ", reportPath(which), ".");
+void openReportFile(ReportFile which, const Text& otherReport) {
+    const Text& path = reportPath(which);
+    const Text* sameAs = reportOverwrites(path, otherReport, plainArgs[0]);
+    if (sameAs != nullptr) {
+        abortSameFile("Error opening ", path, *sameAs);
+    }
+    int code = 0;
+    if (!createReportFile(which, path, code)) {
+        abortRun("Error opening ", path, ".", failureReason(path, code));
     }
 }
 
 // Both report files are closed; the first of them that failed while the
 // tables were written is named.
 void closeReports() {
-    ReportFile failed = closeReportFiles();
+    int code = 0;
+    ReportFile failed = closeReportFiles(code);
     if (failed != ReportFile::none) {
-        abortRun("Error writing ", reportPath(failed), ".");
+        abortRun("Error writing ", reportPath(failed), ".", failureReason(reportPath(failed), code));
+    }
+}
+
+// One run at a time on an index: a second one waits, then gives up.
+void lockIndex() {
+    if (lockRunIndex(rankConfig.indexPath) == LockState::busy) {
+        Text reason = rankConfig.indexPath;
+        appendLiteral(reason, ": another run held ");
+        appendLiteral(reason, runLockPath());
+        appendLiteral(reason, " for 30 seconds");
+        abortRun("Another run is using ", rankConfig.indexPath, ".", reason);
+    }
+}
+
+void writeIndex() {
+    ListingPrint print = listingPrint();
+    if (print.known && keepLastValuesOfSameListing(print.value)) {
+        writeLine("Same score listing as the last run: previous values kept.");
+    }
+    savePlayerIndex(rankConfig.indexPath, indexOverwrites(plainArgs[0]), print);
+}
+
+// Every file is complete: the reports, then the index, go into place.
+void commit() {
+    int failed = commitRunFiles();
+    if (failed >= 0) {
+        const Text& path = runFilePath(failed);
+        abortRun("Error writing ", path, ".", failureReason(path, takeIoFailure()));
     }
 }
 
 } // namespace
 
 void openReportFiles() {
-    openReportFile(ReportFile::plain);
-    openReportFile(ReportFile::ansi);
+    openReportFile(ReportFile::plain, rankConfig.ansiReportPath);
+    openReportFile(ReportFile::ansi, rankConfig.plainReportPath);
 }
 
 void runRanking() {
+    if (helpAsked || versionAsked) {
+        writeHelpOrVersion(helpAsked);
+        stopProgram(exitSuccess);
+    }
     writeBanner();
     if (plainArgCount == 0) {
         writeLine("Usage: STELVIX Config_file_name");
         writeLine("");
+        writeUsageHint();
         beep();
         stopProgram(exitUsage);
     }
     readRankConfig(plainArgs[0]);
+    lockIndex();
     initPlayerTable();
     loadPlayerIndex(rankConfig.indexPath);
-    importScoreListing(rankConfig.listingPath);
+    importScoreListing(rankConfig.listingPath, rankConfig.indexPath);
     computeTotals();
-    savePlayerIndex(rankConfig.indexPath);
+    writeIndex();
     openReportFiles();
     writeRankings();
     closeReports();
+    commit();
     stopProgram(exitSuccess);
 }
 

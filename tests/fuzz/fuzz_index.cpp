@@ -2,6 +2,8 @@
 // to the same table.
 #include "fuzz_support.hpp"
 
+#include "platform/transaction.hpp"
+
 #include "config/rank_config.hpp"
 #include "roster/player_index.hpp"
 #include "roster/player_table.hpp"
@@ -16,7 +18,8 @@ void load() {
 
 void saveLoaded() {
     makePreviousValuesCurrent();
-    savePlayerIndex(rankConfig.indexPath);
+    savePlayerIndex(rankConfig.indexPath, nullptr, ListingPrint{false, 0});
+    commitRunFiles();
 }
 
 PlayerTable firstLoad;

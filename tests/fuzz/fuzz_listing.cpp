@@ -9,7 +9,7 @@ namespace {
 
 void import() {
     initPlayerTable();
-    importScoreListing(rankConfig.listingPath);
+    importScoreListing(rankConfig.listingPath, rankConfig.indexPath);
     computeTotals();
 }
 

@@ -5,6 +5,8 @@
 // that the rewritten index loads and saves to the same bytes.
 #include "fuzz_support.hpp"
 
+#include "platform/transaction.hpp"
+
 #include "config/rank_config.hpp"
 #include "platform/console.hpp"
 #include "platform/text_file.hpp"
@@ -40,7 +42,8 @@ void reloadAndSave() {
     loadPlayerIndex(rankConfig.indexPath);
     makePreviousValuesCurrent();
     rankConfig.indexPath = textOf("again.idx");
-    savePlayerIndex(rankConfig.indexPath);
+    savePlayerIndex(rankConfig.indexPath, nullptr, ListingPrint{false, 0});
+    commitRunFiles();
 }
 
 } // namespace

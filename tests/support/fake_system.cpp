@@ -51,7 +51,7 @@ int brokenCount = 0;
 
 bool writesFail(int fd) {
     for (int i = 0; i < brokenCount && known(fd); ++i) {
-        if (std::strcmp(openPaths[fd], brokenPaths[i]) == 0) {
+        if (std::strncmp(openPaths[fd], brokenPaths[i], std::strlen(brokenPaths[i])) == 0) {
             return true;
         }
     }

@@ -36,8 +36,9 @@ struct OperationRecord {
 std::vector<OperationRecord> operationLog();
 void stopCounting();
 
-// Makes every write to a file opened under this path fail with ENOSPC from
-// now on (up to four paths at a time).
+// Makes every write to a file whose path begins with this prefix fail with
+// ENOSPC from now on (up to four prefixes at a time). A folder's prefix
+// takes in the temporary files written there too.
 void failWritesTo(const std::string& path);
 void stopFailingWrites();
 

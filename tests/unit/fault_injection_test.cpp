@@ -1,6 +1,8 @@
 // Every file operation of a whole run, made to fail one at a time: each run
-// ends with the message for that point, and the player index is either the
-// old file or the complete new one.
+// ends with the message for that point and changes no file, or loses
+// nothing and gives the same files as a run without a failure. Only a
+// rename at the commit can leave some files new and the rest old, each of
+// them complete.
 #include "harness.hpp"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,29 @@ namespace {
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
+
+bool startsWith(const std::string& text, const std::string& head) {
+    return text.compare(0, head.size(), head) == 0;
+}
+
+// The targets of the run's files, by their number in the temporary names:
+// the index first, then the plain and the ANSI report.
+const char* const targets[] = {"players.idx", "ranking.txt", "ranking.ans"};
+
+// The file number in a temporary's name ".stelvix-<pid>-<n>.tmp", or -1.
+int temporaryNumber(const std::string& path) {
+    if (!startsWith(path, ".stelvix-") || !endsWith(path, ".tmp")) {
+        return -1;
+    }
+    return path[path.size() - 5] - '0';
+}
+
+enum class Outcome { stops, losesNothing, warns, dropsTrailer };
+
+struct Expectation {
+    Outcome outcome;
+    std::string message; // for a stop: the line before "Aborting..."
+};
 
 class FaultInjection : public ::testing::TestWithParam<bool> {
 protected:
@@ -32,44 +57,60 @@ protected:
     bool freshIndex() const {
         return GetParam();
     }
+    // The folder before every run: old reports, and the old index or none.
     void layOut() {
+        for (const std::string& name : folder.names()) {
+            ::unlink(name.c_str());
+        }
         folder.write("kyvorath.cfg", config);
         folder.write("scores.lst", scores);
-        ::unlink("players.idx");
-        ::unlink("ranking.txt");
-        ::unlink("ranking.ans");
+        folder.write("ranking.txt", "old plain report");
+        folder.write("ranking.ans", "old ANSI report");
         if (!freshIndex()) {
             folder.write("players.idx", oldIndex);
         }
     }
-    // The message line a failure of this operation ends the run with, or
-    // "" where the failure loses nothing and the run goes on.
-    static std::string messageFor(const OperationRecord& op) {
-        const std::string& path = op.path;
-        if (path == "kyvorath.cfg") {
-            return op.kind == Operation::open   ? "Cannot open kyvorath.cfg"
-                   : op.kind == Operation::read ? "Error in reading kyvorath.cfg"
-                                                : "";
+    std::string old(int number) const {
+        return number == 0 ? (freshIndex() ? "" : oldIndex)
+                           : (number == 1 ? "old plain report" : "old ANSI report");
+    }
+    // What a failure of operation n (counted from 1) of the reference run does.
+    Expectation expect(const std::vector<OperationRecord>& log, std::size_t n) const {
+        const OperationRecord& op = log[n - 1];
+        bool lastRead = op.kind == Operation::read;
+        for (std::size_t i = n; i < log.size() && lastRead; ++i) {
+            lastRead = !(log[i].kind == Operation::read && log[i].path == op.path);
         }
-        if (path == "scores.lst") {
-            return op.kind == Operation::open   ? "Cannot locate scores.lst!"
-                   : op.kind == Operation::read ? "Error in reading scores.lst"
-                                                : "";
+        if (op.path == "kyvorath.cfg") {
+            return op.kind == Operation::open   ? Expectation{Outcome::stops, "Cannot open kyvorath.cfg"}
+                   : op.kind == Operation::read ? Expectation{Outcome::stops, "Error in reading kyvorath.cfg"}
+                                                : Expectation{Outcome::losesNothing, ""};
         }
-        if (path == "players.idx" && !op.forWriting) {
-            return op.kind == Operation::close ? "" : "Error in reading players.idx";
+        if (op.path == "scores.lst") {
+            // The last read only finishes the listing's fingerprint.
+            return op.kind == Operation::open ? Expectation{Outcome::stops, "Cannot locate scores.lst!"}
+                   : op.kind == Operation::read
+                       ? (lastRead ? Expectation{Outcome::dropsTrailer, ""}
+                                   : Expectation{Outcome::stops, "Error in reading scores.lst"})
+                       : Expectation{Outcome::losesNothing, ""};
         }
-        if (path == ".") { // the folder, opened to sync the rename
-            return op.kind == Operation::close ? "" : "Error writing players.idx.";
+        if (op.path == "players.idx") {
+            // The last read looks past "---" for a trailer the example has not.
+            return op.kind == Operation::close || (op.kind == Operation::read && lastRead)
+                       ? Expectation{Outcome::losesNothing, ""}
+                       : Expectation{Outcome::stops, "Error in reading players.idx"};
         }
-        if (path.rfind("players.idx", 0) == 0) {
-            return "Error writing players.idx.";
+        if (op.path == "players.idx.lock" || op.path == ".") {
+            // Without a lock the run goes on; the folder scan and the
+            // folder sync cost nothing but a warning for a failed sync.
+            return op.path == "." && op.kind == Operation::sync ? Expectation{Outcome::warns, ""}
+                                                                 : Expectation{Outcome::losesNothing, ""};
         }
-        if (path == "ranking.txt" || path == "ranking.ans") {
-            return (op.kind == Operation::open ? "Error opening " : "Error writing ") + path + ".";
-        }
-        ADD_FAILURE() << "unexpected file " << path;
-        return "";
+        int number = temporaryNumber(op.path);
+        EXPECT_GE(number, 0) << "unexpected file " << op.path;
+        std::string target = number >= 0 ? targets[number] : "?";
+        bool opening = op.kind == Operation::open && number > 0;
+        return {Outcome::stops, (opening ? "Error opening " : "Error writing ") + target + "."};
     }
     FakeSystem fake;
     ScratchFolder folder;
@@ -86,57 +127,70 @@ TEST_P(FaultInjection, EveryFailingOperationEndsTheRunSafely) {
     stopCounting();
     ASSERT_EQ(reference.status, 0) << reference.console;
     const std::vector<OperationRecord> operations = operationLog();
-    const std::string newIndex = folder.read("players.idx");
-    const std::string plain = folder.read("ranking.txt");
-    const std::string ansi = folder.read("ranking.ans");
-    ASSERT_GT(operations.size(), 20u);
-    std::size_t renameAt = 0;
-    for (std::size_t i = 0; i < operations.size(); ++i) {
-        if (operations[i].kind == Operation::rename) {
-            renameAt = i;
-        }
+    std::string fresh[3];
+    for (int i = 0; i < 3; ++i) {
+        fresh[i] = folder.read(targets[i]);
     }
-    ASSERT_GT(renameAt, 0u);
     std::set<Operation> kinds;
+    std::vector<int> renameOrder;
     for (const OperationRecord& op : operations) {
         kinds.insert(op.kind);
+        if (op.kind == Operation::rename) {
+            renameOrder.push_back(temporaryNumber(op.path));
+        }
     }
     ASSERT_EQ(kinds.size(), 6u); // open, read, write, close, sync, rename all occur
-
+    ASSERT_EQ(renameOrder, (std::vector<int>{1, 2, 0})); // the reports, then the index
     const std::set<std::string> allowed = {"kyvorath.cfg", "scores.lst", "players.idx",
-                                           "ranking.txt", "ranking.ans"};
+                                           "players.idx.lock", "ranking.txt", "ranking.ans"};
+
+    int renames = 0;
     for (std::size_t n = 1; n <= operations.size(); ++n) {
         const OperationRecord& op = operations[n - 1];
         SCOPED_TRACE("operation " + std::to_string(n) + " on " + op.path + " kind " +
                      std::to_string(static_cast<int>(op.kind)));
+        Expectation expected = expect(operations, n);
         layOut();
         countAllOperations(static_cast<int>(n));
         RunResult result = runProgram({"kyvorath.cfg"});
         stopCounting();
-        std::string message = messageFor(op);
-        if (message.empty()) {
-            EXPECT_EQ(result.status, 0);
-            EXPECT_EQ(result.console, reference.console);
-            EXPECT_EQ(folder.read("ranking.txt"), plain);
-            EXPECT_EQ(folder.read("ranking.ans"), ansi);
-        } else {
+        if (expected.outcome == Outcome::stops) {
             EXPECT_EQ(result.status, 1);
-            EXPECT_TRUE(endsWith(result.console, message + "\r\nAborting...\r\n"))
+            EXPECT_TRUE(endsWith(result.console, expected.message + "\r\nAborting...\r\n"))
                 << result.console.substr(result.console.size() > 200 ? result.console.size() - 200 : 0);
             EXPECT_EQ(result.speakerTones, 1);
-        }
-        std::string index = folder.read("players.idx");
-        // A run that stopped before its rename leaves the old index.
-        if (!message.empty() && n - 1 <= renameAt) {
-            EXPECT_EQ(index, freshIndex() ? "" : oldIndex);
-            EXPECT_EQ(folder.exists("players.idx"), !freshIndex());
+            EXPECT_TRUE(startsWith(result.errors, "stelvix: ") && endsWith(result.errors, "\n") &&
+                        result.errors.find('\n') == result.errors.size() - 1)
+                << result.errors;
+            // Before the commit nothing changes; a rename at the commit
+            // leaves the files renamed before it new.
+            int renamedBefore = op.kind == Operation::rename ? renames++ : 0;
+            for (int i = 0; i < 3; ++i) {
+                bool renamed = false;
+                for (int k = 0; k < renamedBefore; ++k) {
+                    renamed = renamed || renameOrder[static_cast<std::size_t>(k)] == i;
+                }
+                EXPECT_EQ(folder.read(targets[i]), renamed ? fresh[i] : old(i)) << targets[i];
+            }
+            if (op.kind != Operation::rename) {
+                EXPECT_EQ(folder.exists("players.idx"), !freshIndex());
+            }
         } else {
-            EXPECT_EQ(index, newIndex);
+            EXPECT_EQ(result.status, 0);
+            EXPECT_EQ(result.console, reference.console);
+            EXPECT_EQ(folder.read("ranking.txt"), fresh[1]);
+            EXPECT_EQ(folder.read("ranking.ans"), fresh[2]);
+            std::string index = folder.read("players.idx");
+            if (expected.outcome == Outcome::dropsTrailer) {
+                EXPECT_EQ(index, fresh[0].substr(0, fresh[0].find("---\r\n") + 5));
+            } else {
+                EXPECT_EQ(index, fresh[0]);
+            }
+            EXPECT_EQ(result.errors.empty(), expected.outcome != Outcome::warns) << result.errors;
         }
         for (const std::string& name : folder.names()) {
             EXPECT_TRUE(allowed.count(name)) << name;
         }
-        EXPECT_EQ(result.errors, "");
     }
 }
 

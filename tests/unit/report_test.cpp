@@ -7,12 +7,14 @@
 #include "harness.hpp"
 #include "platform/console.hpp"
 #include "platform/text_file.hpp"
+#include "platform/transaction.hpp"
 #include "roster/player_table.hpp"
 #include "roster/score_listing.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -55,14 +57,23 @@ protected:
         rankConfig.headingColor = {15, 1};
         rankConfig.aliveRowColor = {11, 1};
         rankConfig.deadRowColor = {12, 1};
-        ASSERT_TRUE(createReportFile(ReportFile::plain, textFrom(folder.path("plain.txt"))));
-        ASSERT_TRUE(createReportFile(ReportFile::ansi, textFrom(folder.path("ansi.ans"))));
+        abandonRunFiles();
+        ::mkdir(folder.path("p").c_str(), 0755);
+        ::mkdir(folder.path("a").c_str(), 0755);
+        int code = 0;
+        ASSERT_TRUE(createReportFile(ReportFile::plain, textFrom(folder.path("p/plain.txt")), code));
+        ASSERT_TRUE(createReportFile(ReportFile::ansi, textFrom(folder.path("a/ansi.ans")), code));
     }
     void finish() {
-        closed = closeReportFiles();
+        int code = 0;
+        closed = closeReportFiles(code);
+        if (closed == ReportFile::none) {
+            commitRunFiles();
+        }
+        abandonRunFiles();
         flushConsole();
-        plain = folder.read("plain.txt");
-        ansi = folder.read("ansi.ans");
+        plain = folder.read("p/plain.txt");
+        ansi = folder.read("a/ansi.ans");
         console = takeConsole();
     }
     FakeSystem fake;
@@ -179,10 +190,10 @@ TEST_F(Sinks, TitlesGrowPastTheBoxOnlyWhenOverlong) {
 // ANSI file when its buffer filled and failed while the tables were
 // written, the plain file when both failed only as they were closed.
 TEST_F(Sinks, ClosingNamesTheReportFileThatFailedFirst) {
-    failWritesTo(folder.path("ansi.ans"));
-    failWritesTo(folder.path("plain.txt"));
+    failWritesTo(folder.path("a/"));
+    failWritesTo(folder.path("p/"));
     writeAll(textOf("x"));
-    for (int piece = 0; piece < 20; ++piece) { // more than the ANSI file's buffer holds
+    for (int piece = 0; piece < 300; ++piece) { // more than the ANSI file's buffer holds
         writeAnsi(textFrom(std::string(255, 'a')));
     }
     finish();

@@ -3,6 +3,8 @@
 #include "roster/player_table.hpp"
 #include "roster/score_listing.hpp"
 
+#include "platform/transaction.hpp"
+
 #include "harness.hpp"
 
 #include <gtest/gtest.h>
@@ -73,12 +75,14 @@ Text listingPath;
 void loadAndImport() {
     initPlayerTable();
     loadPlayerIndex(indexPath);
-    importScoreListing(listingPath);
+    importScoreListing(listingPath, indexPath);
     computeTotals();
 }
 
+// Saves without a trailer, as a run whose listing has no fingerprint.
 void saveIndex() {
-    savePlayerIndex(indexPath);
+    savePlayerIndex(indexPath, nullptr, ListingPrint{false, 0});
+    commitRunFiles();
 }
 
 class Roster : public ::testing::Test {
@@ -302,16 +306,13 @@ TEST_F(Roster, AFailedRewriteKeepsTheOldIndex) {
     }
     old += "---\r\n";
     ASSERT_EQ(run(&old, listing({})), -1);
-    // The new index needs two writes.
-    countOperations(0, Operation::write);
-    ASSERT_EQ(save(), -1);
-    ASSERT_EQ(operationsCounted(), 2);
-
+    // The first open and close are those of the scan for stale temporaries;
+    // the rename belongs to the run's commit.
     struct Step {
         Operation kind;
         int number;
-    } steps[] = {{Operation::open, 1},  {Operation::write, 1}, {Operation::write, 2},
-                 {Operation::sync, 1},  {Operation::close, 1}, {Operation::rename, 1}};
+    } steps[] = {{Operation::open, 2}, {Operation::write, 1}, {Operation::sync, 1},
+                 {Operation::close, 2}};
     for (Step step : steps) {
         folder.write("players.idx", old);
         countOperations(step.number, step.kind);

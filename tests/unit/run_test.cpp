@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -26,8 +28,11 @@ protected:
         ASSERT_NE(::getcwd(startFolder, sizeof startFolder), nullptr);
         ASSERT_EQ(::chdir(folder.root.c_str()), 0);
         config = "run.cfg";
+        // The reports in folders of their own, so a failure can be aimed at one.
+        ::mkdir(folder.path("p").c_str(), 0755);
+        ::mkdir(folder.path("a").c_str(), 0755);
         folder.write("run.cfg", "Tester\n" + folder.path("scores.lst") + "\n" +
-                                    folder.path("plain.txt") + "\n" + folder.path("ansi.ans") +
+                                    folder.path("p/plain.txt") + "\n" + folder.path("a/ansi.ans") +
                                     "\n" + folder.path("players.idx") +
                                     "\n15\n1\n14\n1\n11\n1\n1\n0\n8\n0\n12\n1\n");
         folder.write("scores.lst",
@@ -49,12 +54,14 @@ TEST_F(Run, ASuccessfulRunEchoesThePlainReportOnTheConsole) {
     std::string messages = banner + "Reading " + folder.path("players.idx") +
                            ".\r\nCreating new player index\r\nWriting " +
                            folder.path("players.idx") + ".\r\n";
-    EXPECT_EQ(result.console, messages + folder.read("plain.txt"));
+    EXPECT_EQ(result.console, messages + folder.read("p/plain.txt"));
     EXPECT_EQ(result.errors, "");
     EXPECT_EQ(result.speakerTones, 0);
-    EXPECT_EQ(folder.read("players.idx"),
-              "Alpha" + std::string(18, ' ') + "\r\n500\r\n10\r\nBeta" + std::string(19, ' ') +
-                  "\r\n700\r\n5\r\n---\r\n");
+    // The index as the old program wrote it, then the trailer.
+    const std::string index = "Alpha" + std::string(18, ' ') + "\r\n500\r\n10\r\nBeta" +
+                              std::string(19, ' ') + "\r\n700\r\n5\r\n---\r\n";
+    EXPECT_EQ(folder.read("players.idx").substr(0, index.size()), index);
+    EXPECT_EQ(folder.read("players.idx").substr(index.size(), 25), "Stelvix index trailer 1\r\n");
 }
 
 TEST_F(Run, NoConfigurationNameGivesTheUsage) {
@@ -75,8 +82,8 @@ TEST_F(Run, AFailedConsoleIsReportedOnStandardErrorAndNeverStopsTheFiles) {
     failConsole(false);
     RunResult again = runProgram({config});
     EXPECT_EQ(again.status, 0);
-    EXPECT_EQ(again.console.substr(again.console.size() - folder.read("plain.txt").size()),
-              folder.read("plain.txt"));
+    EXPECT_EQ(again.console.substr(again.console.size() - folder.read("p/plain.txt").size()),
+              folder.read("p/plain.txt"));
     // The first run wrote the index; the second read it.
     EXPECT_EQ(again.console.find("Creating"), std::string::npos);
 
@@ -89,8 +96,8 @@ TEST_F(Run, AFailedConsoleIsReportedOnStandardErrorAndNeverStopsTheFiles) {
 TEST_F(Run, AReportWriteFailureIsNamedAfterTheRun) {
     ASSERT_EQ(runProgram({config}).status, 0);
     const std::string index = folder.read("players.idx");
-    for (const char* failing : {"ansi.ans", "plain.txt"}) {
-        failWritesTo(folder.path(failing));
+    for (const char* failing : {"a/ansi.ans", "p/plain.txt"}) {
+        failWritesTo(folder.path(failing).substr(0, folder.path(failing).rfind('/') + 1));
         RunResult result = runProgram({config});
         stopFailingWrites();
         EXPECT_EQ(result.status, 1);
@@ -102,9 +109,9 @@ TEST_F(Run, AReportWriteFailureIsNamedAfterTheRun) {
     }
 }
 
-TEST_F(Run, AReportFileThatCannotBeCreatedStopsAfterTheIndexRewrite) {
+TEST_F(Run, AReportFileThatCannotBeCreatedChangesNothing) {
     std::string cfg = folder.read("run.cfg");
-    cfg.replace(cfg.find(folder.path("ansi.ans")), folder.path("ansi.ans").size(),
+    cfg.replace(cfg.find(folder.path("a/ansi.ans")), folder.path("a/ansi.ans").size(),
                 folder.path("none/ansi.ans"));
     folder.write("run.cfg", cfg);
     RunResult result = runProgram({config});
@@ -112,8 +119,9 @@ TEST_F(Run, AReportFileThatCannotBeCreatedStopsAfterTheIndexRewrite) {
     std::string tail = "Writing " + folder.path("players.idx") + ".\r\nError opening " +
                        folder.path("none/ansi.ans") + ".\r\nAborting...\r\n";
     EXPECT_EQ(result.console.substr(result.console.size() - tail.size()), tail);
-    EXPECT_TRUE(folder.exists("players.idx"));
-    EXPECT_EQ(folder.read("plain.txt"), "");
+    EXPECT_EQ(result.errors, "stelvix: " + folder.path("none/ansi.ans") + ": No such file or directory\n");
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"a", "p", "players.idx.lock", "run.cfg", "scores.lst"}));
+    EXPECT_FALSE(folder.exists("p/plain.txt"));
 }
 
 } // namespace

@@ -1,0 +1,23 @@
+// Whether two paths name the same file: the same device and inode for
+// files that exist, the same folder and name for files not there yet.
+// Devices never count as the same file as anything.
+#pragma once
+
+#include "platform/paths.hpp"
+#include "support/text.hpp"
+
+#include <sys/types.h>
+
+struct FileIdentity {
+    bool comparable;
+    bool exists;
+    dev_t device;
+    ino_t inode;
+    // For a file not there yet: its folder and its name in it.
+    dev_t folderDevice;
+    ino_t folderInode;
+    char name[pathCapacity];
+};
+
+void identifyFile(FileIdentity& identity, const Text& path);
+bool sameFile(const FileIdentity& a, const FileIdentity& b);

@@ -1,0 +1,68 @@
+// File names as the operating system takes them.
+#include "platform/paths.hpp"
+
+#include "platform/system.hpp"
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr int linkHopLimit = 40;
+
+} // namespace
+
+bool toPath(const Text& text, char (&path)[pathCapacity]) {
+    if (std::memchr(text.bytes, '\0', static_cast<std::size_t>(text.length)) != nullptr) {
+        return false;
+    }
+    std::memcpy(path, text.bytes, static_cast<std::size_t>(text.length));
+    path[text.length] = '\0';
+    return true;
+}
+
+bool joinPath(char (&to)[pathCapacity], const char* from, std::size_t fromLength,
+              const char* suffix) {
+    std::size_t suffixLength = std::strlen(suffix);
+    if (fromLength + suffixLength + 1 > sizeof to) {
+        return false;
+    }
+    std::memmove(to, from, fromLength);
+    std::memmove(to + fromLength, suffix, suffixLength + 1);
+    return true;
+}
+
+std::size_t folderLength(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash == nullptr ? 0 : static_cast<std::size_t>(slash - path) + 1;
+}
+
+void folderOf(const char* path, char (&folder)[pathCapacity]) {
+    std::size_t length = folderLength(path);
+    // A folder part is never longer than the path it comes from.
+    joinPath(folder, path, length, length == 0 ? "." : "");
+}
+
+bool resolveTarget(char (&target)[pathCapacity], struct stat& status) {
+    for (int hop = 0; hop < linkHopLimit; ++hop) {
+        if (systemCalls.linkStatus(target, &status) != 0) {
+            return false;
+        }
+        if (!S_ISLNK(status.st_mode)) {
+            return true;
+        }
+        char link[pathCapacity];
+        ssize_t size = systemCalls.readLink(target, link, sizeof link - 1);
+        if (size < 0) {
+            return false;
+        }
+        link[size] = '\0';
+        std::size_t keep = link[0] == '/' ? 0 : folderLength(target);
+        if (!joinPath(target, target, keep, link)) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
+    }
+    errno = ELOOP;
+    return false;
+}

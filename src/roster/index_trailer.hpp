@@ -1,0 +1,24 @@
+// The trailer after the index's "---" line: a tag, the fingerprint of the
+// score listing that the run which wrote the index read, and the last
+// values that run showed, empire by empire in slot order. The loader of
+// the index stops at "---", so readers that know no trailer never see it.
+#pragma once
+
+#include "platform/text_file.hpp"
+
+#include <cstdint>
+
+// Reads a trailer from where the index's "---" line left the file. A
+// missing, foreign or malformed trailer is simply not there; no failure is
+// left pending either way. The loaded empires of the player table must be
+// the trailer's, in the same order, for it to count.
+void readIndexTrailer(TextFile& file);
+void forgetIndexTrailer();
+
+// When the trailer came from a run on a listing with this fingerprint and
+// the table holds just its empires, gives them the last values that run
+// showed and returns true.
+bool keepLastValuesOfSameListing(std::uint64_t listingFingerprint);
+
+// Writes the trailer for the table as it stands.
+void writeIndexTrailer(TextFile& file, std::uint64_t listingFingerprint);

@@ -1,0 +1,53 @@
+// The texts the program prints without a run.
+#include "run/help.hpp"
+
+#include "platform/console.hpp"
+#include "platform/program.hpp"
+#include "run/arguments.hpp"
+#include "support/version.hpp"
+
+namespace {
+
+constexpr char helpText[] =
+    "Usage: stelvix CONFIG_FILE [OPTION]...\n"
+    "Writes the ranking tables of a Kyvorath score listing (by empire ID, by\n"
+    "planets owned and by production points) to a plain report, an ANSI report\n"
+    "and standard output, keeping last turn's values in a player index file.\n"
+    "\n"
+    "Options:\n"
+    "  --help     print this help and exit\n"
+    "  --version  print the version and exit\n"
+    "Other words beginning with \"-\", or with \"/\" where no such file exists,\n"
+    "are ignored.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the run finished and every file was written\n"
+    "  1  the run stopped and changed no file, or standard output failed\n"
+    "  2  no configuration file was named\n"
+    "\n"
+    "See stelvix(1) for the files and every message.\n";
+
+} // namespace
+
+void writeHelpOrVersion(bool help) {
+    if (help) {
+        consoleWriteLiteral(helpText);
+        return;
+    }
+    consoleWriteLiteral("stelvix (");
+    consoleWriteLiteral(programName);
+    consoleWriteLiteral(") ");
+    consoleWriteLiteral(programVersion);
+    consoleWriteLiteral("\nCopyright (C) 2026 The Stelvix developers\n");
+}
+
+void writeUsageHint() {
+    if (unusedPathWord.length == 0) {
+        return;
+    }
+    Text line = unusedPathWord;
+    appendLiteral(line, ": ");
+    appendLiteral(line, errorText(unusedPathFailure));
+    appendLiteral(line, " (a word beginning with \"/\" names the configuration file only when it exists)");
+    writeErrorLine(line.bytes, line.length);
+}

@@ -1,0 +1,14 @@
+// A run never writes over its own inputs: the files it writes are compared
+// with the files it reads and with each other before they are opened.
+#pragma once
+
+#include "support/text.hpp"
+
+// The configured path of a file the index must not overwrite (the score
+// listing, then the configuration file, named by configWord), or nullptr.
+const Text* indexOverwrites(const Text& configWord);
+
+// Likewise for a report: the index, the listing, the configuration file,
+// then the other report.
+const Text* reportOverwrites(const Text& reportPath, const Text& otherReport,
+                             const Text& configWord);

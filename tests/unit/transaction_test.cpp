@@ -1,0 +1,203 @@
+// The run's files as one transaction: temporaries beside their targets,
+// renamed into place only at the commit.
+#include "platform/transaction.hpp"
+
+#include "harness.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+class Transaction : public ::testing::Test {
+protected:
+    void SetUp() override {
+        takeIoFailure();
+        abandonRunFiles();
+    }
+    void TearDown() override {
+        stopCounting();
+        abandonRunFiles();
+        takeIoFailure();
+    }
+    // Begins a file and writes the content; true when it finished whole.
+    bool stage(const std::string& path, const std::string& content, bool durable = false) {
+        int number = beginRunFile(textFrom(path), durable);
+        TextFile& file = runFile(number);
+        for (std::size_t at = 0; at < content.size(); at += 200) {
+            std::string piece = content.substr(at, 200);
+            writeBytes(file, piece.data(), static_cast<int>(piece.size()));
+        }
+        bool done = finishRunFile(number);
+        takeIoFailure();
+        return done;
+    }
+    bool replaceWith(const std::string& path, const std::string& content) {
+        if (!stage(path, content, true)) {
+            abandonRunFiles();
+            return false;
+        }
+        bool committed = commitRunFiles() < 0;
+        takeIoFailure();
+        return committed;
+    }
+    FakeSystem fake;
+    ScratchFolder folder;
+};
+
+TEST_F(Transaction, ReplacesFilesOnlyAtTheCommit) {
+    folder.write("index", "old index");
+    folder.write("report", "old report");
+    ASSERT_TRUE(stage(folder.path("index"), "new index", true));
+    ASSERT_TRUE(stage(folder.path("report"), "new report"));
+    EXPECT_EQ(folder.read("index"), "old index");
+    EXPECT_EQ(folder.read("report"), "old report");
+    EXPECT_EQ(folder.names().size(), 4u); // two temporaries beside the targets
+    countAllOperations(0);
+    EXPECT_EQ(commitRunFiles(), -1);
+    stopCounting();
+    EXPECT_EQ(folder.read("index"), "new index");
+    EXPECT_EQ(folder.read("report"), "new report");
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"index", "report"}));
+    // The report goes into place first, the index last.
+    std::vector<std::string> renamed;
+    for (const OperationRecord& op : operationLog()) {
+        if (op.kind == Operation::rename) {
+            renamed.push_back(op.path);
+        }
+    }
+    ASSERT_EQ(renamed.size(), 2u);
+    auto endsWith = [](const std::string& text, const std::string& tail) {
+        return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    EXPECT_TRUE(endsWith(renamed[0], "-1.tmp")) << renamed[0]; // file 1, the report
+    EXPECT_TRUE(endsWith(renamed[1], "-0.tmp")) << renamed[1]; // file 0, the index
+}
+
+TEST_F(Transaction, AbandonedFilesLeaveTheTargetsAndNoTemporary) {
+    folder.write("index", "old");
+    ASSERT_TRUE(stage(folder.path("index"), "new", true));
+    ASSERT_TRUE(stage(folder.path("fresh"), "new"));
+    abandonRunFiles();
+    EXPECT_EQ(folder.read("index"), "old");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"index"});
+}
+
+TEST_F(Transaction, KeepsPermissionBitsAndSymbolicLinks) {
+    folder.write("target", "old");
+    ::chmod(folder.path("target").c_str(), 0640);
+    ASSERT_EQ(::symlink("target", folder.path("link").c_str()), 0);
+    EXPECT_TRUE(replaceWith(folder.path("link"), "new"));
+    struct stat status;
+    ASSERT_EQ(::lstat(folder.path("link").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    ASSERT_EQ(::stat(folder.path("target").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(folder.read("target"), "new");
+}
+
+// Devices of our own, so the machine's /dev is never written.
+TEST_F(Transaction, WritesADeviceInPlace) {
+    if (!folder.makeDevice("null", 1, 3) || !folder.makeDevice("full", 1, 7)) {
+        GTEST_SKIP() << "device nodes can be made only as root";
+    }
+    EXPECT_TRUE(replaceWith(folder.path("null"), "anything"));
+    EXPECT_FALSE(replaceWith(folder.path("full"), std::string(100, 'x')));
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"full", "null"}));
+}
+
+TEST_F(Transaction, AFailureAtAnyStepLeavesTheOldFile) {
+    const Operation steps[] = {Operation::open, Operation::write, Operation::sync,
+                               Operation::close, Operation::rename};
+    for (Operation step : steps) {
+        folder.write("index", "old");
+        // The first open and close are those of the scan for stale temporaries.
+        bool second = step == Operation::open || step == Operation::close;
+        countOperations(second ? 2 : 1, step);
+        EXPECT_FALSE(replaceWith(folder.path("index"), std::string(100000, 'n')));
+        stopCounting();
+        EXPECT_EQ(folder.read("index"), "old") << static_cast<int>(step);
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"index"}) << static_cast<int>(step);
+    }
+}
+
+// The rename is made durable by syncing the folder that holds it.
+TEST_F(Transaction, SyncsTheFolderAfterTheRename) {
+    folder.write("index", "old");
+    countAllOperations(0);
+    EXPECT_TRUE(replaceWith(folder.path("index"), "new"));
+    stopCounting();
+    std::vector<OperationRecord> log = operationLog();
+    std::size_t rename = log.size();
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        if (log[i].kind == Operation::rename) {
+            rename = i;
+        }
+    }
+    ASSERT_LT(rename, log.size());
+    bool folderSynced = false;
+    for (std::size_t i = rename + 1; i < log.size(); ++i) {
+        folderSynced = folderSynced || (log[i].kind == Operation::sync && log[i].path == folder.root + "/");
+    }
+    EXPECT_TRUE(folderSynced);
+}
+
+// The files are in place by then: a folder that cannot be opened or synced
+// never fails the commit; a real input/output error earns a warning.
+TEST_F(Transaction, AFolderSyncFailureOnlyWarns) {
+    folder.write("index", "old");
+    ASSERT_TRUE(stage(folder.path("index"), "new", true));
+    countOperations(1, Operation::sync); // the folder's sync
+    EXPECT_EQ(commitRunFiles(), -1);
+    stopCounting();
+    EXPECT_EQ(folder.read("index"), "new");
+    EXPECT_EQ(takeErrors(), "stelvix: warning: cannot sync the folder of " + folder.path("index") +
+                                ": Input/output error\n");
+
+    ASSERT_TRUE(stage(folder.path("index"), "newer", true));
+    countOperations(1, Operation::open); // the folder cannot be opened
+    EXPECT_EQ(commitRunFiles(), -1);
+    stopCounting();
+    EXPECT_EQ(folder.read("index"), "newer");
+    EXPECT_EQ(takeErrors(), "");
+}
+
+// What a killed run left is removed by the next run: temporaries of
+// processes that are gone, never those of a live process.
+TEST_F(Transaction, RemovesTheTemporariesOfDeadRuns) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    std::string dead = ".stelvix-" + std::to_string(child) + "-0.tmp";
+    std::string live = ".stelvix-" + std::to_string(::getppid()) + "-1.tmp";
+    folder.write(dead, "left by a killed run");
+    folder.write(live, "being written by another run");
+    folder.write(".stelvix-notes.tmp", "not ours");
+    EXPECT_TRUE(replaceWith(folder.path("index"), "new"));
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{".stelvix-" + std::to_string(::getppid()) + "-1.tmp",
+                                                       ".stelvix-notes.tmp", "index"}));
+}
+
+// A configured name holds at most 255 bytes: a name of that length is
+// taken from the folder the run starts in.
+TEST_F(Transaction, TakesTargetNamesOfTheFullLength) {
+    char start[4096];
+    ASSERT_NE(::getcwd(start, sizeof start), nullptr);
+    ASSERT_EQ(::chdir(folder.root.c_str()), 0);
+    std::string name(255, 'n');
+    folder.write(name, "old");
+    EXPECT_TRUE(replaceWith(name, "new"));
+    EXPECT_EQ(folder.read(name), "new");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{name});
+    ASSERT_EQ(::chdir(start), 0);
+}
+
+} // namespace
