@@ -43,7 +43,11 @@ void startPlatform(int argumentCount, char** arguments) {
         sigaddset(&action.sa_mask, signalNumber);
     }
     for (int signalNumber : terminationSignals) {
-        sigaction(signalNumber, &action, nullptr);
+        // A signal the caller ignores (nohup, a background job) stays ignored.
+        struct sigaction before {};
+        if (sigaction(signalNumber, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) {
+            sigaction(signalNumber, &action, nullptr);
+        }
     }
     storedCount = argumentCount > 1 ? argumentCount - 1 : 0;
     storedArguments = arguments;

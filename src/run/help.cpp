@@ -10,9 +10,8 @@ namespace {
 
 constexpr char helpText[] =
     "Usage: stelvix CONFIG_FILE [OPTION]...\n"
-    "Writes the ranking tables of a Kyvorath score listing (by empire ID, by\n"
-    "planets owned and by production points) to a plain report, an ANSI report\n"
-    "and standard output, keeping last turn's values in a player index file.\n"
+    "Ranks the empires of a Kyvorath score listing by ID, planets and production,\n"
+    "beside last turn's values, in a plain report, an ANSI report and on stdout.\n"
     "\n"
     "Options:\n"
     "  --help     print this help and exit\n"

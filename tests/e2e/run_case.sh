@@ -3,7 +3,9 @@
 # output, standard error, exit status and every file it leaves behind.
 #
 # A case folder holds:
-#   args      command-line words, one per line (absent: no arguments)
+#   args      command-line words, one per line (absent: no arguments);
+#             @WORK@ stands for the folder the program starts in, and is
+#             written back as @WORK@ in the outputs
 #   in/       the folder the program starts in (absent: an empty folder)
 #   out/      every file of that folder after the run
 #   stdout    expected standard output
@@ -44,9 +46,13 @@ fi
 args=()
 if [ -f "$case_dir/args" ]; then
   mapfile -t args < "$case_dir/args"
+  args=("${args[@]//@WORK@/$work}")
 fi
 (cd "$work" && exec "$bin" "${args[@]}" >"$result/stdout" 2>"$result/stderr" </dev/null)
 echo $? >"$result/status"
+for stream in stdout stderr; do
+  LC_ALL=C sed -i "s|$work|@WORK@|g" "$result/$stream"
+done
 
 failed=0
 report() {

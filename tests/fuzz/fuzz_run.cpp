@@ -1,8 +1,9 @@
 // Fuzzes a whole run: the input is a score listing and, after the bytes
 // "\0IDX", a player index file. Checks on every input that the ANSI report
 // without its escape sequences is the plain report, that the console ends
-// with the plain report, that a failed run leaves the index untouched, and
-// that the rewritten index loads and saves to the same bytes.
+// with the plain report, that a failed run changes no file, that the
+// rewritten index loads and saves to the same bytes, and that a second run
+// on its own index and the same listing writes the same reports.
 #include "fuzz_support.hpp"
 
 #include "platform/transaction.hpp"
@@ -64,23 +65,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ::unlink("fuzz.ans");
 
     RunResult result = runProgram({"fuzz.cfg"});
-    require(result.errors.empty());
     if (result.status == 1) {
-        // Only the index and listing can fail here, before anything is rewritten.
+        // A stop changes nothing and says why in one line.
         require(folder.read("fuzz.idx") == oldIndex);
         require(!folder.exists("fuzz.txt") && !folder.exists("fuzz.ans"));
+        require(result.errors.rfind("stelvix: ", 0) == 0 &&
+                result.errors.find('\n') == result.errors.size() - 1);
         return 0;
     }
-    require(result.status == 0);
+    require(result.status == 0 && result.errors.empty());
     std::string plain = folder.read("fuzz.txt");
     std::string ansi = folder.read("fuzz.ans");
     require(withoutEscapes(ansi) == plain);
     require(result.console.size() >= plain.size() &&
             result.console.compare(result.console.size() - plain.size(), plain.size(), plain) == 0);
 
+    // The index up to its "---" line loads and saves to the same bytes.
     std::string index = folder.read("fuzz.idx");
+    std::size_t end = index.rfind("---\r\n", 0) == 0 ? 5 : index.find("\r\n---\r\n") + 7;
+    require(end <= index.size());
     std::string console;
     require(callModule(reloadAndSave, console) == -1);
-    require(folder.read("again.idx") == index);
+    require(folder.read("again.idx") == index.substr(0, end));
+
+    // Fed its own index and the same listing, a run shows the same again.
+    // Only a full table can stop it: a row with an empty name lands in a
+    // free slot, and with all 20 slots taken it is one empire too many.
+    int empires = playerTable.count;
+    RunResult again = runProgram({"fuzz.cfg"});
+    if (again.status == 1) {
+        require(empires == 20 && again.console.find("Too many empires in fuzz.lst") != std::string::npos);
+        return 0;
+    }
+    require(again.status == 0 && again.errors.empty());
+    require(folder.read("fuzz.txt") == plain && folder.read("fuzz.ans") == ansi);
     return 0;
 }

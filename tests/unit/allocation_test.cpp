@@ -189,6 +189,8 @@ TEST_F(Allocation, FailingRunsAllocateNothing) {
         {"scores.lst", "", "Cannot locate scores.lst!"},
         {"kyvorath.cfg", "x\r\nscores.lst\r\nno/r.txt\r\nr.ans\r\np.idx\r\n",
          "Error opening no/r.txt."},
+        {"kyvorath.cfg", "x\r\nscores.lst\r\nplayers.idx\r\nr.ans\r\nplayers.idx\r\n",
+         "Error opening players.idx: same file as players.idx."},
     };
     for (const Case& c : cases) {
         ScratchFolder folder;

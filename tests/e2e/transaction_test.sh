@@ -1,0 +1,179 @@
+#!/usr/bin/env bash
+# The real binary under the conditions a cron job meets: overlapping runs,
+# signals, kills at random moments, a lock held by another run, and a
+# folder it may write but not read.
+#   transaction_test.sh STELVIX_BINARY overlap|signals|kill|lock|folder
+set -u
+bin=$1
+part=$2
+work=$(mktemp -d)
+trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
+cd "$work"
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+# Two listings of one game: each adds an empire of its own, so a run that
+# loses the other's index shows at once.
+listing() { # title, then rows "name id planets production"
+  local title=$1; shift
+  printf '\r\n\r\n\r\n\r\n%s\r\n\r\n\r\n\r\n\r\n\r\n\r\n' "$title"
+  local row
+  for row in "$@"; do
+    set -- $row
+    printf '%-23s  %2s      %3s                 %8s\r\n' "$1" "$2" "$3" "$4"
+  done
+  printf -- '---\r\n'
+}
+config() { # listing, plain report, ANSI report
+  printf 'Cron Sysop\r\n%s\r\n%s\r\n%s\r\nplayers.idx\r\n' "$1" "$2" "$3"
+  printf '15\r\n1\r\n14\r\n1\r\n11\r\n1\r\n1\r\n0\r\n8\r\n0\r\n12\r\n1\r\n'
+}
+mkdir start
+listing "Turn 8" "Vael 1 10 500" "Alpha 2 3 90" >start/a.lst
+listing "Turn 8" "Vael 1 11 520" "Beta 3 4 80" >start/b.lst
+config a.lst ranking.txt ranking.ans >start/a.cfg
+config b.lst ranking.txt ranking.ans >start/b.cfg
+printf 'Vael                   \r\n480\r\n9\r\n---\r\n' >start/players.idx
+printf 'old plain\r\n' >start/ranking.txt
+printf 'old ansi\r\n' >start/ranking.ans
+
+fresh() { # folder: a copy of the starting files
+  rm -rf "$1"; cp -a start "$1"
+}
+files() { # folder: the three outputs, for comparing
+  cat "$1/players.idx" "$1/ranking.txt" "$1/ranking.ans" 2>/dev/null | md5sum
+}
+temporaries() { # folder: how many temporary files it holds
+  find "$1" -name '.stelvix-*' | wc -l
+}
+
+overlap() {
+  fresh ab; (cd ab && "$bin" a.cfg && "$bin" b.cfg) >/dev/null
+  fresh ba; (cd ba && "$bin" b.cfg && "$bin" a.cfg) >/dev/null
+  local ab ba i result bad=0
+  ab=$(files ab); ba=$(files ba)
+  [ "$ab" != "$ba" ] || fail "the two orders should differ"
+  for i in $(seq 1 200); do
+    fresh run
+    (cd run && "$bin" a.cfg >/dev/null & cd run && "$bin" b.cfg >/dev/null & wait)
+    result=$(files run)
+    if [ "$result" != "$ab" ] && [ "$result" != "$ba" ]; then
+      bad=$((bad + 1))
+    fi
+    [ "$(temporaries run)" = 0 ] || fail "try $i left a temporary file"
+  done
+  [ "$bad" = 0 ] || fail "$bad of 200 overlapping pairs were not one run after the other"
+}
+
+# A run whose ANSI report is a named pipe blocks when it opens it, with the
+# index and the plain report written to temporaries: a signal then finds
+# them there.
+blocked_run() { # folder
+  mkfifo "$1/pipe.ans"
+  config a.lst ranking.txt pipe.ans >"$1/pipe.cfg"
+  (cd "$1" && exec "$bin" pipe.cfg >/dev/null 2>&1) &
+  blocked=$!
+  local tries=0
+  while [ "$(temporaries "$1")" -lt 2 ] && [ $tries -lt 500 ]; do
+    sleep 0.01; tries=$((tries + 1))
+  done
+  [ "$(temporaries "$1")" = 2 ] || fail "the blocked run made no temporaries"
+}
+
+signals() {
+  set -m # background jobs keep SIGINT, as under cron or a terminal
+  local signal number status start_files
+  start_files=$(files start)
+  for signal in TERM INT HUP; do
+    fresh sig
+    blocked_run sig
+    kill -s "$signal" "$blocked"
+    wait "$blocked"; status=$?
+    number=$(kill -l "$signal")
+    [ "$status" = $((128 + number)) ] || fail "SIG$signal: status $status, not $((128 + number))"
+    [ "$(temporaries sig)" = 0 ] || fail "SIG$signal left a temporary file"
+    rm sig/pipe.ans sig/pipe.cfg sig/players.idx.lock
+    [ "$(files sig)" = "$start_files" ] || fail "SIG$signal changed a file"
+  done
+}
+
+kill_at_random() {
+  fresh new; (cd new && "$bin" a.cfg >/dev/null)
+  local old_sums new_sums i name delay
+  for i in $(seq 1 150); do
+    fresh k
+    delay=$(printf '0.%03d' $((RANDOM % 12)))
+    (cd k && exec "$bin" a.cfg >/dev/null 2>&1) &
+    sleep "$delay"; kill -KILL $! 2>/dev/null; wait $! 2>/dev/null
+    for name in players.idx ranking.txt ranking.ans; do
+      if ! cmp -s "k/$name" "start/$name" && ! cmp -s "k/$name" "new/$name"; then
+        fail "try $i: $name is neither the old file nor the new one"
+      fi
+    done
+    (cd k && "$bin" a.cfg >/dev/null) || fail "try $i: the next run failed"
+    [ "$(temporaries k)" = 0 ] || fail "try $i: the next run left what the killed one had"
+  done
+  # Killed for certain while its temporaries exist: the next run removes them.
+  fresh k
+  blocked_run k
+  kill -KILL "$blocked"; wait "$blocked" 2>/dev/null
+  [ "$(temporaries k)" = 2 ] || fail "SIGKILL should leave the temporaries"
+  (cd k && "$bin" a.cfg >/dev/null) || fail "the run after SIGKILL failed"
+  [ "$(temporaries k)" = 0 ] || fail "the run after SIGKILL left the temporaries"
+}
+
+lock() {
+  fresh l
+  touch l/players.idx.lock
+  # A run waits while another holds the lock, and goes on once it is free.
+  flock l/players.idx.lock sleep 2 &
+  sleep 0.2
+  local began=$SECONDS
+  (cd l && "$bin" a.cfg >/dev/null 2>"$work/l/errors") || fail "the waiting run failed: $(cat l/errors)"
+  [ $((SECONDS - began)) -ge 1 ] || fail "the run did not wait for the lock"
+  wait
+  rm l/errors
+  # After 30 seconds it gives up and changes nothing.
+  fresh l
+  touch l/players.idx.lock
+  flock l/players.idx.lock sleep 40 &
+  local holder=$!
+  sleep 0.2
+  (cd l && exec "$bin" a.cfg >"$work/l/out" 2>"$work/l/errors"); local status=$?
+  kill "$holder"
+  [ "$status" = 1 ] || fail "busy lock: status $status"
+  tail -n 2 l/out | cmp -s - <(printf 'Another run is using players.idx.\r\nAborting...\r\n') ||
+    fail "busy lock: console $(tail -n 2 l/out)"
+  [ "$(cat l/errors)" = "stelvix: players.idx: another run held players.idx.lock for 30 seconds" ] ||
+    fail "busy lock: standard error $(cat l/errors)"
+  rm l/out l/errors
+  [ "$(files l)" = "$(files start)" ] || fail "busy lock: a file changed"
+}
+
+# A folder that may be written and entered but not read (0733): the run
+# cannot sync it or look for leftovers, and that is no failure.
+folder() {
+  if [ "$(id -u)" != 0 ]; then
+    echo "SKIP: needs root to run as another user"; exit 77
+  fi
+  fresh f
+  chmod 0711 "$work"
+  chmod 0644 f/*
+  chmod 0733 f
+  setpriv --reuid=nobody --regid=nogroup --clear-groups sh -c "cd '$work/f' && '$bin' a.cfg" >out 2>errors
+  local status=$?
+  chmod 0755 f
+  [ "$status" = 0 ] || fail "mode 0733: status $status: $(cat errors)"
+  [ ! -s errors ] || fail "mode 0733: standard error $(cat errors)"
+  grep -q Alpha f/players.idx || fail "mode 0733: the index was not rewritten"
+}
+
+case $part in
+  overlap) overlap ;;
+  signals) signals ;;
+  kill) kill_at_random ;;
+  lock) lock ;;
+  folder) folder ;;
+  *) echo "unknown part $part"; exit 2 ;;
+esac
+exit $failed
