@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds a release build of its own (the package operators get, not the
-# sanitized test build), installs it into a temporary prefix, builds the
-# Debian package, checks its file list, and runs the binary from an
-# unpacked copy on the example.
+# sanitized test build) with a plain Release configure, installs it into a
+# temporary prefix, checks the installed manual page with mandoc and groff,
+# builds the Debian package, runs lintian on it and fails on any tag, checks
+# its file list, and runs the binary from an unpacked copy on the example.
 #   package_test.sh SOURCE_DIR
 set -euo pipefail
 source=$1
@@ -14,17 +15,31 @@ cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/
 cmake --build "$build" -j 2 >/dev/null
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 test -x "$work/prefix/bin/stelvix"
-test -f "$work/prefix/share/man/man1/stelvix.1"
+
+manual="$work/prefix/share/man/man1/stelvix.1.gz"
+lint=$(mandoc -Tlint -W warning "$manual" 2>&1 || true)
+groffed=$(zcat "$manual" | groff -man -ww -z 2>&1 || true)
+if [ -n "$lint$groffed" ]; then
+  echo "the installed manual page has warnings:"; echo "$lint"; echo "$groffed"; exit 1
+fi
 
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null)
 deb=$(ls "$work"/package/*.deb)
+# Every tag fails, pedantic ones included; overrides live in packaging/.
+tags=$(lintian --display-level '>=pedantic' "$deb" 2>&1 | grep -E '^[EWIPX]: ' || true)
+if [ -n "$tags" ]; then
+  echo "lintian:"; echo "$tags"; exit 1
+fi
 listed=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sort)
-expected=$'./usr/bin/stelvix\n./usr/share/man/man1/stelvix.1'
+expected=$(printf '%s\n' ./usr/bin/stelvix ./usr/share/doc/stelvix/changelog.gz \
+  ./usr/share/doc/stelvix/copyright ./usr/share/lintian/overrides/stelvix \
+  ./usr/share/man/man1/stelvix.1.gz)
 if [ "$listed" != "$expected" ]; then
   echo "unexpected package contents:"; echo "$listed"; exit 1
 fi
 test "$(dpkg-deb -f "$deb" Package)" = stelvix
 test "$(dpkg-deb -f "$deb" Version)" = "$(sed -n 's/^#define STELVIX_VERSION "\(.*\)"/\1/p' "$source/src/support/version.hpp")"
+dpkg-deb -f "$deb" Depends | grep -q '^libc6 (>= ' || { echo "Depends not computed"; exit 1; }
 
 dpkg-deb -x "$deb" "$work/unpacked"
 mkdir "$work/run"

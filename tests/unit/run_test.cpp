@@ -124,4 +124,36 @@ TEST_F(Run, AReportFileThatCannotBeCreatedChangesNothing) {
     EXPECT_FALSE(folder.exists("p/plain.txt"));
 }
 
+// Help and version answer without a run: text on standard output, status 0,
+// no alarm, no file read or written, wherever the word stands.
+TEST_F(Run, HelpAndVersionTouchNothingAndRingNoAlarm) {
+    const std::vector<std::string> before = folder.names();
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* firstLine;
+    } cases[] = {
+        {{"--help"}, "Usage: stelvix CONFIG_FILE [OPTION]...\n"},
+        {{config, "--version"}, "stelvix (Stelvix) 1.1\n"},
+        {{"--version", "x", "--help"}, "Usage: stelvix CONFIG_FILE [OPTION]...\n"},
+    };
+    for (const Case& c : cases) {
+        RunResult result = runProgram(c.arguments);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.console.substr(0, std::string(c.firstLine).size()), c.firstLine);
+        EXPECT_EQ(result.speakerTones, 0);
+        EXPECT_EQ(result.errors, "");
+        EXPECT_EQ(folder.names(), before);
+    }
+}
+
+// When standard output fails and the run also stops, standard error holds
+// the one line that says why, not the console's failure.
+TEST_F(Run, AStopWithAFailedConsoleStillSaysWhyInOneLine) {
+    failConsole(true);
+    RunResult result = runProgram({"missing.cfg"});
+    failConsole(false);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors, "stelvix: missing.cfg: No such file or directory\n");
+}
+
 } // namespace
