@@ -1,77 +1,114 @@
 #!/usr/bin/env bash
-# Builds a release build with the benchmarks and prints three figures:
-#   (a) a whole 20-empire run in-process with every file in memory;
-#   (b) stelvix on the 20-empire fixture against cat writing the same bytes
-#       to the same places, as a ratio of median wall times;
-#   (c) peak resident memory of that run against a C++ program that only
-#       returns, as a ratio.
-# Uses hyperfine when it is installed, repeated timed runs otherwise.
+# The benchmark, one command: a Release build of stelvix (as the package
+# builds it) against honest baselines, each figure printed beside its target.
+#   - a whole 20-empire run (tests/cases/full-twenty, from its second run on)
+#     against the floor, a C program that reads the same three inputs and
+#     writes the same bytes to the same four places with the same sync,
+#     renames and folder sync; on tmpfs and on the disk;
+#   - instructions of that run, dynamic loader included (callgrind);
+#   - peak resident memory against an empty C program;
+#   - reading 100 MB of 75-byte listing rows and 100 MB of 10 KB lines
+#     against wc -l on the same file, page cache warm.
+# Times are medians of per-pair ratios over interleaved pairs (A B A B ...)
+# after a warm-up; memory is wait4's rusage of the process itself.
+#   PAIRS=41 bench/run_benchmarks.sh
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source=$(cd "$here/.." && pwd)
 build="$source/build/bench"
-runs=${RUNS:-30}
+pairs=${PAIRS:-41}
+warmup=5
 
-cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-  -DSTELVIX_BENCH=ON >/dev/null
-cmake --build "$build" -j 4 >/dev/null
+cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" -j 4 --target stelvix >/dev/null
+stelvix="$build/stelvix"
+tools="$build/bench-tools"
+mkdir -p "$tools"
+cc -O2 -o "$tools/pair_timer" "$here/pair_timer.c"
+cc -O2 -o "$tools/empty" "$here/empty.c"
 
-echo "== (a) whole run in-process, files in memory"
-"$build/bench/stelvix_benchmark" --benchmark_repetitions=5 \
-  --benchmark_report_aggregates_only=true 2>/dev/null | grep -E "wholeRun_(median|mean)"
-
-work=$(mktemp -d "$build/run.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-cp "$source"/tests/cases/full-twenty/in/* "$work/"
-cp "$build/stelvix" "$work/"
-cd "$work"
-cp players.idx players.start
-./stelvix stelvix.cfg >console.out
-for f in players.idx ranking.txt ranking.ans console.out; do cp "$f" "$f.ref"; done
-
-# Each timed stelvix run starts from the same index, as the cat run does.
-stelvix_command='cp players.start players.idx; ./stelvix stelvix.cfg >console.out'
-cat_command='cp players.start players.idx; cat players.idx.ref >players.idx; cat ranking.txt.ref >ranking.txt; cat ranking.ans.ref >ranking.ans; cat console.out.ref >console.out'
-# A stricter reference: one cat process writing all those bytes to one file.
-one_cat_command='cp players.start players.idx; cat players.idx.ref ranking.txt.ref ranking.ans.ref console.out.ref >console.out'
-
-median_ms() { # command: prints the median wall time in milliseconds
-  local times=()
-  for _ in $(seq "$runs"); do
-    local start=$EPOCHREALTIME
-    sh -c "$1"
-    local end=$EPOCHREALTIME
-    times+=("$(echo "($end - $start) * 1000" | bc -l)")
-  done
-  printf '%s\n' "${times[@]}" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'
+# A work folder with the fixture, the reference outputs of one run, and the
+# floor compiled with those outputs in it.
+prepare() { # folder
+  rm -rf "$1"; mkdir -p "$1"
+  cp "$source"/tests/cases/full-twenty/in/* "$1/"
+  cp "$1/players.idx" "$1/players.start"
+  (cd "$1" && "$stelvix" stelvix.cfg >console.out && cp players.idx players.after)
+  (cd "$1" && cp players.start players.idx &&
+    { xxd -i -n plain_bytes ranking.txt; xxd -i -n ansi_bytes ranking.ans;
+      xxd -i -n index_bytes players.after; xxd -i -n console_bytes console.out; } >floor_bytes.h)
+  cc -O2 -I"$1" -o "$1/floor" "$here/floor.c"
 }
 
-echo "== (b) whole process against cat, median of $runs runs"
-if command -v hyperfine >/dev/null; then
-  hyperfine --runs "$runs" --warmup 3 --export-json times.json -n stelvix "$stelvix_command" \
-    -n cat "$cat_command" -n one_cat "$one_cat_command" >/dev/null 2>hyperfine.log
-  read -r stelvix_ms cat_ms one_cat_ms < <(python3 -c '
-import json
-r = {x["command"]: x["median"] * 1000 for x in json.load(open("times.json"))["results"]}
-print(r["stelvix"], r["cat"], r["one_cat"])')
-else
-  stelvix_ms=$(median_ms "$stelvix_command")
-  cat_ms=$(median_ms "$cat_command")
-  one_cat_ms=$(median_ms "$one_cat_command")
+ratio_line() { # label, result line of pair_timer, target
+  read -r a b r _ _ <<<"$2"
+  printf '%-44s %8.3f ms %8.3f ms %6.2fx   target at most %s\n' "$1" "$a" "$b" "$r" "$3"
+}
+
+whole_run() { # folder, label
+  local folder=$1 result
+  result=$(cd "$folder" && "$tools/pair_timer" "$pairs" "$warmup" players.idx players.start \
+    -- "$stelvix" stelvix.cfg -- ./floor stelvix.cfg scores.lst players.idx ranking.txt ranking.ans)
+  ratio_line "whole run against the floor, $2" "$result" 1.10x
+}
+
+printf '%-44s %11s %11s %7s\n' figure stelvix baseline ratio
+tmpfs_folder=/dev/shm/stelvix-bench.$$
+disk_folder="$build/disk-run"
+trap 'rm -rf "$tmpfs_folder"' EXIT
+prepare "$tmpfs_folder"
+prepare "$disk_folder"
+whole_run "$tmpfs_folder" tmpfs
+whole_run "$disk_folder" disk
+
+# Peak resident memory of the process itself against an empty C program.
+memory=$(cd "$tmpfs_folder" && "$tools/pair_timer" 11 2 players.idx players.start \
+  -- "$stelvix" stelvix.cfg -- "$tools/empty")
+read -r _ _ _ peak empty <<<"$memory"
+printf '%-44s %8d KiB %8d KiB %6.2fx   target at most 1.10x\n' "peak resident memory against empty C" \
+  "$peak" "$empty" "$(echo "$peak / $empty" | bc -l)"
+
+if command -v valgrind >/dev/null; then
+  instructions() { # command...: instructions counted by callgrind
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+      sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+  }
+  cd "$tmpfs_folder"
+  cp players.start players.idx
+  ours=$(instructions "$stelvix" stelvix.cfg)
+  cp players.start players.idx
+  floor=$(instructions ./floor stelvix.cfg scores.lst players.idx ranking.txt ranking.ans)
+  printf '%-44s %10s %10s %7s   target at most 350000 (floor %s)\n' "instructions of the run (loader included)" \
+    "$ours" "$floor" "" "$floor"
+  cd - >/dev/null
 fi
-printf 'stelvix %.3f ms, cat to the same four places %.3f ms, ratio %.2f (target at most 1.5)\n' \
-  "$stelvix_ms" "$cat_ms" "$(echo "$stelvix_ms / $cat_ms" | bc -l)"
-printf 'stricter: one cat writing the same bytes to one file %.3f ms, ratio %.2f\n' \
-  "$one_cat_ms" "$(echo "$stelvix_ms / $one_cat_ms" | bc -l)"
 
-echo "== (c) peak resident memory against a minimal C++ program"
-peak_kb() { # median of ten peak resident sizes in KiB
-  for _ in $(seq 10); do
-    /usr/bin/time -f %M sh -c "exec $1" 2>&1 >/dev/null | tail -n 1
-  done | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'
+# Reading at memory speed: a run on 100 MB of listing against wc -l.
+big() { # name, bytes per line: writes a listing of about 100 MB
+  local name=$1 width=$2
+  python3 - "$tmpfs_folder/$name" "$width" <<'PY'
+import sys
+path, width = sys.argv[1], int(sys.argv[2])
+names = ["Empire %02d" % i for i in range(20)]
+head = b"\r\n" * 4 + b"Big turn\r\n" + b"\r\n" * 6
+rows = []
+for i in range(20):
+    # Name in columns 1-23, ID 25-26, planets 32-34, production 50-57.
+    row = ("%-23s %2d     %3d               %8d" % (names[i], i + 1, i, 1000 + i)).encode()
+    rows.append(row.ljust(width - 2, b" ") + b"\r\n")
+block = b"".join(rows)
+with open(path, "wb") as out:
+    out.write(head)
+    for _ in range(100 * 1000 * 1000 // len(block)):
+        out.write(block)
+    out.write(b"---\r\n")
+PY
+  printf 'Big\r\n%s\r\nbig.txt\r\nbig.ans\r\nbig.idx\r\n' "$name" >"$tmpfs_folder/$name.cfg"
+  local result
+  result=$(cd "$tmpfs_folder" && rm -f big.idx && touch big.idx big.start &&
+    "$tools/pair_timer" 11 2 big.idx big.start -- "$stelvix" "$name.cfg" -- /usr/bin/wc -l "$name")
+  ratio_line "$3 against wc -l" "$result" 5x
+  rm -f "$tmpfs_folder/$name"
 }
-cp players.start players.idx
-stelvix_kb=$(peak_kb "./stelvix stelvix.cfg")
-minimal_kb=$(peak_kb "$build/bench/minimal_program")
-printf 'stelvix %d KiB, minimal %d KiB, ratio %.2f (target at most 1.2)\n' \
-  "$stelvix_kb" "$minimal_kb" "$(echo "$stelvix_kb / $minimal_kb" | bc -l)"
+big rows.lst 75 "100 MB of 75-byte rows"
+big lines.lst 10240 "100 MB of 10 KB lines"

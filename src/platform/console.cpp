@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace {
 
@@ -67,10 +66,9 @@ bool localeUsesUtf8() {
 void startConsole() {
     console.failed = false;
     console.filled = 0;
-    struct stat status;
-    console.writeThrough =
-        systemCalls.fileStatus(consoleHandle, &status) == 0 && S_ISCHR(status.st_mode);
-    console.convertToUtf8 = systemCalls.isTerminal(consoleHandle) == 1 && localeUsesUtf8();
+    bool terminal = systemCalls.isTerminal(consoleHandle) == 1;
+    console.writeThrough = terminal;
+    console.convertToUtf8 = terminal && localeUsesUtf8();
 }
 
 void flushConsole() {
@@ -88,6 +86,9 @@ void flushConsole() {
 }
 
 void consoleWrite(const char* bytes, int count) {
+    // On a terminal each line shows as soon as it is complete.
+    bool endsLine = console.writeThrough && count > 0 &&
+                    std::memchr(bytes, '\n', static_cast<std::size_t>(count)) != nullptr;
     while (count > 0 && !console.failed) {
         int room = consoleBufferSize - console.filled;
         int part = count < room ? count : room;
@@ -99,7 +100,7 @@ void consoleWrite(const char* bytes, int count) {
             flushConsole();
         }
     }
-    if (console.writeThrough) {
+    if (endsLine) {
         flushConsole();
     }
 }

@@ -5,8 +5,8 @@
 
 #include "support/text.hpp"
 
-// Binds the console to standard output: written through at every call on a
-// character device, buffered when redirected (flushed at every stop).
+// Binds the console to standard output: on a terminal written out at the
+// end of every line, otherwise buffered (and flushed at every stop).
 void startConsole();
 
 void consoleWrite(const char* bytes, int count);

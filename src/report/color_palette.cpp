@@ -1,6 +1,8 @@
 // ANSI colour sequences for the IBM PC colour numbers of the configuration.
 #include "report/color_palette.hpp"
 
+#include <cstring>
+
 ColorPalette colorPalette;
 
 namespace {
@@ -10,11 +12,16 @@ namespace {
 // white.
 constexpr char ansiColorDigit[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
 
-Text sequence(const char* start, char digit) {
-    Text text = textOf(start);
-    appendChar(text, digit);
-    appendChar(text, 'm');
-    return text;
+constexpr ColorSequence noSequence = {0, {}};
+
+ColorSequence sequence(const char* start, char digit) {
+    ColorSequence made = {};
+    std::size_t length = std::strlen(start);
+    std::memcpy(made.bytes, start, length);
+    made.bytes[length] = digit;
+    made.bytes[length + 1] = 'm';
+    made.length = static_cast<std::uint8_t>(length + 2);
+    return made;
 }
 
 } // namespace
@@ -31,10 +38,10 @@ void fillColorPalette() {
     }
 }
 
-Text foregroundSequence(std::uint8_t number) {
-    return number < foregroundColors ? colorPalette.foreground[number] : textOf("");
+const ColorSequence& foregroundSequence(std::uint8_t number) {
+    return number < foregroundColors ? colorPalette.foreground[number] : noSequence;
 }
 
-Text backgroundSequence(std::uint8_t number) {
-    return number < backgroundColors ? colorPalette.background[number] : textOf("");
+const ColorSequence& backgroundSequence(std::uint8_t number) {
+    return number < backgroundColors ? colorPalette.background[number] : noSequence;
 }

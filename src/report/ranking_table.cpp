@@ -43,39 +43,19 @@ constexpr char separatorRight = '\xB6';
 constexpr char bottomLeft = '\xC8';
 constexpr char bottomRight = '\xBC';
 
-Text repeated(char c, int count) {
-    Text text;
-    clearText(text);
-    appendRepeated(text, c, count);
-    return text;
+constexpr Text noText = {0, {}};
+
+void writeEdge(char left, char fill, char right) {
+    writeAllBytes(&left, 1);
+    writeAllRepeated(fill, contentWidth);
+    writeAllBytes(&right, 1);
 }
 
-// Names and titles come from players and the game: control bytes in them
-// would drive every terminal that shows the reports, so they show as "?".
-Text showable(const Text& text) {
-    Text shown = text;
-    for (int i = 0; i < shown.length; ++i) {
-        unsigned char c = static_cast<unsigned char>(shown.bytes[i]);
-        if (c < 32 || c == 127) {
-            shown.bytes[i] = '?';
-        }
-    }
-    return shown;
-}
-
-Text edge(char left, char fill, char right) {
-    Text text;
-    clearText(text);
-    appendChar(text, left);
-    appendRepeated(text, fill, contentWidth);
-    appendChar(text, right);
-    return text;
-}
-
-void writeFramedLine(const Text& edgeText) {
+// A box edge or separator between the borders.
+void writeFramedLine(char left, char fill, char right) {
     writeLeftBorder();
     writeAnsiColor(rankConfig.frameColor);
-    writeAll(edgeText);
+    writeEdge(left, fill, right);
     writeRightBorder();
 }
 
@@ -83,17 +63,16 @@ void writeFramedLine(const Text& edgeText) {
 // box's width.
 void writeTextLine(Text& line, ColorPair textColor, bool frameTwice) {
     padTo(line, contentWidth);
-    Text vertical = repeated(doubleVertical, 1);
     writeLeftBorder();
     writeAnsiColor(rankConfig.frameColor);
     if (frameTwice) {
         writeAnsiColor(rankConfig.frameColor);
     }
-    writeAll(vertical);
+    writeAllBytes(&doubleVertical, 1);
     writeAnsiColor(textColor);
-    writeAll(showable(line));
+    writeAllShowable(line);
     writeAnsiColor(rankConfig.frameColor);
-    writeAll(vertical);
+    writeAllBytes(&doubleVertical, 1);
     writeRightBorder();
 }
 
@@ -129,31 +108,31 @@ void writeRow(const PlayerRecord& record) {
 }
 
 void writeBackdropLine(const TableVariant& variant) {
-    writeAll(repeated(lightShade, lineWidth));
+    writeAllRepeated(lightShade, lineWidth);
     if (variant.resetsBeforeLineEnds) {
-        writeAnsi(resetSequence());
+        writeAnsiReset();
     }
-    writeLineAll(textOf(""));
+    writeLineAll(noText);
 }
 
 // The backdrop line above the box and the box's top edge, which casts no
 // shadow: its right side is backdrop only.
 void writeTopEdge(const TableVariant& variant) {
     if (variant.clearsScreen) {
-        writeAnsi(textOf("\x1b[2J"));
+        writeAnsiBytes("\x1b[2J", 4);
     }
-    writeAnsi(resetSequence());
+    writeAnsiReset();
     writeAnsiColor(rankConfig.backdropColor);
     writeBackdropLine(variant);
     writeLeftBorder();
     writeAnsiColor(rankConfig.frameColor);
-    writeAll(edge(topLeft, doubleHorizontal, topRight));
+    writeEdge(topLeft, doubleHorizontal, topRight);
     writeAnsiColor(rankConfig.backdropColor);
-    writeAll(plainBorder());
+    writeAllRepeated(lightShade, 2);
     if (variant.resetsBeforeLineEnds) {
-        writeAnsi(resetSequence());
+        writeAnsiReset();
     }
-    writeLineAll(textOf(""));
+    writeLineAll(noText);
 }
 
 void writeTitles(const TableVariant& variant) {
@@ -170,8 +149,12 @@ void writeTitles(const TableVariant& variant) {
     writeTextLine(line, rankConfig.headingColor, true);
 }
 
-void writeHeadings(const Text& separator) {
-    writeFramedLine(separator);
+void writeSeparator() {
+    writeFramedLine(separatorLeft, singleHorizontal, separatorRight);
+}
+
+void writeHeadings() {
+    writeSeparator();
 
     Text line = textOf("");
     padTo(line, planetsHeadingColumn);
@@ -191,29 +174,29 @@ void writeHeadings(const Text& separator) {
     appendLiteral(line, "Status");
     writeTextLine(line, rankConfig.headingColor, false);
 
-    writeFramedLine(separator);
+    writeSeparator();
 }
 
 // The bottom edge, the shadow line under it (from column 4 to column 78)
 // and the backdrop line that closes the table.
 void writeShadow(const TableVariant& variant) {
-    writeFramedLine(edge(bottomLeft, doubleHorizontal, bottomRight));
+    writeFramedLine(bottomLeft, doubleHorizontal, bottomRight);
     writeAnsiColor(rankConfig.backdropColor);
-    writeAll(repeated(lightShade, shadowIndent));
+    writeAllRepeated(lightShade, shadowIndent);
     writeAnsiColor(rankConfig.shadowColor);
-    writeAll(repeated(lightShade, shadowWidth));
+    writeAllRepeated(lightShade, shadowWidth);
     writeAnsiColor(rankConfig.backdropColor);
+    writeAllRepeated(lightShade, 1);
     if (variant.resetsBeforeLineEnds) {
-        writeAll(repeated(lightShade, 1));
-        writeAnsi(resetSequence());
-        writeLineAll(textOf(""));
+        writeAnsiReset();
+        writeLineAll(noText);
         writeAnsiColor(rankConfig.backdropColor);
     } else {
-        writeLineAll(repeated(lightShade, 1));
+        writeLineAll(noText);
     }
     writeBackdropLine(variant);
     if (variant.resetsAtEnd) {
-        writeAnsi(resetSequence());
+        writeAnsiReset();
     }
 }
 
@@ -222,7 +205,7 @@ void writeShadow(const TableVariant& variant) {
 void writeRankingTable(const TableVariant& variant) {
     writeTopEdge(variant);
     writeTitles(variant);
-    writeHeadings(edge(separatorLeft, singleHorizontal, separatorRight));
+    writeHeadings();
     for (int slot = 0; slot < playerTable.count; ++slot) {
         writeRow(playerTable.slots[slot]);
     }

@@ -6,12 +6,30 @@
 #include "platform/text_file.hpp"
 #include "platform/transaction.hpp"
 #include "report/color_palette.hpp"
+#include "support/copy.hpp"
 
 namespace {
+
+constexpr char lightShade = '\xB0';
+constexpr char lineEnd[] = "\r\n";
+constexpr char resetSequence[] = "\x1b[0m";
 
 // The run's file numbers of the two reports.
 int plainNumber = -1;
 int ansiNumber = -1;
+
+// The line being gathered for each sink. A line of the tables is far
+// shorter, so these fill up only for many overlong texts, and then go out
+// early; the bytes and their order stay the same either way.
+constexpr int stagedCapacity = 2048;
+
+struct StagedLine {
+    int length;
+    char bytes[stagedCapacity];
+};
+
+StagedLine plainLine;
+StagedLine ansiLine;
 
 TextFile& plainFile() {
     return runFile(plainNumber);
@@ -21,12 +39,54 @@ TextFile& ansiFile() {
     return runFile(ansiNumber);
 }
 
-constexpr char lightShade = '\xB0';
+void sendPlain() {
+    writeBytes(plainFile(), plainLine.bytes, plainLine.length);
+    consoleWriteTable(plainLine.bytes, plainLine.length);
+    plainLine.length = 0;
+}
 
-Text colorSequences(ColorPair color) {
-    Text text = foregroundSequence(color.foreground);
-    appendText(text, backgroundSequence(color.background));
-    return text;
+void sendAnsi() {
+    writeBytes(ansiFile(), ansiLine.bytes, ansiLine.length);
+    ansiLine.length = 0;
+}
+
+// A piece is never longer than a text, far less than a staged line holds.
+void stagePlain(const char* bytes, int count) {
+    if (plainLine.length + count > stagedCapacity) {
+        sendPlain();
+    }
+    copyBytes(plainLine.bytes + plainLine.length, bytes, count);
+    plainLine.length += count;
+}
+
+void stageAnsi(const char* bytes, int count) {
+    if (ansiLine.length + count > stagedCapacity) {
+        sendAnsi();
+    }
+    copyBytes(ansiLine.bytes + ansiLine.length, bytes, count);
+    ansiLine.length += count;
+}
+
+void stageRepeated(char c, int count) {
+    if (plainLine.length + count > stagedCapacity) {
+        sendPlain();
+    }
+    if (ansiLine.length + count > stagedCapacity) {
+        sendAnsi();
+    }
+    fillBytes(plainLine.bytes + plainLine.length, c, count);
+    fillBytes(ansiLine.bytes + ansiLine.length, c, count);
+    plainLine.length += count;
+    ansiLine.length += count;
+}
+
+void stageSequence(const ColorSequence& sequence) {
+    stageAnsi(sequence.bytes, sequence.length);
+}
+
+void endLine() {
+    sendPlain();
+    sendAnsi();
 }
 
 } // namespace
@@ -34,11 +94,14 @@ Text colorSequences(ColorPair color) {
 bool createReportFile(ReportFile which, const Text& path, int& code) {
     int number = beginRunFile(path, false);
     (which == ReportFile::plain ? plainNumber : ansiNumber) = number;
+    plainLine.length = 0;
+    ansiLine.length = 0;
     code = takeIoFailure();
     return code == 0;
 }
 
 ReportFile closeReportFiles(int& code) {
+    endLine();
     finishRunFile(plainNumber);
     finishRunFile(ansiNumber);
     // The shared pending failure is replaced by the files' own record of
@@ -56,64 +119,66 @@ ReportFile closeReportFiles(int& code) {
 }
 
 void writeAll(const Text& text) {
-    writeText(plainFile(), text);
-    writeText(ansiFile(), text);
-    consoleWriteTable(text.bytes, text.length);
+    writeAllBytes(text.bytes, text.length);
+}
+
+void writeAllBytes(const char* bytes, int count) {
+    stagePlain(bytes, count);
+    stageAnsi(bytes, count);
+}
+
+void writeAllRepeated(char c, int count) {
+    // Runs are at most a line wide (79), far below the staged capacity.
+    stageRepeated(c, count);
+}
+
+void writeAllShowable(const Text& text) {
+    char shown[maxText];
+    for (int i = 0; i < text.length; ++i) {
+        unsigned char c = static_cast<unsigned char>(text.bytes[i]);
+        shown[i] = c < 32 || c == 127 ? '?' : text.bytes[i];
+    }
+    writeAllBytes(shown, text.length);
 }
 
 void writeLineAll(const Text& text) {
-    Text line = text;
-    appendLiteral(line, "\r\n");
-    writeAll(line);
+    writeAll(text);
+    writeAllBytes(lineEnd, 2);
+    endLine();
 }
 
 void writeAnsi(const Text& text) {
-    writeText(ansiFile(), text);
+    writeAnsiBytes(text.bytes, text.length);
+}
+
+void writeAnsiBytes(const char* bytes, int count) {
+    stageAnsi(bytes, count);
 }
 
 void writeAnsiColor(ColorPair color) {
-    writeAnsi(colorSequences(color));
+    stageSequence(foregroundSequence(color.foreground));
+    stageSequence(backgroundSequence(color.background));
+}
+
+void writeAnsiReset() {
+    writeAnsiBytes(resetSequence, 4);
 }
 
 void writeLeftBorder() {
-    Text border = plainBorder();
-    writeText(plainFile(), border);
-    writeText(ansiFile(), ansiLeftBorder());
-    consoleWriteTable(border.bytes, border.length);
+    constexpr char border[] = {lightShade, lightShade};
+    stagePlain(border, 2);
+    writeAnsiColor(rankConfig.backdropColor);
+    stageAnsi(border, 2);
 }
 
 void writeRightBorder() {
-    Text border = plainBorder();
-    writeText(plainFile(), border);
-    writeLineEnd(plainFile());
-    writeText(ansiFile(), ansiRightBorder());
-    writeText(ansiFile(), resetSequence());
-    writeLineEnd(ansiFile());
-    appendLiteral(border, "\r\n");
-    consoleWriteTable(border.bytes, border.length);
-}
-
-Text plainBorder() {
-    Text border;
-    clearText(border);
-    appendRepeated(border, lightShade, 2);
-    return border;
-}
-
-Text ansiLeftBorder() {
-    Text border = colorSequences(rankConfig.backdropColor);
-    appendText(border, plainBorder());
-    return border;
-}
-
-Text ansiRightBorder() {
-    Text border = colorSequences(rankConfig.shadowColor);
-    appendChar(border, lightShade);
-    appendText(border, colorSequences(rankConfig.backdropColor));
-    appendChar(border, lightShade);
-    return border;
-}
-
-Text resetSequence() {
-    return textOf("\x1b[0m");
+    constexpr char border[] = {lightShade, lightShade, '\r', '\n'};
+    stagePlain(border, 4);
+    writeAnsiColor(rankConfig.shadowColor);
+    stageAnsi(border, 1);
+    writeAnsiColor(rankConfig.backdropColor);
+    stageAnsi(border, 1);
+    writeAnsiReset();
+    stageAnsi(lineEnd, 2);
+    endLine();
 }

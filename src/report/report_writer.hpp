@@ -1,5 +1,7 @@
 // Writes every piece of table text to the plain report file, the ANSI
 // report file and the console; escape sequences go to the ANSI file alone.
+// Pieces are gathered into whole lines, and each line goes to each of the
+// three places in one write.
 #pragma once
 
 #include "config/rank_config.hpp"
@@ -18,13 +20,21 @@ bool createReportFile(ReportFile which, const Text& path, int& code);
 ReportFile closeReportFiles(int& code);
 
 void writeAll(const Text& text);
+void writeAllBytes(const char* bytes, int count);
+// The same byte count times over.
+void writeAllRepeated(char c, int count);
+// Names and titles come from players and the game: control bytes in them
+// would drive every terminal that shows the reports, so they show as "?".
+void writeAllShowable(const Text& text);
+// The text and a line end; the line is then complete.
 void writeLineAll(const Text& text);
 void writeAnsi(const Text& text);
+void writeAnsiBytes(const char* bytes, int count);
+// The foreground sequence, then the background sequence.
 void writeAnsiColor(ColorPair color);
+// ESC "[0m", which resets every attribute.
+void writeAnsiReset();
+// Two shade characters, in the backdrop colour in the ANSI file.
 void writeLeftBorder();
+// The shadow column and the backdrop column, then the line end.
 void writeRightBorder();
-
-Text plainBorder();
-Text ansiLeftBorder();
-Text ansiRightBorder();
-Text resetSequence();

@@ -3,9 +3,11 @@
 
 #include "roster/player_table.hpp"
 
+#include <cstdint>
+
 namespace {
 
-PlayerRecord spare;
+PlayerRecord sorted[maxPlayers];
 
 bool mustFollow(RankOrder order, const PlayerRecord& first, const PlayerRecord& second) {
     switch (order) {
@@ -22,18 +24,26 @@ bool mustFollow(RankOrder order, const PlayerRecord& first, const PlayerRecord& 
 } // namespace
 
 void sortPlayers(RankOrder order) {
-    // Neighbour exchanges, pass after pass, until a pass exchanges nothing.
-    bool exchanged = true;
-    while (exchanged) {
-        exchanged = false;
-        for (int slot = 0; slot + 1 < playerTable.count; ++slot) {
-            PlayerRecord* slots = playerTable.slots;
-            if (mustFollow(order, slots[slot], slots[slot + 1])) {
-                spare = slots[slot];
-                slots[slot] = slots[slot + 1];
-                slots[slot + 1] = spare;
-                exchanged = true;
-            }
+    // A stable insertion sort of slot numbers: a slot moves up past those
+    // that must follow it and never past an equal one, so the order the
+    // table had settles every tie, as neighbour exchanges would. The
+    // records then move once each, into their new slots.
+    const PlayerRecord* slots = playerTable.slots;
+    std::uint8_t position[maxPlayers];
+    int count = playerTable.count;
+    for (int slot = 0; slot < count; ++slot) {
+        std::uint8_t moving = static_cast<std::uint8_t>(slot);
+        int at = slot;
+        while (at > 0 && mustFollow(order, slots[position[at - 1]], slots[moving])) {
+            position[at] = position[at - 1];
+            --at;
         }
+        position[at] = moving;
+    }
+    for (int slot = 0; slot < count; ++slot) {
+        sorted[slot] = slots[position[slot]];
+    }
+    for (int slot = 0; slot < count; ++slot) {
+        playerTable.slots[slot] = sorted[slot];
     }
 }

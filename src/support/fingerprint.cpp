@@ -1,62 +1,80 @@
-// A 64-bit fingerprint of a byte stream: FNV-1a taken over 8-byte words
-// rather than single bytes, so it runs at memory speed, finished with the
-// stream's length and a final mix.
+// A 64-bit fingerprint of a byte stream: FNV-1a taken over 8-byte words in
+// four independent lanes rather than over single bytes, so it runs at
+// memory speed, finished with the stream's length and a final mix.
 #include "support/fingerprint.hpp"
+
+#include <cstring>
 
 namespace {
 
 constexpr std::uint64_t offsetBasis = 0xcbf29ce484222325u;
 constexpr std::uint64_t prime = 0x100000001b3u;
+constexpr std::size_t chunk = 8 * fingerprintLanes;
 
-void mixWord(Fingerprint& print, std::uint64_t word) {
-    print.hash = (print.hash ^ word) * prime;
-    // FNV's multiply moves bits only upwards; fold the high half back so
-    // every input bit reaches the low bits too.
-    print.hash ^= print.hash >> 29;
+std::uint64_t wordAt(const unsigned char* bytes) {
+    std::uint64_t word = 0;
+    for (int i = 0; i < 8; ++i) {
+        word |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
+    }
+    return word;
+}
+
+void mixChunk(Fingerprint& print, const unsigned char* bytes) {
+    for (int lane = 0; lane < fingerprintLanes; ++lane) {
+        print.lanes[lane] = (print.lanes[lane] ^ wordAt(bytes + 8 * lane)) * prime;
+    }
+}
+
+std::uint64_t finalMix(std::uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdu;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53u;
+    h ^= h >> 33;
+    return h;
 }
 
 } // namespace
 
 void startFingerprint(Fingerprint& print) {
-    print.hash = offsetBasis;
+    for (int lane = 0; lane < fingerprintLanes; ++lane) {
+        print.lanes[lane] = offsetBasis + static_cast<std::uint64_t>(lane);
+    }
     print.length = 0;
-    print.pendingWord = 0;
     print.pendingCount = 0;
 }
 
 void feedFingerprint(Fingerprint& print, const unsigned char* bytes, std::size_t count) {
     print.length += count;
-    while (count > 0 && print.pendingCount != 0) {
-        print.pendingWord |= static_cast<std::uint64_t>(*bytes++) << (8 * print.pendingCount);
-        --count;
-        if (++print.pendingCount == 8) {
-            mixWord(print, print.pendingWord);
-            print.pendingWord = 0;
-            print.pendingCount = 0;
+    if (print.pendingCount != 0) {
+        std::size_t take = chunk - static_cast<std::size_t>(print.pendingCount);
+        take = take < count ? take : count;
+        std::memcpy(print.pending + print.pendingCount, bytes, take);
+        print.pendingCount += static_cast<int>(take);
+        bytes += take;
+        count -= take;
+        if (print.pendingCount < static_cast<int>(chunk)) {
+            return;
         }
+        mixChunk(print, print.pending);
+        print.pendingCount = 0;
     }
-    for (; count >= 8; count -= 8, bytes += 8) {
-        std::uint64_t word = 0;
-        for (int i = 0; i < 8; ++i) {
-            word |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
-        }
-        mixWord(print, word);
+    for (; count >= chunk; count -= chunk, bytes += chunk) {
+        mixChunk(print, bytes);
     }
-    for (; count > 0; --count) {
-        print.pendingWord |= static_cast<std::uint64_t>(*bytes++) << (8 * print.pendingCount);
-        ++print.pendingCount;
-    }
+    std::memcpy(print.pending, bytes, count);
+    print.pendingCount = static_cast<int>(count);
 }
 
 std::uint64_t fingerprintValue(const Fingerprint& print) {
+    // The tail, zero-padded to a chunk, then the lanes and the length.
+    unsigned char tail[chunk] = {};
+    std::memcpy(tail, print.pending, static_cast<std::size_t>(print.pendingCount));
     Fingerprint last = print;
-    if (last.pendingCount != 0) {
-        mixWord(last, last.pendingWord);
+    mixChunk(last, tail);
+    std::uint64_t h = last.length * prime;
+    for (int lane = 0; lane < fingerprintLanes; ++lane) {
+        h = (h ^ finalMix(last.lanes[lane])) * prime;
     }
-    mixWord(last, last.length);
-    std::uint64_t h = last.hash;
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdu;
-    h ^= h >> 33;
-    return h;
+    return finalMix(h);
 }

@@ -5,11 +5,15 @@
 #include <cstddef>
 #include <cstdint>
 
+inline constexpr int fingerprintLanes = 4;
+
 struct Fingerprint {
-    std::uint64_t hash;
+    // Four lanes take the 8-byte words of each 32-byte chunk in turn, so
+    // their multiplications do not wait for each other.
+    std::uint64_t lanes[fingerprintLanes];
     std::uint64_t length;
-    // Bytes waiting to make up a whole 8-byte word.
-    std::uint64_t pendingWord;
+    // Bytes waiting to make up a whole chunk.
+    unsigned char pending[8 * fingerprintLanes];
     int pendingCount;
 };
 

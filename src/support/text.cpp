@@ -1,12 +1,6 @@
 // Fixed-capacity byte text: at most 255 bytes, every append keeps the first 255.
 #include "support/text.hpp"
 
-#include <cstring>
-
-void clearText(Text& text) {
-    text.length = 0;
-}
-
 Text textOf(const char* literal) {
     Text text;
     text.length = 0;
@@ -14,64 +8,30 @@ Text textOf(const char* literal) {
     return text;
 }
 
-void appendBytes(Text& text, const char* bytes, int count) {
-    int room = maxText - text.length;
-    if (count > room) {
-        count = room;
-    }
-    if (count > 0) {
-        std::memcpy(text.bytes + text.length, bytes, static_cast<std::size_t>(count));
-        text.length += count;
-    }
-}
-
-void appendLiteral(Text& text, const char* literal) {
-    appendBytes(text, literal, static_cast<int>(std::strlen(literal)));
-}
-
-void appendText(Text& text, const Text& tail) {
-    appendBytes(text, tail.bytes, tail.length);
-}
-
-void appendChar(Text& text, char c) {
-    appendBytes(text, &c, 1);
-}
-
-void appendRepeated(Text& text, char c, int count) {
-    for (int i = 0; i < count; ++i) {
-        appendChar(text, c);
-    }
-}
-
-void padTo(Text& text, int width) {
-    if (width > maxText) {
-        width = maxText;
-    }
-    while (text.length < width) {
-        text.bytes[text.length++] = ' ';
-    }
-}
-
 void appendNumber(Text& text, std::int64_t value, int width) {
     // Digits are produced from the magnitude in unsigned arithmetic so that
-    // the most negative value needs no special case.
+    // the most negative value needs no special case, from the last one
+    // backwards into the end of the buffer, then appended in one piece.
     char digits[24];
-    int count = 0;
+    int start = sizeof digits;
     bool negative = value < 0;
     std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value)
                                        : static_cast<std::uint64_t>(value);
+    // Table values fit in 32 bits, where division is cheaper.
+    for (; magnitude > 0xFFFFFFFFu; magnitude /= 10) {
+        digits[--start] = static_cast<char>('0' + magnitude % 10);
+    }
+    std::uint32_t small = static_cast<std::uint32_t>(magnitude);
     do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    int used = count + (negative ? 1 : 0);
-    appendRepeated(text, ' ', width - used);
+        digits[--start] = static_cast<char>('0' + small % 10);
+        small /= 10;
+    } while (small != 0);
     if (negative) {
-        appendChar(text, '-');
+        digits[--start] = '-';
     }
-    while (count > 0) {
-        appendChar(text, digits[--count]);
-    }
+    int count = static_cast<int>(sizeof digits) - start;
+    appendRepeated(text, ' ', width - count);
+    appendBytes(text, digits + start, count);
 }
 
 bool textEquals(const Text& text, const char* literal) {
@@ -83,12 +43,6 @@ bool textEquals(const Text& text, const char* literal) {
 bool textEquals(const Text& a, const Text& b) {
     return a.length == b.length &&
            std::memcmp(a.bytes, b.bytes, static_cast<std::size_t>(a.length)) == 0;
-}
-
-bool textStartsWith(const Text& text, const char* literal) {
-    std::size_t size = std::strlen(literal);
-    return static_cast<std::size_t>(text.length) >= size &&
-           std::memcmp(text.bytes, literal, size) == 0;
 }
 
 Text upperCase(Text& text) {

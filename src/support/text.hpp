@@ -1,29 +1,72 @@
 // Fixed-capacity byte text: at most 255 bytes, every append keeps the first 255.
 #pragma once
 
+#include "support/copy.hpp"
 #include "support/limits.hpp"
 
 #include <cstdint>
+#include <cstring>
 
 struct Text {
     int length;
     char bytes[maxText];
 };
 
-void clearText(Text& text);
-Text textOf(const char* literal);
-void appendBytes(Text& text, const char* bytes, int count);
-void appendLiteral(Text& text, const char* literal);
-void appendText(Text& text, const Text& tail);
-void appendChar(Text& text, char c);
-void appendRepeated(Text& text, char c, int count);
+// The appends are inline: tables are built from many short pieces.
+inline void clearText(Text& text) {
+    text.length = 0;
+}
+
+inline void appendBytes(Text& text, const char* bytes, int count) {
+    int room = maxText - text.length;
+    if (count > room) {
+        count = room;
+    }
+    if (count > 0) {
+        copyBytes(text.bytes + text.length, bytes, count);
+        text.length += count;
+    }
+}
+
+inline void appendLiteral(Text& text, const char* literal) {
+    appendBytes(text, literal, static_cast<int>(std::strlen(literal)));
+}
+
+inline void appendText(Text& text, const Text& tail) {
+    appendBytes(text, tail.bytes, tail.length);
+}
+
+inline void appendChar(Text& text, char c) {
+    if (text.length < maxText) {
+        text.bytes[text.length++] = c;
+    }
+}
+
+inline void appendRepeated(Text& text, char c, int count) {
+    int room = maxText - text.length;
+    if (count > room) {
+        count = room;
+    }
+    if (count > 0) {
+        fillBytes(text.bytes + text.length, c, count);
+        text.length += count;
+    }
+}
+
 // Appends blanks while the text is shorter than width; never cuts.
-void padTo(Text& text, int width);
+inline void padTo(Text& text, int width) {
+    appendRepeated(text, ' ', width - text.length);
+}
+
+Text textOf(const char* literal);
 // Decimal, right-aligned with blanks in width columns, minus sign when negative, never cut.
 void appendNumber(Text& text, std::int64_t value, int width);
 bool textEquals(const Text& text, const char* literal);
 bool textEquals(const Text& a, const Text& b);
-bool textStartsWith(const Text& text, const char* literal);
+inline bool textStartsWith(const Text& text, const char* literal) {
+    std::size_t size = std::strlen(literal);
+    return static_cast<std::size_t>(text.length) >= size && std::memcmp(text.bytes, literal, size) == 0;
+}
 
 // Turns "a" to "z" into "A" to "Z" in place and returns the result; every
 // other byte stays.

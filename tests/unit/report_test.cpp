@@ -21,6 +21,10 @@ namespace {
 
 constexpr TableVariant firstTable = {" Player Rankings by ID for ", true, false, false, false};
 
+std::string str(const ColorSequence& sequence) {
+    return std::string(sequence.bytes, sequence.length);
+}
+
 TEST(ColorPalette, MapsPcColourNumbersToAnsiSequences) {
     fillColorPalette();
     const char* foreground[] = {"0;30", "0;34", "0;32", "0;36", "0;31", "0;35", "0;33", "0;37",
@@ -88,7 +92,7 @@ TEST_F(Sinks, EscapeSequencesReachTheAnsiFileAlone) {
     writeLeftBorder();
     writeAnsiColor(rankConfig.frameColor);
     writeAll(textOf("x"));
-    writeAnsi(resetSequence());
+    writeAnsiReset();
     writeRightBorder();
     writeLineAll(textOf(""));
     writeLineAll(textOf("\xB0"));
