@@ -149,8 +149,11 @@ void realSpeakerOff() {
     speakerTerminal = -1;
 }
 
+// Every output is written out before the stop, and nothing registers an
+// exit handler, so the process ends at once, without the C library's
+// clean-up of streams it never used.
 void realExitProcess(int code) {
-    std::exit(code);
+    ::_exit(code);
 }
 
 constexpr SystemCalls realCalls = {

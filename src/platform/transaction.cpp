@@ -105,15 +105,33 @@ bool makeTemporaryPath(RunFile& run, int number) {
     return joinPath(run.temporaryPath, run.targetPath, keep, suffix);
 }
 
+bool sameFolder(const RunFile& a, const RunFile& b) {
+    std::size_t length = folderLength(a.targetPath);
+    return !b.inPlace && length == folderLength(b.targetPath) &&
+           std::strncmp(a.targetPath, b.targetPath, length) == 0;
+}
+
+// Whether an earlier file of the run lies in the same folder as this one.
+bool folderSeenBefore(int number) {
+    for (int earlier = 0; earlier < number; ++earlier) {
+        if (sameFolder(runFiles[number], runFiles[earlier])) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void openTemporary(RunFile& run, int number, bool exists, mode_t mode) {
     TextFile& file = run.file;
     if (!makeTemporaryPath(run, number)) {
         failTextFile(file, ENAMETOOLONG);
         return;
     }
-    char folder[pathCapacity];
-    folderOf(run.targetPath, folder);
-    removeStaleTemporaries(folder);
+    if (!folderSeenBefore(number)) {
+        char folder[pathCapacity];
+        folderOf(run.targetPath, folder);
+        removeStaleTemporaries(folder);
+    }
     run.temporaryLive = 1;
     // O_EXCL keeps us off anything that appears under this name meanwhile.
     openTextHandle(file, run.temporaryPath, O_WRONLY | O_CREAT | O_EXCL, 0666);
@@ -145,14 +163,7 @@ void syncFolderOf(const char* path) {
 // Syncs each folder once, however many of the run's files it holds.
 void syncFolders() {
     for (int i = 0; i < runFileCount; ++i) {
-        bool seen = runFiles[i].inPlace;
-        for (int j = 0; j < i && !seen; ++j) {
-            seen = !runFiles[j].inPlace && folderLength(runFiles[i].targetPath) ==
-                                               folderLength(runFiles[j].targetPath) &&
-                   std::strncmp(runFiles[i].targetPath, runFiles[j].targetPath,
-                                folderLength(runFiles[i].targetPath)) == 0;
-        }
-        if (!seen) {
+        if (!runFiles[i].inPlace && !folderSeenBefore(i)) {
             syncFolderOf(runFiles[i].targetPath);
         }
     }

@@ -7,6 +7,14 @@ ColorPalette colorPalette;
 
 namespace {
 
+// Every pair of table entries, joined once; numbers without an entry join
+// nothing from that side.
+PairSequence pairs[foregroundColors + 1][backgroundColors + 1];
+
+} // namespace
+
+namespace {
+
 // The PC numbers colours black, blue, green, cyan, red, magenta, brown,
 // grey; ANSI numbers them black, red, green, yellow, blue, magenta, cyan,
 // white.
@@ -36,6 +44,22 @@ void fillColorPalette() {
         // Background 8 repeats background 7.
         colorPalette.background[number] = sequence("\x1b[4", ansiColorDigit[number < 8 ? number : 7]);
     }
+    for (int fore = 0; fore <= foregroundColors; ++fore) {
+        for (int back = 0; back <= backgroundColors; ++back) {
+            const ColorSequence& first = fore < foregroundColors ? colorPalette.foreground[fore] : noSequence;
+            const ColorSequence& second = back < backgroundColors ? colorPalette.background[back] : noSequence;
+            PairSequence& joined = pairs[fore][back];
+            std::memcpy(joined.bytes, first.bytes, first.length);
+            std::memcpy(joined.bytes + first.length, second.bytes, second.length);
+            joined.length = static_cast<std::uint8_t>(first.length + second.length);
+        }
+    }
+}
+
+const PairSequence& pairSequence(std::uint8_t foreground, std::uint8_t background) {
+    int fore = foreground < foregroundColors ? foreground : foregroundColors;
+    int back = background < backgroundColors ? background : backgroundColors;
+    return pairs[fore][back];
 }
 
 const ColorSequence& foregroundSequence(std::uint8_t number) {

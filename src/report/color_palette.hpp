@@ -17,6 +17,12 @@ struct ColorPalette {
     ColorSequence background[backgroundColors];
 };
 
+// Both sequences of a colour pair, foreground first, as one piece.
+struct PairSequence {
+    std::uint8_t length;
+    char bytes[15];
+};
+
 extern ColorPalette colorPalette;
 
 void fillColorPalette();
@@ -24,3 +30,5 @@ void fillColorPalette();
 // (foreground 16 and above, background 9 and above).
 const ColorSequence& foregroundSequence(std::uint8_t number);
 const ColorSequence& backgroundSequence(std::uint8_t number);
+// The foreground sequence, then the background sequence, of a pair.
+const PairSequence& pairSequence(std::uint8_t foreground, std::uint8_t background);

@@ -80,10 +80,6 @@ void stageRepeated(char c, int count) {
     ansiLine.length += count;
 }
 
-void stageSequence(const ColorSequence& sequence) {
-    stageAnsi(sequence.bytes, sequence.length);
-}
-
 void endLine() {
     sendPlain();
     sendAnsi();
@@ -156,8 +152,8 @@ void writeAnsiBytes(const char* bytes, int count) {
 }
 
 void writeAnsiColor(ColorPair color) {
-    stageSequence(foregroundSequence(color.foreground));
-    stageSequence(backgroundSequence(color.background));
+    const PairSequence& sequence = pairSequence(color.foreground, color.background);
+    stageAnsi(sequence.bytes, sequence.length);
 }
 
 void writeAnsiReset() {

@@ -7,7 +7,7 @@
 
 namespace {
 
-PlayerRecord sorted[maxPlayers];
+PlayerRecord spare;
 
 bool mustFollow(RankOrder order, const PlayerRecord& first, const PlayerRecord& second) {
     switch (order) {
@@ -40,10 +40,22 @@ void sortPlayers(RankOrder order) {
         }
         position[at] = moving;
     }
-    for (int slot = 0; slot < count; ++slot) {
-        sorted[slot] = slots[position[slot]];
-    }
-    for (int slot = 0; slot < count; ++slot) {
-        playerTable.slots[slot] = sorted[slot];
+    // Slot k takes the record of slot position[k]: each cycle of that
+    // permutation is followed with one spare record.
+    bool placed[maxPlayers] = {};
+    PlayerRecord* table = playerTable.slots;
+    for (int start = 0; start < count; ++start) {
+        if (placed[start] || position[start] == start) {
+            continue;
+        }
+        spare = table[start];
+        int at = start;
+        while (position[at] != start) {
+            table[at] = table[position[at]];
+            placed[at] = true;
+            at = position[at];
+        }
+        table[at] = spare;
+        placed[at] = true;
     }
 }

@@ -43,8 +43,12 @@ void noteOption(const char* argument) {
 } // namespace
 
 void collectArguments() {
-    for (int place = 0; place < maxArguments; ++place) {
+    // Only the places an earlier collection filled need clearing: the rest
+    // are empty from the start, and stay untouched.
+    for (int place = 0; place < switchCount; ++place) {
         clearText(switches[place]);
+    }
+    for (int place = 0; place < plainArgCount; ++place) {
         clearText(plainArgs[place]);
     }
     switchCount = 0;

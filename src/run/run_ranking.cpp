@@ -38,9 +38,9 @@ const Text& reportPath(ReportFile which) {
     return which == ReportFile::plain ? rankConfig.plainReportPath : rankConfig.ansiReportPath;
 }
 
-void openReportFile(ReportFile which, const Text& otherReport) {
+void openReportFile(ReportFile which) {
     const Text& path = reportPath(which);
-    const Text* sameAs = reportOverwrites(path, otherReport, plainArgs[0]);
+    const Text* sameAs = reportOverwrites(which == ReportFile::plain);
     if (sameAs != nullptr) {
         abortSameFile("Error opening ", path, *sameAs);
     }
@@ -91,8 +91,8 @@ void commit() {
 } // namespace
 
 void openReportFiles() {
-    openReportFile(ReportFile::plain, rankConfig.ansiReportPath);
-    openReportFile(ReportFile::ansi, rankConfig.plainReportPath);
+    openReportFile(ReportFile::plain);
+    openReportFile(ReportFile::ansi);
 }
 
 void runRanking() {

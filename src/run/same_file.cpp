@@ -6,16 +6,29 @@
 
 namespace {
 
-FileIdentity written;
-FileIdentity other;
+// The files of the run, identified once: none of them changes before the
+// commit, so what is learnt at the index's check holds for the reports'.
+enum RunPath { indexFile, listingFile, configFile, plainFile, ansiFile, runPaths };
+
+FileIdentity identities[runPaths];
+const Text* paths[runPaths];
+
+void identifyAll(const Text& configWord) {
+    paths[indexFile] = &rankConfig.indexPath;
+    paths[listingFile] = &rankConfig.listingPath;
+    paths[configFile] = &configWord;
+    paths[plainFile] = &rankConfig.plainReportPath;
+    paths[ansiFile] = &rankConfig.ansiReportPath;
+    for (int which = 0; which < runPaths; ++which) {
+        identifyFile(identities[which], *paths[which]);
+    }
+}
 
 // The first of the candidates that names the same file as target.
-const Text* firstSame(const Text& target, const Text* const* candidates, int count) {
-    identifyFile(written, target);
+const Text* firstSame(RunPath target, const RunPath* candidates, int count) {
     for (int i = 0; i < count; ++i) {
-        identifyFile(other, *candidates[i]);
-        if (sameFile(written, other)) {
-            return candidates[i];
+        if (sameFile(identities[target], identities[candidates[i]])) {
+            return paths[candidates[i]];
         }
     }
     return nullptr;
@@ -24,13 +37,12 @@ const Text* firstSame(const Text& target, const Text* const* candidates, int cou
 } // namespace
 
 const Text* indexOverwrites(const Text& configWord) {
-    const Text* candidates[] = {&rankConfig.listingPath, &configWord};
-    return firstSame(rankConfig.indexPath, candidates, 2);
+    identifyAll(configWord);
+    const RunPath candidates[] = {listingFile, configFile};
+    return firstSame(indexFile, candidates, 2);
 }
 
-const Text* reportOverwrites(const Text& reportPath, const Text& otherReport,
-                             const Text& configWord) {
-    const Text* candidates[] = {&rankConfig.indexPath, &rankConfig.listingPath, &configWord,
-                                &otherReport};
-    return firstSame(reportPath, candidates, 4);
+const Text* reportOverwrites(bool plain) {
+    const RunPath candidates[] = {indexFile, listingFile, configFile, plain ? ansiFile : plainFile};
+    return firstSame(plain ? plainFile : ansiFile, candidates, 4);
 }

@@ -4,11 +4,12 @@
 
 #include "support/text.hpp"
 
-// The configured path of a file the index must not overwrite (the score
-// listing, then the configuration file, named by configWord), or nullptr.
+// Identifies every file of the run, then returns the configured path of a
+// file the index must not overwrite (the score listing, then the
+// configuration file, named by configWord), or nullptr.
 const Text* indexOverwrites(const Text& configWord);
 
-// Likewise for a report: the index, the listing, the configuration file,
-// then the other report.
-const Text* reportOverwrites(const Text& reportPath, const Text& otherReport,
-                             const Text& configWord);
+// Likewise for the plain (or else the ANSI) report: the index, the
+// listing, the configuration file, then the other report. Uses what
+// indexOverwrites learnt.
+const Text* reportOverwrites(bool plain);

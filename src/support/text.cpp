@@ -30,7 +30,17 @@ void appendNumber(Text& text, std::int64_t value, int width) {
         digits[--start] = '-';
     }
     int count = static_cast<int>(sizeof digits) - start;
-    appendRepeated(text, ' ', width - count);
+    int pad = width > count ? width - count : 0;
+    if (pad <= 8 && text.length + 8 + count <= maxText) {
+        // The usual case, with room to spare: eight blanks stored at once,
+        // the digits over the ones not wanted.
+        char* out = text.bytes + text.length;
+        __builtin_memcpy(out, "        ", 8);
+        copyBytes(out + pad, digits + start, count);
+        text.length += pad + count;
+        return;
+    }
+    appendRepeated(text, ' ', pad);
     appendBytes(text, digits + start, count);
 }
 
