@@ -15,6 +15,10 @@ Text plainArgs[maxArguments];
 std::uint8_t plainArgCount;
 bool helpAsked;
 bool versionAsked;
+Text htmlPath;
+Text jsonPath;
+bool htmlAsked;
+bool jsonAsked;
 Text unusedPathWord;
 int unusedPathFailure;
 
@@ -35,9 +39,22 @@ bool namesFile(const char* argument) {
     return false;
 }
 
+// An option that names a file: "--html=page.html".
+bool takeFileOption(const char* argument, const char* option, Text& path) {
+    std::size_t length = std::strlen(option);
+    if (std::strncmp(argument, option, length) != 0) {
+        return false;
+    }
+    clearText(path);
+    appendLiteral(path, argument + length);
+    return true;
+}
+
 void noteOption(const char* argument) {
     helpAsked = helpAsked || std::strcmp(argument, "--help") == 0;
     versionAsked = versionAsked || std::strcmp(argument, "--version") == 0;
+    htmlAsked = takeFileOption(argument, "--html=", htmlPath) || htmlAsked;
+    jsonAsked = takeFileOption(argument, "--json=", jsonPath) || jsonAsked;
 }
 
 } // namespace
@@ -55,6 +72,10 @@ void collectArguments() {
     plainArgCount = 0;
     helpAsked = false;
     versionAsked = false;
+    htmlAsked = false;
+    jsonAsked = false;
+    clearText(htmlPath);
+    clearText(jsonPath);
     clearText(unusedPathWord);
     unusedPathFailure = 0;
     for (int index = 1; index <= commandArgumentCount(); ++index) {

@@ -20,6 +20,13 @@ extern std::uint8_t plainArgCount;
 extern bool helpAsked;
 extern bool versionAsked;
 
+// "--html=FILE" and "--json=FILE", likewise anywhere; the last of each
+// counts. Empty when not given.
+extern Text htmlPath;
+extern Text jsonPath;
+extern bool htmlAsked;
+extern bool jsonAsked;
+
 // The first word beginning with "/" that was taken for a switch because
 // nothing but a folder, or nothing at all, exists at that path, with the
 // reason; empty when there was none.

@@ -18,6 +18,7 @@
 #include "roster/score_listing.hpp"
 #include "run/arguments.hpp"
 #include "run/help.hpp"
+#include "run/publish.hpp"
 #include "run/same_file.hpp"
 #include "support/version.hpp"
 
@@ -116,8 +117,11 @@ void runRanking() {
     computeTotals();
     writeIndex();
     openReportFiles();
+    openPublishedFiles();
+    takeStandings();
     writeRankings();
     closeReports();
+    writePublishedFiles();
     commit();
     stopProgram(exitSuccess);
 }

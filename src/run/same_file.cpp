@@ -3,12 +3,13 @@
 
 #include "config/rank_config.hpp"
 #include "platform/file_identity.hpp"
+#include "run/arguments.hpp"
 
 namespace {
 
 // The files of the run, identified once: none of them changes before the
 // commit, so what is learnt at the index's check holds for the reports'.
-enum RunPath { indexFile, listingFile, configFile, plainFile, ansiFile, runPaths };
+enum RunPath { indexFile, listingFile, configFile, plainFile, ansiFile, htmlFile, jsonFile, runPaths };
 
 FileIdentity identities[runPaths];
 const Text* paths[runPaths];
@@ -19,8 +20,13 @@ void identifyAll(const Text& configWord) {
     paths[configFile] = &configWord;
     paths[plainFile] = &rankConfig.plainReportPath;
     paths[ansiFile] = &rankConfig.ansiReportPath;
+    paths[htmlFile] = htmlAsked ? &htmlPath : nullptr;
+    paths[jsonFile] = jsonAsked ? &jsonPath : nullptr;
     for (int which = 0; which < runPaths; ++which) {
-        identifyFile(identities[which], *paths[which]);
+        identities[which].comparable = false;
+        if (paths[which] != nullptr) {
+            identifyFile(identities[which], *paths[which]);
+        }
     }
 }
 
@@ -40,6 +46,12 @@ const Text* indexOverwrites(const Text& configWord) {
     identifyAll(configWord);
     const RunPath candidates[] = {listingFile, configFile};
     return firstSame(indexFile, candidates, 2);
+}
+
+const Text* publishedOverwrites(bool html) {
+    const RunPath candidates[] = {indexFile, listingFile, configFile, plainFile, ansiFile,
+                                  html ? jsonFile : htmlFile};
+    return firstSame(html ? htmlFile : jsonFile, candidates, 6);
 }
 
 const Text* reportOverwrites(bool plain) {

@@ -13,3 +13,7 @@ const Text* indexOverwrites(const Text& configWord);
 // listing, the configuration file, then the other report. Uses what
 // indexOverwrites learnt.
 const Text* reportOverwrites(bool plain);
+
+// Likewise for the web page (or else the JSON document): the index, the
+// listing, the configuration file, both reports, then the other one.
+const Text* publishedOverwrites(bool html);

@@ -1,0 +1,99 @@
+// The style sheet of the web page in the operator's colours.
+#include "report/page_style.hpp"
+
+#include "config/rank_config.hpp"
+
+#include <cmath>
+
+namespace {
+
+// The 16 colours of the PC's text mode, as a VGA shows them.
+constexpr unsigned pcColors[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+// The colours a pair stands for; numbers without an entry fall back to
+// light grey on black, as a terminal without the sequence shows them.
+unsigned foregroundOf(std::uint8_t number) {
+    return number < 16 ? pcColors[number] : pcColors[7];
+}
+
+unsigned backgroundOf(std::uint8_t number) {
+    return number < 8 ? pcColors[number] : (number == 8 ? pcColors[7] : pcColors[0]);
+}
+
+double luminance(unsigned rgb) {
+    double sum = 0;
+    const double weights[3] = {0.2126, 0.7152, 0.0722};
+    for (int part = 0; part < 3; ++part) {
+        double c = static_cast<double>((rgb >> (16 - 8 * part)) & 0xFF) / 255.0;
+        c = c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        sum += weights[part] * c;
+    }
+    return sum;
+}
+
+double contrast(unsigned a, unsigned b) {
+    double la = luminance(a) + 0.05;
+    double lb = luminance(b) + 0.05;
+    return la > lb ? la / lb : lb / la;
+}
+
+// Text stays readable: a pair below the usual 4.5 to 1 takes black or
+// white text, whichever stands out more from its background.
+unsigned readableOn(unsigned text, unsigned background) {
+    if (contrast(text, background) >= 4.5) {
+        return text;
+    }
+    return contrast(0x000000, background) > contrast(0xFFFFFF, background) ? 0x000000 : 0xFFFFFF;
+}
+
+void writeHex(TextFile& file, unsigned rgb) {
+    char digits[8] = {'#'};
+    for (int i = 0; i < 6; ++i) {
+        digits[1 + i] = "0123456789abcdef"[(rgb >> (20 - 4 * i)) & 0xF];
+    }
+    writeBytes(file, digits, 7);
+}
+
+// "selector{color:#...;background:#...}" for one pair.
+void writeRule(TextFile& file, const char* selector, ColorPair pair) {
+    unsigned background = backgroundOf(pair.background);
+    writeLiteral(file, selector);
+    writeLiteral(file, "{color:");
+    writeHex(file, readableOn(foregroundOf(pair.foreground), background));
+    writeLiteral(file, ";background:");
+    writeHex(file, background);
+    writeLiteral(file, "}\n");
+}
+
+} // namespace
+
+void writePageStyle(TextFile& file) {
+    writeLiteral(file, "<style>\n"
+                       "*{box-sizing:border-box}\n"
+                       "body{margin:0;font-family:\"DejaVu Sans Mono\",Consolas,monospace;line-height:1.4}\n"
+                       "main{max-width:76rem;margin:0 auto;padding:1rem}\n"
+                       "h1{font-size:1.4rem;margin:0 0 .25rem}\n"
+                       ".scroll{overflow-x:auto;margin:1.5rem 0;position:relative}\n"
+                       "table{border-collapse:collapse;min-width:100%}\n"
+                       "caption{text-align:left;font-weight:bold;padding:.4rem .6rem}\n"
+                       "th,td{padding:.25rem .6rem;white-space:nowrap}\n"
+                       "thead th,tbody th{text-align:left}\n"
+                       "td.n,th.n{text-align:right}\n"
+                       "tfoot th,tfoot td{font-weight:bold}\n"
+                       ".sr{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);white-space:nowrap}\n");
+    writeRule(file, "body", rankConfig.backdropColor);
+    writeRule(file, "h1,.presenter,caption,thead th,tfoot th,tfoot td", rankConfig.headingColor);
+    writeRule(file, "tr.alive th,tr.alive td", rankConfig.aliveRowColor);
+    writeRule(file, "tr.dead th,tr.dead td", rankConfig.deadRowColor);
+    // The frame colour draws the box, the shadow colour its drop shadow.
+    writeLiteral(file, "table{border:3px double ");
+    writeHex(file, foregroundOf(rankConfig.frameColor.foreground));
+    writeLiteral(file, ";box-shadow:.4rem .4rem 0 ");
+    writeHex(file, foregroundOf(rankConfig.shadowColor.foreground));
+    writeLiteral(file, "}\nthead,tbody{border-bottom:1px solid ");
+    writeHex(file, foregroundOf(rankConfig.frameColor.foreground));
+    writeLiteral(file, "}\n</style>\n");
+}

@@ -1,0 +1,37 @@
+// The standings a published page or document shows: each empire's place in
+// the three tables and its place by last turn's values, for the movement
+// ("up 2", "down 1", "no change", "new").
+#pragma once
+
+#include "roster/player_table.hpp"
+
+#include <cstdint>
+
+struct Standings {
+    int count;
+    // The table in slot order, as it stood before the tables were written.
+    PlayerRecord empires[maxPlayers];
+    // Whether the empire came in with this run's listing: it has no last rank.
+    bool isNew[maxPlayers];
+    // Slot numbers in the order of each table.
+    std::uint8_t byId[maxPlayers];
+    std::uint8_t byPlanets[maxPlayers];
+    std::uint8_t byProduction[maxPlayers];
+    // By slot: places counted from 1; a last place of 0 for a new empire.
+    std::uint8_t planetsRank[maxPlayers];
+    std::uint8_t productionRank[maxPlayers];
+    std::uint8_t lastPlanetsRank[maxPlayers];
+    std::uint8_t lastProductionRank[maxPlayers];
+};
+
+extern Standings standings;
+
+// Takes the table in slot order, the first loadedCount slots from the
+// index. The current places follow the tables' own rules: by ID, then by
+// planets with ties in ID order, then by production with ties in planet
+// order. The last places apply the same rules to the last values, among the
+// empires that were there last turn.
+void computeStandings(const PlayerTable& table, int loadedCount);
+
+// The movement from the last place to the current one: positive is up.
+int rankMovement(std::uint8_t rank, std::uint8_t lastRank);

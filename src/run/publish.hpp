@@ -1,0 +1,15 @@
+// The web page and the JSON document that --html and --json ask for: files
+// of the run's transaction like the reports, checked against the run's
+// other files in the same way.
+#pragma once
+
+// Opens the files asked for, right after the reports; ends the run when
+// one names another file of the run or cannot be created.
+void openPublishedFiles();
+
+// Takes the standings while the table is still in slot order, before the
+// tables reorder it.
+void takeStandings();
+
+// Writes and closes the files asked for; ends the run when one fails.
+void writePublishedFiles();
