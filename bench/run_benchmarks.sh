@@ -83,6 +83,24 @@ if command -v valgrind >/dev/null; then
   cd - >/dev/null
 fi
 
+# A history of 1,000 turns of 20 empires, whose last turn is this listing's:
+# each run replaces it, so every run reads and rewrites the same file.
+python3 - "$tmpfs_folder" <<'PY'
+import csv, sys
+folder = sys.argv[1]
+title = open(folder + "/scores.lst", "rb").read().split(b"\r\n")[4].decode("cp437")
+with open(folder + "/history.csv", "w", newline="", encoding="utf-8") as out:
+    writer = csv.writer(out, lineterminator="\r\n")
+    writer.writerow(["turn", "title", "id", "name", "alive", "planets", "production"])
+    for turn in range(1, 1001):
+        for empire in range(1, 21):
+            writer.writerow([turn, title if turn == 1000 else "Turn %d" % turn, empire,
+                             "Empire %d" % empire, 1, empire + turn % 7, 1000 * empire + turn])
+PY
+history=$(cd "$tmpfs_folder" && "$tools/pair_timer" "$pairs" "$warmup" players.idx players.start \
+  -- "$stelvix" stelvix.cfg --history=history.csv -- "$stelvix" stelvix.cfg)
+ratio_line "with a history of 1000 turns, against without" "$history" 2x
+
 # Reading at memory speed: a run on 100 MB of listing against wc -l.
 big() { # name, bytes per line: writes a listing of about 100 MB
   local name=$1 width=$2

@@ -66,6 +66,10 @@ bool readLine(TextFile& file, Text& line);
 // word, then skips the rest of its line. A malformed word is a failure with
 // the value 0; the end of the file gives 0 and no failure.
 std::int32_t readNumber(TextFile& file);
+// The next bytes of the file as they are, without line or Ctrl-Z rules:
+// points bytes at them in the file's buffer (valid until the next read) and
+// returns how many, 0 at the end or while a failure is pending.
+int nextRawBytes(TextFile& file, const char*& bytes);
 // Skips the first bytes when they are exactly these (a byte order mark).
 void skipLeadingBytes(TextFile& file, const char* bytes);
 

@@ -174,6 +174,24 @@ std::int32_t readNumber(TextFile& file) {
     return value;
 }
 
+int nextRawBytes(TextFile& file, const char*& bytes) {
+    if (!readable(file)) {
+        return 0;
+    }
+    if (file.position >= file.filled) {
+        ssize_t got = systemCalls.read(file.handle, file.buffer, sizeof file.buffer);
+        if (got < 0) {
+            failTextFile(file, errno);
+        }
+        file.position = 0;
+        file.filled = got > 0 ? static_cast<int>(got) : 0;
+    }
+    bytes = reinterpret_cast<const char*>(file.buffer + file.position);
+    int count = file.filled - file.position;
+    file.position = file.filled;
+    return count;
+}
+
 void skipLeadingBytes(TextFile& file, const char* bytes) {
     int count = static_cast<int>(std::strlen(bytes));
     if (readable(file) && peekByte(file) >= 0 && file.filled - file.position >= count &&

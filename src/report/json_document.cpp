@@ -2,6 +2,7 @@
 #include "report/json_document.hpp"
 
 #include "config/rank_config.hpp"
+#include "report/history_turn.hpp"
 #include "report/published_text.hpp"
 #include "report/standings.hpp"
 #include "roster/player_table.hpp"
@@ -71,6 +72,10 @@ void writeJsonDocument(TextFile& file) {
     writeString(file, rankConfig.presenterName);
     writeLiteral(file, ",\n  \"title\": ");
     writeString(file, listingTitle);
+    if (historyTurn.turn > 0) {
+        writeLiteral(file, ",\n  \"turn\": ");
+        writeNumber(file, historyTurn.turn);
+    }
     writeLiteral(file, ",\n  \"totals\": {");
     writeField(file, "planets", totalPlanets);
     writeField(file, "production", totalProduction, true);

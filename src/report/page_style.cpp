@@ -3,8 +3,6 @@
 
 #include "config/rank_config.hpp"
 
-#include <cmath>
-
 namespace {
 
 // The 16 colours of the PC's text mode, as a VGA shows them.
@@ -23,15 +21,25 @@ unsigned backgroundOf(std::uint8_t number) {
     return number < 8 ? pcColors[number] : (number == 8 ? pcColors[7] : pcColors[0]);
 }
 
-double luminance(unsigned rgb) {
-    double sum = 0;
-    const double weights[3] = {0.2126, 0.7152, 0.0722};
-    for (int part = 0; part < 3; ++part) {
-        double c = static_cast<double>((rgb >> (16 - 8 * part)) & 0xFF) / 255.0;
-        c = c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-        sum += weights[part] * c;
+// The linear light of a channel, as the relative luminance of WCAG takes
+// it: ((c + 0.055) / 1.055) ^ 2.4 for the four levels the PC colours use
+// (worked out once, so the program needs no maths library).
+double linearChannel(unsigned level) {
+    switch (level) {
+    case 0x00:
+        return 0.0;
+    case 0x55:
+        return 0.0908417;
+    case 0xAA:
+        return 0.4019778;
+    default:
+        return 1.0;
     }
-    return sum;
+}
+
+double luminance(unsigned rgb) {
+    return 0.2126 * linearChannel((rgb >> 16) & 0xFF) + 0.7152 * linearChannel((rgb >> 8) & 0xFF) +
+           0.0722 * linearChannel(rgb & 0xFF);
 }
 
 double contrast(unsigned a, unsigned b) {
@@ -70,7 +78,7 @@ void writeRule(TextFile& file, const char* selector, ColorPair pair) {
 
 } // namespace
 
-void writePageStyle(TextFile& file) {
+void writePageStyle(TextFile& file, bool charts) {
     writeLiteral(file, "<style>\n"
                        "*{box-sizing:border-box}\n"
                        "body{margin:0;font-family:\"DejaVu Sans Mono\",Consolas,monospace;line-height:1.4}\n"
@@ -86,6 +94,22 @@ void writePageStyle(TextFile& file) {
                        ".sr{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);white-space:nowrap}\n");
     writeRule(file, "body", rankConfig.backdropColor);
     writeRule(file, "h1,.presenter,caption,thead th,tfoot th,tfoot td", rankConfig.headingColor);
+    if (charts) {
+        // The charts of the game's course, only on a page that has them.
+        writeLiteral(file, ".course{margin:2rem 0}\n"
+                           ".chart{margin:1.5rem 0}\n"
+                           ".chart svg{display:block;width:100%;height:auto}\n"
+                           ".chart .plot{fill:#fff}\n"
+                           ".chart .grid{stroke:#ccc}\n"
+                           ".chart text{font-size:24px;fill:#222}\n"
+                           ".chart .value{text-anchor:end}\n"
+                           ".chart .turn text{text-anchor:middle}\n"
+                           ".chart .turn line{stroke:#222}\n"
+                           ".chart .end{font-weight:bold}\n"
+                           ".legend{display:grid;grid-template-columns:repeat(auto-fill,minmax(15rem,1fr));gap:.2rem 1rem;list-style-position:inside;margin:0;padding:.5rem}\n"
+                           ".swatch{display:inline-block;width:1em;height:1em;margin-right:.4em;vertical-align:middle}\n");
+        writeRule(file, "h2,figcaption,.legend", rankConfig.headingColor);
+    }
     writeRule(file, "tr.alive th,tr.alive td", rankConfig.aliveRowColor);
     writeRule(file, "tr.dead th,tr.dead td", rankConfig.deadRowColor);
     // The frame colour draws the box, the shadow colour its drop shadow.

@@ -4,4 +4,5 @@
 
 #include "platform/text_file.hpp"
 
-void writePageStyle(TextFile& file);
+// With charts, the rules the charts of the game's course need as well.
+void writePageStyle(TextFile& file, bool charts);

@@ -2,6 +2,8 @@
 #include "report/web_page.hpp"
 
 #include "config/rank_config.hpp"
+#include "report/history_charts.hpp"
+#include "report/history_turn.hpp"
 #include "report/page_style.hpp"
 #include "report/published_text.hpp"
 #include "report/standings.hpp"
@@ -108,7 +110,7 @@ void writeTable(TextFile& file, PageTable table, const char* caption, const std:
 
 } // namespace
 
-void writeWebPage(TextFile& file) {
+bool writeWebPage(TextFile& file, const Text& historyPath) {
     writeLiteral(file, "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
                        "<meta name=\"generator\" content=\"");
@@ -116,7 +118,7 @@ void writeWebPage(TextFile& file) {
     writeLiteral(file, "\">\n<title>");
     writeHtmlText(file, listingTitle);
     writeLiteral(file, "</title>\n");
-    writePageStyle(file);
+    writePageStyle(file, historyTurn.turn > 0);
     writeLiteral(file, "</head>\n<body>\n<main>\n<h1>");
     writeHtmlText(file, listingTitle);
     writeLiteral(file, "</h1>\n<p class=\"presenter\">Presented to you by ");
@@ -125,5 +127,7 @@ void writeWebPage(TextFile& file) {
     writeTable(file, PageTable::byId, "Player Rankings by ID", standings.byId);
     writeTable(file, PageTable::byPlanets, "Player Rankings by Planet Ownership", standings.byPlanets);
     writeTable(file, PageTable::byProduction, "Player Rankings by Production Points", standings.byProduction);
+    bool read = historyTurn.turn == 0 || writeHistoryCharts(file, historyPath);
     writeLiteral(file, "</main>\n</body>\n</html>\n");
+    return read;
 }

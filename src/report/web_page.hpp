@@ -4,5 +4,9 @@
 
 #include "platform/text_file.hpp"
 
-// Writes the page of the standings to the file.
-void writeWebPage(TextFile& file);
+#include "support/text.hpp"
+
+// Writes the page of the standings to the file; with this run's turn of a
+// history (at historyPath), the charts of the game's course too. False when
+// the history cannot be read.
+bool writeWebPage(TextFile& file, const Text& historyPath);

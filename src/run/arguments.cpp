@@ -17,8 +17,10 @@ bool helpAsked;
 bool versionAsked;
 Text htmlPath;
 Text jsonPath;
+Text historyPath;
 bool htmlAsked;
 bool jsonAsked;
+bool historyAsked;
 Text unusedPathWord;
 int unusedPathFailure;
 
@@ -55,6 +57,7 @@ void noteOption(const char* argument) {
     versionAsked = versionAsked || std::strcmp(argument, "--version") == 0;
     htmlAsked = takeFileOption(argument, "--html=", htmlPath) || htmlAsked;
     jsonAsked = takeFileOption(argument, "--json=", jsonPath) || jsonAsked;
+    historyAsked = takeFileOption(argument, "--history=", historyPath) || historyAsked;
 }
 
 } // namespace
@@ -74,8 +77,10 @@ void collectArguments() {
     versionAsked = false;
     htmlAsked = false;
     jsonAsked = false;
+    historyAsked = false;
     clearText(htmlPath);
     clearText(jsonPath);
+    clearText(historyPath);
     clearText(unusedPathWord);
     unusedPathFailure = 0;
     for (int index = 1; index <= commandArgumentCount(); ++index) {

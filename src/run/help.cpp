@@ -16,6 +16,7 @@ constexpr char helpText[] =
     "Options:\n"
     "  --html=FILE  also write the rankings as a web page to FILE\n"
     "  --json=FILE  also write the rankings as a JSON document to FILE\n"
+    "  --history=FILE  add this turn to the CSV history in FILE (and chart it)\n"
     "  --help       print this help and exit\n"
     "  --version    print the version and exit\n"
     "Other words beginning with \"-\", or with \"/\" where no such file exists,\n"

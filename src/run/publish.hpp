@@ -1,7 +1,11 @@
-// The web page and the JSON document that --html and --json ask for: files
-// of the run's transaction like the reports, checked against the run's
-// other files in the same way.
+// The web page, the JSON document and the history that --html, --json and
+// --history ask for: files of the run's transaction like the reports,
+// checked against the run's other files in the same way.
 #pragma once
+
+// Reads the history asked for, and settles this run's turn in it; ends the
+// run when the file is not one this program wrote.
+void readHistory();
 
 // Opens the files asked for, right after the reports; ends the run when
 // one names another file of the run or cannot be created.

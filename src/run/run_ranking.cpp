@@ -115,6 +115,7 @@ void runRanking() {
     loadPlayerIndex(rankConfig.indexPath);
     importScoreListing(rankConfig.listingPath, rankConfig.indexPath);
     computeTotals();
+    readHistory();
     writeIndex();
     openReportFiles();
     openPublishedFiles();

@@ -9,7 +9,7 @@ namespace {
 
 // The files of the run, identified once: none of them changes before the
 // commit, so what is learnt at the index's check holds for the reports'.
-enum RunPath { indexFile, listingFile, configFile, plainFile, ansiFile, htmlFile, jsonFile, runPaths };
+enum RunPath { indexFile, listingFile, configFile, plainFile, ansiFile, htmlFile, jsonFile, historyFile, runPaths };
 
 FileIdentity identities[runPaths];
 const Text* paths[runPaths];
@@ -22,6 +22,7 @@ void identifyAll(const Text& configWord) {
     paths[ansiFile] = &rankConfig.ansiReportPath;
     paths[htmlFile] = htmlAsked ? &htmlPath : nullptr;
     paths[jsonFile] = jsonAsked ? &jsonPath : nullptr;
+    paths[historyFile] = historyAsked ? &historyPath : nullptr;
     for (int which = 0; which < runPaths; ++which) {
         identities[which].comparable = false;
         if (paths[which] != nullptr) {
@@ -44,17 +45,24 @@ const Text* firstSame(RunPath target, const RunPath* candidates, int count) {
 
 const Text* indexOverwrites(const Text& configWord) {
     identifyAll(configWord);
-    const RunPath candidates[] = {listingFile, configFile};
-    return firstSame(indexFile, candidates, 2);
+    const RunPath candidates[] = {listingFile, configFile, historyFile};
+    return firstSame(indexFile, candidates, 3);
 }
 
 const Text* publishedOverwrites(bool html) {
     const RunPath candidates[] = {indexFile, listingFile, configFile, plainFile, ansiFile,
-                                  html ? jsonFile : htmlFile};
-    return firstSame(html ? htmlFile : jsonFile, candidates, 6);
+                                  html ? jsonFile : htmlFile, historyFile};
+    return firstSame(html ? htmlFile : jsonFile, candidates, 7);
+}
+
+const Text* historyOverwrites() {
+    const RunPath candidates[] = {indexFile, listingFile, configFile, plainFile, ansiFile,
+                                  htmlFile, jsonFile};
+    return firstSame(historyFile, candidates, 7);
 }
 
 const Text* reportOverwrites(bool plain) {
-    const RunPath candidates[] = {indexFile, listingFile, configFile, plain ? ansiFile : plainFile};
-    return firstSame(plain ? plainFile : ansiFile, candidates, 4);
+    const RunPath candidates[] = {indexFile, listingFile, configFile, plain ? ansiFile : plainFile,
+                                  historyFile};
+    return firstSame(plain ? plainFile : ansiFile, candidates, 5);
 }

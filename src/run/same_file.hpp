@@ -17,3 +17,6 @@ const Text* reportOverwrites(bool plain);
 // Likewise for the web page (or else the JSON document): the index, the
 // listing, the configuration file, both reports, then the other one.
 const Text* publishedOverwrites(bool html);
+
+// Likewise for the history: every other file of the run.
+const Text* historyOverwrites();

@@ -43,3 +43,19 @@ int cp437ToUtf8(unsigned char c, char (&out)[3]) {
     out[2] = static_cast<char>(0x80 | (point & 0x3F));
     return 3;
 }
+
+int toShownUtf8(const char* bytes, int count, char* out, int capacity) {
+    int length = 0;
+    for (int i = 0; i < count; ++i) {
+        unsigned char c = static_cast<unsigned char>(bytes[i]);
+        char utf8[3];
+        int size = c < 32 || c == 127 ? (utf8[0] = '?', 1) : cp437ToUtf8(c, utf8);
+        if (length + size > capacity) {
+            break;
+        }
+        for (int k = 0; k < size; ++k) {
+            out[length++] = utf8[k];
+        }
+    }
+    return length;
+}

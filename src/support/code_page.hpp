@@ -4,3 +4,8 @@
 // Writes the UTF-8 form of one code page 437 byte into out (1 to 3 bytes)
 // and returns its length. Bytes below 128 stay as they are.
 int cp437ToUtf8(unsigned char c, char (&out)[3]);
+
+// Converts code page 437 text to UTF-8 as the published files show it:
+// control bytes (below 32, and 127) as "?". Writes at most capacity bytes,
+// whole characters only, and returns how many.
+int toShownUtf8(const char* bytes, int count, char* out, int capacity);

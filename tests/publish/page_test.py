@@ -2,7 +2,9 @@
 """The web page of fixture runs, loaded in headless Chromium: exactly three
 tables holding the same rows in the same order as the JSON document of the
 same run; screenshots at 1280 and 360 pixels wide that are not blank; and at
-360 pixels no scrolling of the page itself sideways.
+360 pixels no scrolling of the page itself sideways. The case "history"
+runs full-twenty over four turns with a history: its page then shows two
+charts outside the tables with one line per empire and a point per turn.
    page_test.py STELVIX SOURCE_DIR SCREENSHOT_DIR CASE..."""
 import json
 import os
@@ -50,11 +52,18 @@ driver = browser(work / "profile")
 try:
     for case in cases:
         folder = work / case
-        shutil.copytree(source / "tests/cases" / case / "in" if case != "example"
-                        else source / "examples", folder)
+        origin = {"example": source / "examples", "history": source / "tests/cases/full-twenty/in"}
+        shutil.copytree(origin.get(case, source / "tests/cases" / case / "in"), folder)
         config = "kyvorath.cfg" if case == "example" else "stelvix.cfg"
-        subprocess.run([stelvix, config, "--html=rankings.html", "--json=rankings.json"],
-                       cwd=folder, check=True, stdout=subprocess.DEVNULL)
+        turns = 4 if case == "history" else 1
+        for turn in range(1, turns + 1):
+            words = [stelvix, config, "--html=rankings.html", "--json=rankings.json"]
+            if case == "history":
+                lines = (folder / "scores.lst").read_bytes().split(b"\r\n")
+                lines[4] = b"Great War, turn %d" % turn
+                (folder / "scores.lst").write_bytes(b"\r\n".join(lines))
+                words.append("--history=history.csv")
+            subprocess.run(words, cwd=folder, check=True, stdout=subprocess.DEVNULL)
         empires = json.loads((folder / "rankings.json").read_text(encoding="utf-8"))["empires"]
         orders = [
             [e["name"] for e in empires],
@@ -68,6 +77,20 @@ try:
             if len(tables) != 3:
                 fail(case, f"{len(tables)} tables at {width} pixels")
                 continue
+            charts = driver.find_elements(By.TAG_NAME, "svg")
+            if case == "history":
+                inside = driver.find_elements(By.CSS_SELECTOR, "table svg")
+                if len(charts) != 2 or inside:
+                    fail(case, f"{len(charts)} charts, {len(inside)} inside tables")
+                for chart in charts:
+                    lines = chart.find_elements(By.TAG_NAME, "polyline")
+                    points = [len(line.get_attribute("points").split()) for line in lines]
+                    if len(lines) != len(empires) or any(count != turns for count in points):
+                        fail(case, f"chart lines {len(lines)} for {len(empires)} empires, points {points}")
+                    if not chart.find_elements(By.TAG_NAME, "title") or not chart.find_elements(By.TAG_NAME, "desc"):
+                        fail(case, "a chart has no title or description")
+            elif charts:
+                fail(case, "a page without a history has charts")
             for number, (table, order) in enumerate(zip(tables, orders), 1):
                 names = [cell.get_attribute("textContent")
                          for cell in table.find_elements(By.CSS_SELECTOR, "tbody th[scope=row]")]

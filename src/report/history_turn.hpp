@@ -1,0 +1,20 @@
+// This run's turn in the history: a new turn, or the last one again when
+// the listing has the last turn's title (a re-run, or a corrected listing).
+#pragma once
+
+#include "roster/history_file.hpp"
+#include "support/text.hpp"
+
+struct HistoryTurn {
+    // 0 when no history was asked for, or the listing has no title.
+    int turn;
+    // Bytes of the old file that stay: all of it, or all but the last turn.
+    long long keep;
+    // The listing's title as the history holds it.
+    HistoryField title;
+};
+
+extern HistoryTurn historyTurn;
+
+// Settles the turn from what loadHistory found.
+void settleHistoryTurn(const Text& listingTitle);

@@ -1,0 +1,61 @@
+// The history: a CSV file (RFC 4180, UTF-8, CR LF, a header row) with one
+// row per empire per turn, in turn order, that every run adds its turn to.
+// It is read as a stream, never whole, so its size is bounded by nothing
+// but the disk.
+#pragma once
+
+#include "platform/text_file.hpp"
+#include "support/text.hpp"
+
+#include <cstdint>
+
+inline constexpr char historyHeader[] = "turn,title,id,name,alive,planets,production";
+
+// A decoded field: a title or name of up to 255 bytes of code page 437 is
+// at most 765 bytes of UTF-8.
+inline constexpr int historyFieldCapacity = 800;
+
+struct HistoryField {
+    int length;
+    char bytes[historyFieldCapacity];
+};
+
+struct HistoryRow {
+    int turn;
+    HistoryField title;
+    int id;
+    HistoryField name;
+    bool alive;
+    std::int32_t planets;
+    std::int32_t production;
+};
+
+// What the history holds, as loadHistory found it.
+struct HistorySummary {
+    bool exists;
+    // The number of the last turn in the file, 0 for none.
+    int lastTurn;
+    HistoryField lastTitle;
+    // Where the last turn's first row starts, and the file's size.
+    long long lastTurnStart;
+    long long size;
+};
+
+extern HistorySummary historySummary;
+
+// Reads the whole history at path and checks that this program wrote it;
+// ends the run with "Error in reading <path>" and the line at fault when
+// not. A missing file is an empty history.
+void loadHistory(const Text& path);
+
+// Calls visit for each row of the history at path that lies before the
+// byte offset end. False when the file cannot be read as loadHistory read it.
+bool visitHistory(const Text& path, long long end, void (*visit)(const HistoryRow& row, void* context),
+                  void* context);
+
+// Copies the first count bytes of the history at path into file.
+bool copyHistory(const Text& path, long long count, TextFile& file);
+
+// Writes one field as RFC 4180 wants it: quoted when it holds a comma or a
+// quote, quotes doubled.
+void writeCsvField(TextFile& file, const char* bytes, int length);

@@ -1,0 +1,169 @@
+// One row of the history as a line of CSV.
+#include "roster/history_row.hpp"
+
+#include "support/copy.hpp"
+
+#include <cstring>
+
+HistoryRow row;
+FieldView views[historyFields];
+
+namespace {
+
+// A field where it lies: in the line, or in a decoded copy.
+
+bool parseInteger(FieldView field, long long low, long long high, std::int32_t& value) {
+    if (field.length == 0 || field.length > 11) {
+        return false;
+    }
+    bool negative = field.bytes[0] == '-';
+    int at = negative ? 1 : 0;
+    if (at == field.length) {
+        return false;
+    }
+    long long magnitude = 0;
+    for (; at < field.length; ++at) {
+        char c = field.bytes[at];
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        magnitude = magnitude * 10 + (c - '0');
+    }
+    long long number = negative ? -magnitude : magnitude;
+    if (number < low || number > high) {
+        return false;
+    }
+    value = static_cast<std::int32_t>(number);
+    return true;
+}
+
+// A field in quotes: the quotes off, doubled quotes made single; false
+// when it is not well formed.
+bool setQuotedField(HistoryField& field, const char* bytes, int length) {
+    if (length < 2 || bytes[length - 1] != '"') {
+        return false;
+    }
+    field.length = 0;
+    for (int at = 1; at < length - 1; ++at) {
+        if (bytes[at] == '"' && (at + 1 >= length - 1 || bytes[++at] != '"')) {
+            return false;
+        }
+        if (field.length == historyFieldCapacity) {
+            return false;
+        }
+        field.bytes[field.length++] = bytes[at];
+    }
+    return true;
+}
+
+// Splits a line (without its CR LF) into the seven fields.
+bool splitLine(const char* bytes, int length, HistoryField* const (&fields)[historyFields]) {
+    int field = 0;
+    int at = 0;
+    for (;;) {
+        if (field == historyFields) {
+            return false;
+        }
+        int end = at;
+        if (at < length && bytes[at] == '"') {
+            ++end;
+            while (end < length && !(bytes[end] == '"' && (end + 1 == length || bytes[end + 1] == ','))) {
+                end += bytes[end] == '"' ? 2 : 1;
+            }
+            ++end;
+            if (end > length || !setQuotedField(*fields[field], bytes + at, end - at)) {
+                return false;
+            }
+        } else {
+            const void* comma = std::memchr(bytes + at, ',', static_cast<std::size_t>(length - at));
+            end = comma == nullptr ? length : static_cast<int>(static_cast<const char*>(comma) - bytes);
+            if (std::memchr(bytes + at, '"', static_cast<std::size_t>(end - at)) != nullptr ||
+                end - at > historyFieldCapacity) {
+                return false;
+            }
+            copyBytes(fields[field]->bytes, bytes + at, end - at);
+            fields[field]->length = end - at;
+        }
+        ++field;
+        if (end == length) {
+            return field == historyFields;
+        }
+        at = end + 1;
+    }
+}
+
+// The fields of a line with quotes, decoded.
+HistoryField decoded[historyFields];
+HistoryField* const decodedFields[historyFields] = {&decoded[0], &decoded[1], &decoded[2], &decoded[3],
+                                                    &decoded[4], &decoded[5], &decoded[6]};
+
+// Finds the seven fields of a line: where they lie in it when it has no
+// quote (the usual line), else decoded by the full rules.
+bool splitRow(const char* bytes, int length) {
+    if (std::memchr(bytes, '"', static_cast<std::size_t>(length)) != nullptr) {
+        if (!splitLine(bytes, length, decodedFields)) {
+            return false;
+        }
+        for (int field = 0; field < historyFields; ++field) {
+            views[field] = {decoded[field].bytes, decoded[field].length};
+        }
+        return true;
+    }
+    int start = 0;
+    for (int field = 0; field < historyFields; ++field) {
+        const void* comma = std::memchr(bytes + start, ',', static_cast<std::size_t>(length - start));
+        int end = comma == nullptr ? length : static_cast<int>(static_cast<const char*>(comma) - bytes);
+        if ((comma == nullptr) != (field == historyFields - 1) || end - start > historyFieldCapacity) {
+            return false;
+        }
+        views[field] = {bytes + start, end - start};
+        start = end + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+void copyView(HistoryField& field, FieldView view) {
+    copyBytes(field.bytes, view.bytes, view.length);
+    field.length = view.length;
+}
+
+// Turns a line into a row's numbers; the title and the name stay views.
+bool parseRow(const char* bytes, int length) {
+    if (!splitRow(bytes, length)) {
+        return false;
+    }
+    std::int32_t turn = 0;
+    std::int32_t id = 0;
+    std::int32_t alive = 0;
+    bool valid = parseInteger(views[0], 1, 1000000000, turn) && parseInteger(views[2], 0, 255, id) &&
+                 parseInteger(views[4], 0, 1, alive) &&
+                 parseInteger(views[5], -2147483648LL, 2147483647LL, row.planets) &&
+                 parseInteger(views[6], -2147483648LL, 2147483647LL, row.production);
+    row.turn = turn;
+    row.id = id;
+    row.alive = alive == 1;
+    return valid;
+}
+
+
+void writeCsvField(TextFile& file, const char* bytes, int length) {
+    bool quote = std::memchr(bytes, ',', static_cast<std::size_t>(length)) != nullptr ||
+                 std::memchr(bytes, '"', static_cast<std::size_t>(length)) != nullptr;
+    if (!quote) {
+        writeBytes(file, bytes, length);
+        return;
+    }
+    writeBytes(file, "\"", 1);
+    for (int start = 0; start < length;) {
+        const void* found = std::memchr(bytes + start, '"', static_cast<std::size_t>(length - start));
+        int end = found == nullptr ? length : static_cast<int>(static_cast<const char*>(found) - bytes) + 1;
+        writeBytes(file, bytes + start, end - start);
+        if (found != nullptr) {
+            writeBytes(file, "\"", 1); // the quote doubled
+        }
+        start = end;
+    }
+    writeBytes(file, "\"", 1);
+}

@@ -1,0 +1,26 @@
+// One row of the history as a line of CSV: split into its seven fields,
+// quoted or not, and its numbers checked; and fields written as RFC 4180
+// wants them.
+#pragma once
+
+#include "platform/text_file.hpp"
+#include "roster/history_file.hpp"
+
+// A field where it lies: in the line, or in a decoded copy.
+struct FieldView {
+    const char* bytes;
+    int length;
+};
+
+inline constexpr int historyFields = 7;
+
+// The row the last parseRow read: its numbers, and views of all seven
+// fields, valid until the next call.
+extern HistoryRow row;
+extern FieldView views[historyFields];
+
+// Turns a line (without its CR LF) into the row's numbers; the title and
+// the name stay views. False when it is not a row of a history.
+bool parseRow(const char* bytes, int length);
+
+void copyView(HistoryField& field, FieldView view);

@@ -1,0 +1,119 @@
+#!/usr/bin/python3
+"""The history file: what Python's csv module reads back is what the runs
+put in (names with commas, quotes, code page 437 letters, control bytes), a
+re-run of the same title replaces the last turn, a changed title adds one,
+a listing without a title adds nothing, and a file this program did not
+write is refused with nothing changed.
+   history_test.py STELVIX"""
+import csv
+import io
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+stelvix = sys.argv[1]
+failures = []
+HEADER = ["turn", "title", "id", "name", "alive", "planets", "production"]
+
+
+def fail(message):
+    failures.append(message)
+
+
+def listing(title, rows):
+    """A score listing: title bytes on line 5, rows of (name bytes, id, planets, production, dead)."""
+    lines = [b""] * 4 + [title] + [b""] * 6
+    for name, empire, planets, production, dead in rows:
+        line = name.ljust(23)[:23] + b" " + b"%2d" % empire + b" " * 5 + b"%3d" % planets
+        line = line + b" " * 15 + b"%8d" % production
+        line = line.ljust(72) + (b"*" if dead else b" ")
+        lines.append(line)
+    return b"\r\n".join(lines + [b"---", b""])
+
+
+CONFIG = (b"Sysop\r\nscores.lst\r\nranking.txt\r\nranking.ans\r\nplayers.idx\r\n"
+          b"15\r\n1\r\n14\r\n1\r\n11\r\n1\r\n1\r\n0\r\n8\r\n0\r\n12\r\n1\r\n")
+
+
+def run(folder, title, rows):
+    (folder / "scores.lst").write_bytes(listing(title, rows))
+    return subprocess.run([stelvix, "stelvix.cfg", "--history=history.csv"], cwd=folder,
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+
+def read_history(folder):
+    data = (folder / "history.csv").read_bytes()
+    if b"\r\n" not in data or data.replace(b"\r\n", b"").count(b"\n"):
+        fail("the history's lines do not all end with CR LF")
+    return list(csv.reader(io.StringIO(data.decode("utf-8"), newline="")))
+
+
+names = [
+    (b"Plain", "Plain"),
+    (b"Comma, Ltd", "Comma, Ltd"),
+    (b'The "Quoted" Ones', 'The "Quoted" Ones'),
+    (b"Caf\x82 \x8e\x99", "Caf\u00e9 \u00c4\u00d6"),
+    (b"Ctl\x01\x1bX\x7f", "Ctl??X?"),
+]
+rows = [(raw, i + 1, 10 * (i + 1), 100 * (i + 1), i == 2) for i, (raw, _) in enumerate(names)]
+titles = [(b"Turn 1, \"Dawn\"", 'Turn 1, "Dawn"'), (b"Turn 2 \x9b", "Turn 2 \u00a2")]
+
+with tempfile.TemporaryDirectory() as scratch:
+    folder = Path(scratch)
+    (folder / "stelvix.cfg").write_bytes(CONFIG)
+    for raw_title, _ in titles:
+        result = run(folder, raw_title, rows)
+        if result.returncode != 0:
+            fail(f"run failed: {result.stderr.decode()}")
+    table = read_history(folder)
+    expected = [HEADER]
+    for turn, (_, title) in enumerate(titles, 1):
+        for i, (_, name) in enumerate(names):
+            expected.append([str(turn), title, str(i + 1), name, "0" if i == 2 else "1",
+                             str(10 * (i + 1)), str(100 * (i + 1))])
+    if table != expected:
+        fail(f"history read back as {table}, expected {expected}")
+
+    # The same title again: its turn is replaced, with the new values.
+    changed = [(raw, n, p + 1, q, d) for raw, n, p, q, d in rows]
+    run(folder, titles[-1][0], changed)
+    table = read_history(folder)
+    if len(table) != len(expected) or table[-1][5] != str(10 * len(names) + 1) or table[-1][0] != "2":
+        fail(f"a re-run did not replace the last turn: {table[-len(names):]}")
+
+    # A new title adds turn 3; no title adds nothing.
+    run(folder, b"Turn 3", rows)
+    if read_history(folder)[-1][0] != "3" or len(read_history(folder)) != 1 + 3 * len(names):
+        fail("a changed title did not add a turn")
+    before = (folder / "history.csv").read_bytes()
+    run(folder, b"", rows)
+    if (folder / "history.csv").read_bytes() != before:
+        fail("a listing without a title changed the history")
+
+    # Files this program did not write: refused, and nothing changes.
+    bad_files = [
+        ("wrong header", b"turn,title,id,name\r\n1,T,1,A,1,1,1\r\n", 1),
+        ("a row that does not parse", before + b"4,T,1,A,yes,1,1\r\n", 1 + 3 * len(names) + 1),
+        ("a turn that skips", before + b"5,Turn 5,1,A,1,1,1\r\n", 1 + 3 * len(names) + 1),
+        ("a lone LF", before.replace(b"\r\n", b"\n", 1), 1),
+        ("an open quote", before + b'4,"Turn 4,1,A,1,1,1\r\n', 1 + 3 * len(names) + 1),
+    ]
+    for name, content, line in bad_files:
+        (folder / "history.csv").write_bytes(content)
+        files = {p.name: p.read_bytes() for p in folder.iterdir()}
+        result = run(folder, b"Turn 9", rows)
+        files_after = {p.name: p.read_bytes() for p in folder.iterdir()}
+        del files["scores.lst"], files_after["scores.lst"]
+        console = result.stdout.decode("cp437")
+        if result.returncode != 1 or not console.endswith("Error in reading history.csv\r\nAborting...\r\n"):
+            fail(f"{name}: status {result.returncode}, console ends {console[-60:]!r}")
+        if f"history.csv: line {line}:" not in result.stderr.decode():
+            fail(f"{name}: standard error {result.stderr.decode()!r}, expected line {line}")
+        if files != files_after:
+            fail(f"{name}: a file changed")
+
+for line in failures:
+    print(line)
+print(f"{len(failures)} failures")
+sys.exit(1 if failures else 0)
