@@ -123,14 +123,6 @@ long long yOf(int metric, std::int64_t value) {
     return bottom - (value - charts.low[metric]) * (bottom - top) / (span == 0 ? 1 : span);
 }
 
-void writeColor(TextFile& file, unsigned rgb) {
-    char digits[7] = {'#'};
-    for (int i = 0; i < 6; ++i) {
-        digits[1 + i] = "0123456789abcdef"[(rgb >> (20 - 4 * i)) & 0xF];
-    }
-    writeBytes(file, digits, 7);
-}
-
 void writeAxes(TextFile& file, int metric) {
     // Five grid lines with their values, then the turns along the bottom.
     for (int line = 0; line <= 4; ++line) {
@@ -167,7 +159,7 @@ void writeAxes(TextFile& file, int metric) {
 void writeCourse(TextFile& file, int metric, int empire) {
     const Course& course = charts.courses[empire];
     writeLiteral(file, "<polyline fill=\"none\" stroke-width=\"3\" stroke=\"");
-    writeColor(file, lineColors[empire]);
+    writeHexColor(file, lineColors[empire]);
     writeLiteral(file, "\" points=\"");
     int last = -1;
     for (int point = 0; point < charts.points; ++point) {
@@ -190,13 +182,13 @@ void writeCourse(TextFile& file, int metric, int empire) {
     writeLiteral(file, "\" cy=\"");
     writeNumber(file, y);
     writeLiteral(file, "\" fill=\"");
-    writeColor(file, lineColors[empire]);
+    writeHexColor(file, lineColors[empire]);
     writeLiteral(file, "\"/><text class=\"end\" x=\"");
     writeNumber(file, xOf(last) + 8);
     writeLiteral(file, "\" y=\"");
     writeNumber(file, y + 8);
     writeLiteral(file, "\" fill=\"");
-    writeColor(file, lineColors[empire]);
+    writeHexColor(file, lineColors[empire]);
     writeLiteral(file, "\">");
     writeNumber(file, empire + 1);
     writeLiteral(file, "</text>\n");
@@ -229,7 +221,7 @@ void writeChart(TextFile& file, int metric) {
     writeLiteral(file, " over the turns</figcaption>\n<ol class=\"legend\">\n");
     for (int empire = 0; empire < charts.empires; ++empire) {
         writeLiteral(file, "<li><span class=\"swatch\" style=\"background:");
-        writeColor(file, lineColors[empire]);
+        writeHexColor(file, lineColors[empire]);
         writeLiteral(file, "\"></span>");
         writeConverted(file, charts.names[empire].bytes, charts.names[empire].length, Escaping::html);
         writeLiteral(file, "</li>\n");

@@ -2,6 +2,7 @@
 #include "report/page_style.hpp"
 
 #include "config/rank_config.hpp"
+#include "report/published_text.hpp"
 
 namespace {
 
@@ -57,22 +58,14 @@ unsigned readableOn(unsigned text, unsigned background) {
     return contrast(0x000000, background) > contrast(0xFFFFFF, background) ? 0x000000 : 0xFFFFFF;
 }
 
-void writeHex(TextFile& file, unsigned rgb) {
-    char digits[8] = {'#'};
-    for (int i = 0; i < 6; ++i) {
-        digits[1 + i] = "0123456789abcdef"[(rgb >> (20 - 4 * i)) & 0xF];
-    }
-    writeBytes(file, digits, 7);
-}
-
 // "selector{color:#...;background:#...}" for one pair.
 void writeRule(TextFile& file, const char* selector, ColorPair pair) {
     unsigned background = backgroundOf(pair.background);
     writeLiteral(file, selector);
     writeLiteral(file, "{color:");
-    writeHex(file, readableOn(foregroundOf(pair.foreground), background));
+    writeHexColor(file, readableOn(foregroundOf(pair.foreground), background));
     writeLiteral(file, ";background:");
-    writeHex(file, background);
+    writeHexColor(file, background);
     writeLiteral(file, "}\n");
 }
 
@@ -114,10 +107,10 @@ void writePageStyle(TextFile& file, bool charts) {
     writeRule(file, "tr.dead th,tr.dead td", rankConfig.deadRowColor);
     // The frame colour draws the box, the shadow colour its drop shadow.
     writeLiteral(file, "table{border:3px double ");
-    writeHex(file, foregroundOf(rankConfig.frameColor.foreground));
+    writeHexColor(file, foregroundOf(rankConfig.frameColor.foreground));
     writeLiteral(file, ";box-shadow:.4rem .4rem 0 ");
-    writeHex(file, foregroundOf(rankConfig.shadowColor.foreground));
+    writeHexColor(file, foregroundOf(rankConfig.shadowColor.foreground));
     writeLiteral(file, "}\nthead,tbody{border-bottom:1px solid ");
-    writeHex(file, foregroundOf(rankConfig.frameColor.foreground));
+    writeHexColor(file, foregroundOf(rankConfig.frameColor.foreground));
     writeLiteral(file, "}\n</style>\n");
 }

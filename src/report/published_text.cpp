@@ -52,3 +52,11 @@ void writeConvertedName(TextFile& file, const Text& name, Escaping escaping) {
 std::int64_t shownPercent(std::int64_t value, std::int64_t total) {
     return total == 0 ? 0 : value * 100 / total;
 }
+
+void writeHexColor(TextFile& file, unsigned rgb) {
+    char digits[7] = {'#'};
+    for (int i = 0; i < 6; ++i) {
+        digits[1 + i] = "0123456789abcdef"[(rgb >> (20 - 4 * i)) & 0xF];
+    }
+    writeBytes(file, digits, 7);
+}

@@ -15,5 +15,8 @@ void writeConvertedText(TextFile& file, const Text& text, Escaping escaping);
 // A name without its trailing blanks.
 void writeConvertedName(TextFile& file, const Text& name, Escaping escaping);
 
+// A colour as "#rrggbb".
+void writeHexColor(TextFile& file, unsigned rgb);
+
 // The share the tables show: value * 100 / total, 0 for a zero total.
 std::int64_t shownPercent(std::int64_t value, std::int64_t total);

@@ -102,11 +102,15 @@ void writeIndexTrailer(TextFile& file, std::uint64_t listingFingerprint) {
     writeLineEnd(file);
     for (int slot = 0; slot < playerTable.count; ++slot) {
         const PlayerRecord& record = playerTable.slots[slot];
-        writeText(file, record.name);
-        writeLineEnd(file);
-        writeNumber(file, record.productionLast);
-        writeLineEnd(file);
-        writeNumber(file, record.planetsLast);
-        writeLineEnd(file);
+        writeEmpireLines(file, record.name, record.productionLast, record.planetsLast);
     }
+}
+
+void writeEmpireLines(TextFile& file, const Text& name, std::int32_t production, std::int16_t planets) {
+    writeText(file, name);
+    writeLineEnd(file);
+    writeNumber(file, production);
+    writeLineEnd(file);
+    writeNumber(file, planets);
+    writeLineEnd(file);
 }

@@ -79,12 +79,7 @@ bool readEmpires(const Text& indexPath) {
 void writeEmpires(TextFile& file) {
     for (int slot = 0; slot < playerTable.count; ++slot) {
         const PlayerRecord& record = playerTable.slots[slot];
-        writeText(file, record.name);
-        writeLineEnd(file);
-        writeNumber(file, record.productionCurrent);
-        writeLineEnd(file);
-        writeNumber(file, record.planetsCurrent);
-        writeLineEnd(file);
+        writeEmpireLines(file, record.name, record.productionCurrent, record.planetsCurrent);
     }
     writeLiteral(file, "---");
     writeLineEnd(file);
