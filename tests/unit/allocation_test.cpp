@@ -98,7 +98,11 @@ namespace {
 
 char programName[] = "stelvix";
 char configName[] = "kyvorath.cfg";
-char* runArguments[] = {programName, configName, nullptr};
+char htmlOption[] = "--html=rankings.html";
+char jsonOption[] = "--json=rankings.json";
+char historyOption[] = "--history=history.csv";
+char* runArguments[] = {programName, configName, htmlOption, jsonOption, historyOption, nullptr};
+// The plain run; 5 adds the page, the document and the history.
 int runArgumentCount = 2;
 
 void watchedRun() {
@@ -173,6 +177,26 @@ TEST_F(Allocation, ASuccessfulRunAllocatesNothing) {
     ::unlink("players.idx");
     EXPECT_EQ(run(), 0); // with a fresh index
     EXPECT_EQ(allocations, 0);
+}
+
+// The page, the document and the history, charts included, with a history
+// that already holds turns: written from fixed buffers too.
+TEST_F(Allocation, PublishingAndTheHistoryAllocateNothing) {
+    ScratchFolder folder;
+    enter(folder);
+    runArgumentCount = 5;
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(allocations, 0);
+    std::string scores = folder.read("scores.lst");
+    std::size_t title = scores.find("turn 48");
+    ASSERT_NE(title, std::string::npos);
+    folder.write("scores.lst", scores.replace(title, 7, "turn 49"));
+    EXPECT_EQ(run(), 0); // a second turn, read from the history and charted
+    EXPECT_EQ(allocations, 0);
+    runArgumentCount = 2;
+    EXPECT_NE(folder.read("rankings.html").find("<polyline"), std::string::npos);
+    EXPECT_NE(folder.read("history.csv").find("\r\n2,"), std::string::npos);
+    EXPECT_NE(folder.read("rankings.json").find("\"turn\": 2"), std::string::npos);
 }
 
 // Each failure in a folder of its own, so every row reaches its own stop.
