@@ -44,5 +44,5 @@ bool sameFile(const FileIdentity& a, const FileIdentity& b) {
         return a.device == b.device && a.inode == b.inode;
     }
     return a.folderDevice == b.folderDevice && a.folderInode == b.folderInode &&
-           std::strcmp(a.name, b.name) == 0;
+           std::memcmp(a.name, b.name, std::strlen(a.name) + 1) == 0;
 }

@@ -33,8 +33,11 @@ bool joinPath(char (&to)[pathCapacity], const char* from, std::size_t fromLength
 }
 
 std::size_t folderLength(const char* path) {
-    const char* slash = std::strrchr(path, '/');
-    return slash == nullptr ? 0 : static_cast<std::size_t>(slash - path) + 1;
+    std::size_t length = std::strlen(path);
+    while (length > 0 && path[length - 1] != '/') {
+        --length;
+    }
+    return length;
 }
 
 void folderOf(const char* path, char (&folder)[pathCapacity]) {

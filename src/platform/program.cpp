@@ -8,7 +8,7 @@
 #include "platform/transaction.hpp"
 
 #include <csignal>
-#include <cstdlib>
+#include <unistd.h>
 #include <cstring>
 #include <initializer_list>
 
@@ -24,8 +24,10 @@ char errorTextBuffer[128];
 // Only async-signal-safe calls: unlink, then the default action again.
 extern "C" void endBySignal(int signalNumber) {
     removeTemporariesNow();
-    std::signal(signalNumber, SIG_DFL);
-    std::raise(signalNumber);
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigaction(signalNumber, &standard, nullptr);
+    kill(getpid(), signalNumber);
 }
 
 void writeError(const char* bytes, std::size_t count) {
@@ -35,7 +37,9 @@ void writeError(const char* bytes, std::size_t count) {
 } // namespace
 
 void startPlatform(int argumentCount, char** arguments) {
-    std::signal(SIGPIPE, SIG_IGN);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, nullptr);
     struct sigaction action {};
     action.sa_handler = endBySignal;
     sigemptyset(&action.sa_mask);
@@ -109,7 +113,7 @@ void endProcess(int code) {
     releaseRunLock();
     abandonRunFiles();
     systemCalls.exitProcess(code);
-    std::abort(); // a replaced exit must not return
+    __builtin_trap(); // a replaced exit must not return
 }
 
 void stopProgram(int code) {

@@ -2,15 +2,15 @@
 #include "platform/system.hpp"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
-#include <csignal>
 #include <linux/kd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -56,11 +56,13 @@ int realUnlink(const char* path) {
 }
 
 int realFileStatus(int fd, struct stat* status) {
-    return ::fstat(fd, status);
+    // One call, fstatat, stands in for fstat, lstat and stat: each library
+    // function the program calls costs a symbol lookup at every start.
+    return ::fstatat(fd, "", status, AT_EMPTY_PATH);
 }
 
 int realLinkStatus(const char* path, struct stat* status) {
-    return ::lstat(path, status);
+    return ::fstatat(AT_FDCWD, path, status, AT_SYMLINK_NOFOLLOW);
 }
 
 ssize_t realReadLink(const char* path, char* buffer, size_t size) {
@@ -72,7 +74,7 @@ int realChangeMode(int fd, mode_t mode) {
 }
 
 int realPathStatus(const char* path, struct stat* status) {
-    return ::stat(path, status);
+    return ::fstatat(AT_FDCWD, path, status, 0);
 }
 
 long realFolderEntries(int fd, void* buffer, size_t size) {
@@ -99,7 +101,9 @@ long long realMonotonicMillis() {
 }
 
 int realIsTerminal(int fd) {
-    return ::isatty(fd);
+    // What isatty asks, without the extra library function.
+    termios settings{};
+    return ::ioctl(fd, TCGETS, &settings) == 0 ? 1 : 0;
 }
 
 long realProcessId() {

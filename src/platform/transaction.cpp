@@ -43,8 +43,8 @@ long temporaryOwner(const char* name) {
     std::size_t prefix = sizeof temporaryPrefix - 1;
     std::size_t suffix = sizeof temporarySuffix - 1;
     std::size_t length = std::strlen(name);
-    if (length <= prefix + suffix || std::strncmp(name, temporaryPrefix, prefix) != 0 ||
-        std::strcmp(name + length - suffix, temporarySuffix) != 0) {
+    if (length <= prefix + suffix || std::memcmp(name, temporaryPrefix, prefix) != 0 ||
+        std::memcmp(name + length - suffix, temporarySuffix, suffix) != 0) {
         return -1;
     }
     long owner = 0;
@@ -108,7 +108,7 @@ bool makeTemporaryPath(RunFile& run, int number) {
 bool sameFolder(const RunFile& a, const RunFile& b) {
     std::size_t length = folderLength(a.targetPath);
     return !b.inPlace && length == folderLength(b.targetPath) &&
-           std::strncmp(a.targetPath, b.targetPath, length) == 0;
+           std::memcmp(a.targetPath, b.targetPath, length) == 0;
 }
 
 // Whether an earlier file of the run lies in the same folder as this one.

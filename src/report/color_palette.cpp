@@ -7,9 +7,10 @@ ColorPalette colorPalette;
 
 namespace {
 
-// Every pair of table entries, joined once; numbers without an entry join
-// nothing from that side.
+// Pairs of table entries, each joined when first asked for (a run uses six
+// of them); numbers without an entry join nothing from that side.
 PairSequence pairs[foregroundColors + 1][backgroundColors + 1];
+bool joined[foregroundColors + 1][backgroundColors + 1];
 
 } // namespace
 
@@ -44,22 +45,22 @@ void fillColorPalette() {
         // Background 8 repeats background 7.
         colorPalette.background[number] = sequence("\x1b[4", ansiColorDigit[number < 8 ? number : 7]);
     }
-    for (int fore = 0; fore <= foregroundColors; ++fore) {
-        for (int back = 0; back <= backgroundColors; ++back) {
-            const ColorSequence& first = fore < foregroundColors ? colorPalette.foreground[fore] : noSequence;
-            const ColorSequence& second = back < backgroundColors ? colorPalette.background[back] : noSequence;
-            PairSequence& joined = pairs[fore][back];
-            std::memcpy(joined.bytes, first.bytes, first.length);
-            std::memcpy(joined.bytes + first.length, second.bytes, second.length);
-            joined.length = static_cast<std::uint8_t>(first.length + second.length);
-        }
-    }
+    std::memset(joined, 0, sizeof joined);
 }
 
 const PairSequence& pairSequence(std::uint8_t foreground, std::uint8_t background) {
     int fore = foreground < foregroundColors ? foreground : foregroundColors;
     int back = background < backgroundColors ? background : backgroundColors;
-    return pairs[fore][back];
+    PairSequence& pair = pairs[fore][back];
+    if (!joined[fore][back]) {
+        const ColorSequence& first = fore < foregroundColors ? colorPalette.foreground[fore] : noSequence;
+        const ColorSequence& second = back < backgroundColors ? colorPalette.background[back] : noSequence;
+        std::memcpy(pair.bytes, first.bytes, first.length);
+        std::memcpy(pair.bytes + first.length, second.bytes, second.length);
+        pair.length = static_cast<std::uint8_t>(first.length + second.length);
+        joined[fore][back] = true;
+    }
+    return pair;
 }
 
 const ColorSequence& foregroundSequence(std::uint8_t number) {

@@ -91,7 +91,10 @@ void appendValueGroup(Text& line, std::int64_t current, std::int64_t total, std:
     appendNumber(line, last, width);
 }
 
-void writeRow(const PlayerRecord& record) {
+// The rows of the first table, kept for the other two.
+SavedLine savedRows[maxPlayers];
+
+void buildRow(const PlayerRecord& record) {
     Text line = textOf(" ");
     appendText(line, record.name);
     padTo(line, idColumn);
@@ -105,6 +108,18 @@ void writeRow(const PlayerRecord& record) {
     appendLiteral(line, record.alive != 0 ? "Alive" : "*DEAD*");
     writeTextLine(line, record.alive != 0 ? rankConfig.aliveRowColor : rankConfig.deadRowColor,
                   false);
+}
+
+// A row is the same in every table: built for the first, written again
+// from what was kept for the others.
+void writeRow(const PlayerRecord& record, bool firstTable) {
+    SavedLine& saved = savedRows[record.entry];
+    if (!firstTable && saved.saved) {
+        writeSavedLine(saved);
+        return;
+    }
+    saveNextLine(saved);
+    buildRow(record);
 }
 
 void writeBackdropLine(const TableVariant& variant) {
@@ -207,7 +222,7 @@ void writeRankingTable(const TableVariant& variant) {
     writeTitles(variant);
     writeHeadings();
     for (int slot = 0; slot < playerTable.count; ++slot) {
-        writeRow(playerTable.slots[slot]);
+        writeRow(playerTable.slots[slot], variant.buildsRows);
     }
     writeShadow(variant);
 }

@@ -16,6 +16,8 @@ struct TableVariant {
     bool repeatsFirstFrameColor;
     // The last table resets the colours once more at its very end.
     bool resetsAtEnd;
+    // The first table builds the rows; the later ones write them again.
+    bool buildsRows;
 };
 
 // Writes the table in the player table's current order.

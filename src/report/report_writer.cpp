@@ -8,6 +8,8 @@
 #include "report/color_palette.hpp"
 #include "support/copy.hpp"
 
+#include <cstring>
+
 namespace {
 
 constexpr char lightShade = '\xB0';
@@ -80,7 +82,21 @@ void stageRepeated(char c, int count) {
     ansiLine.length += count;
 }
 
+SavedLine* saving = nullptr;
+
 void endLine() {
+    if (saving != nullptr) {
+        SavedLine& line = *saving;
+        line.saved = plainLine.length <= static_cast<int>(sizeof line.plain) &&
+                     ansiLine.length <= static_cast<int>(sizeof line.ansi);
+        if (line.saved) {
+            std::memcpy(line.plain, plainLine.bytes, static_cast<std::size_t>(plainLine.length));
+            std::memcpy(line.ansi, ansiLine.bytes, static_cast<std::size_t>(ansiLine.length));
+            line.plainLength = plainLine.length;
+            line.ansiLength = ansiLine.length;
+        }
+        saving = nullptr;
+    }
     sendPlain();
     sendAnsi();
 }
@@ -176,5 +192,16 @@ void writeRightBorder() {
     stageAnsi(border, 1);
     writeAnsiReset();
     stageAnsi(lineEnd, 2);
+    endLine();
+}
+
+void saveNextLine(SavedLine& line) {
+    line.saved = false;
+    saving = &line;
+}
+
+void writeSavedLine(const SavedLine& line) {
+    stagePlain(line.plain, line.plainLength);
+    stageAnsi(line.ansi, line.ansiLength);
     endLine();
 }

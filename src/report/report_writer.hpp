@@ -38,3 +38,18 @@ void writeAnsiReset();
 void writeLeftBorder();
 // The shadow column and the backdrop column, then the line end.
 void writeRightBorder();
+
+// A whole line kept for writing again: a table row is the same in all
+// three tables.
+struct SavedLine {
+    bool saved;
+    int plainLength;
+    int ansiLength;
+    char plain[192];
+    char ansi[512];
+};
+
+// The line completed next is also kept in line (when it fits).
+void saveNextLine(SavedLine& line);
+// Writes a kept line again, as one line.
+void writeSavedLine(const SavedLine& line);

@@ -34,17 +34,22 @@ bool namesFile(const char* argument) {
     if (found && !S_ISDIR(status.st_mode)) {
         return true;
     }
-    if (unusedPathWord.length == 0 && std::strchr(argument + 1, '/') != nullptr) {
+    if (unusedPathWord.length == 0 && std::memchr(argument + 1, '/', std::strlen(argument + 1)) != nullptr) {
         appendLiteral(unusedPathWord, argument);
         unusedPathFailure = found ? EISDIR : errno;
     }
     return false;
 }
 
+bool sameWord(const char* argument, const char* word) {
+    std::size_t length = std::strlen(word);
+    return std::strlen(argument) == length && std::memcmp(argument, word, length) == 0;
+}
+
 // An option that names a file: "--html=page.html".
 bool takeFileOption(const char* argument, const char* option, Text& path) {
     std::size_t length = std::strlen(option);
-    if (std::strncmp(argument, option, length) != 0) {
+    if (std::strlen(argument) < length || std::memcmp(argument, option, length) != 0) {
         return false;
     }
     clearText(path);
@@ -53,8 +58,8 @@ bool takeFileOption(const char* argument, const char* option, Text& path) {
 }
 
 void noteOption(const char* argument) {
-    helpAsked = helpAsked || std::strcmp(argument, "--help") == 0;
-    versionAsked = versionAsked || std::strcmp(argument, "--version") == 0;
+    helpAsked = helpAsked || sameWord(argument, "--help");
+    versionAsked = versionAsked || sameWord(argument, "--version");
     htmlAsked = takeFileOption(argument, "--html=", htmlPath) || htmlAsked;
     jsonAsked = takeFileOption(argument, "--json=", jsonPath) || jsonAsked;
     historyAsked = takeFileOption(argument, "--history=", historyPath) || historyAsked;

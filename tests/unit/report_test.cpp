@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr TableVariant firstTable = {" Player Rankings by ID for ", true, false, false, false};
+constexpr TableVariant firstTable = {" Player Rankings by ID for ", true, false, false, false, true};
 
 std::string str(const ColorSequence& sequence) {
     return std::string(sequence.bytes, sequence.length);
