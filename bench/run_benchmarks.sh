@@ -97,7 +97,10 @@ with open(folder + "/history.csv", "w", newline="", encoding="utf-8") as out:
             writer.writerow([turn, title if turn == 1000 else "Turn %d" % turn, empire,
                              "Empire %d" % empire, 1, empire + turn % 7, 1000 * empire + turn])
 PY
-history=$(cd "$tmpfs_folder" && "$tools/pair_timer" "$pairs" "$warmup" players.idx players.start \
+# As from cron: the index the last run wrote, which remembers the history.
+(cd "$tmpfs_folder" && cp players.start players.idx && "$stelvix" stelvix.cfg --history=history.csv >/dev/null &&
+  cp players.idx players.history)
+history=$(cd "$tmpfs_folder" && "$tools/pair_timer" "$pairs" "$warmup" players.idx players.history \
   -- "$stelvix" stelvix.cfg --history=history.csv -- "$stelvix" stelvix.cfg)
 ratio_line "with a history of 1000 turns, against without" "$history" 2x
 

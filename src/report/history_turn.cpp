@@ -3,8 +3,6 @@
 
 #include "support/code_page.hpp"
 
-#include <cstring>
-
 HistoryTurn historyTurn;
 
 void settleHistoryTurn(const Text& listingTitle) {
@@ -15,8 +13,15 @@ void settleHistoryTurn(const Text& listingTitle) {
     HistoryField& title = historyTurn.title;
     title.length = toShownUtf8(listingTitle.bytes, listingTitle.length, title.bytes, historyFieldCapacity);
     const HistorySummary& summary = historySummary;
-    bool sameTurn = summary.lastTurn > 0 && summary.lastTitle.length == title.length &&
-                    std::memcmp(summary.lastTitle.bytes, title.bytes, static_cast<std::size_t>(title.length)) == 0;
+    bool sameTurn = summary.lastTurn > 0 && summary.lastTitlePrint == titlePrint(title.bytes, title.length);
     historyTurn.turn = sameTurn ? summary.lastTurn : summary.lastTurn + 1;
     historyTurn.keep = sameTurn ? summary.lastTurnStart : summary.size;
+    historyTurn.kept = sameTurn ? summary.beforeLastTurn : summary.whole;
+    if (!summary.exists) {
+        // A new file starts with its header.
+        startFingerprint(historyTurn.kept);
+        feedFingerprint(historyTurn.kept, reinterpret_cast<const unsigned char*>(historyHeader),
+                        sizeof historyHeader - 1);
+        feedFingerprint(historyTurn.kept, reinterpret_cast<const unsigned char*>("\r\n"), 2);
+    }
 }

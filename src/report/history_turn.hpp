@@ -12,6 +12,9 @@ struct HistoryTurn {
     long long keep;
     // The listing's title as the history holds it.
     HistoryField title;
+    // The fingerprint of the kept bytes (the header alone for a new file),
+    // which the new rows then extend.
+    Fingerprint kept;
 };
 
 extern HistoryTurn historyTurn;

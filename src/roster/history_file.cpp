@@ -9,6 +9,8 @@
 #include <cstring>
 
 HistorySummary historySummary;
+HistoryCache historyCache;
+HistoryCache plannedHistory;
 
 namespace {
 
@@ -38,6 +40,9 @@ struct Reading {
     bool summarise;
 };
 
+// The last turn's title, as the rows of that turn must repeat it.
+HistoryField lastTitle;
+
 bool sameTitle(FieldView a, const HistoryField& b) {
     return a.length == b.length && std::memcmp(a.bytes, b.bytes, static_cast<std::size_t>(a.length)) == 0;
 }
@@ -47,6 +52,11 @@ bool takeLine(Reading& reading, const char* bytes, int length) {
     long long start = reading.offset;
     reading.offset += length;
     ++reading.line;
+    Fingerprint upToLine = historySummary.whole;
+    if (reading.summarise) {
+        feedFingerprint(historySummary.whole, reinterpret_cast<const unsigned char*>(bytes),
+                        static_cast<std::size_t>(length));
+    }
     if (length < 2 || bytes[length - 2] != '\r') {
         return false;
     }
@@ -63,9 +73,11 @@ bool takeLine(Reading& reading, const char* bytes, int length) {
         // Turns run 1, 2, 3 ... and the rows of a turn share its title.
         if (row.turn == before + 1) {
             historySummary.lastTurn = row.turn;
-            copyView(historySummary.lastTitle, views[1]);
+            copyView(lastTitle, views[1]);
+            historySummary.lastTitlePrint = titlePrint(lastTitle.bytes, lastTitle.length);
             historySummary.lastTurnStart = start;
-        } else if (row.turn != before || !sameTitle(views[1], historySummary.lastTitle)) {
+            historySummary.beforeLastTurn = upToLine;
+        } else if (row.turn != before || !sameTitle(views[1], lastTitle)) {
             return false;
         }
     }
@@ -126,15 +138,74 @@ int readLines(const Text& path, Reading& reading, int& code) {
     return fault;
 }
 
+// The file as the cache describes it: true, with the summary filled in,
+// when its size and fingerprint are those the last run wrote.
+bool matchesCache(const Text& path) {
+    if (!historyCache.present) {
+        return false;
+    }
+    resetTextFile(historyFile);
+    openForReading(historyFile, path);
+    if (takeIoFailure() != 0) {
+        return false;
+    }
+    Fingerprint whole;
+    Fingerprint beforeLastTurn;
+    startFingerprint(whole);
+    startFingerprint(beforeLastTurn);
+    long long offset = 0;
+    const char* bytes = nullptr;
+    int count;
+    while ((count = nextRawBytes(historyFile, bytes)) > 0) {
+        const auto* data = reinterpret_cast<const unsigned char*>(bytes);
+        if (offset <= historyCache.lastTurnStart && historyCache.lastTurnStart < offset + count) {
+            std::size_t head = static_cast<std::size_t>(historyCache.lastTurnStart - offset);
+            feedFingerprint(whole, data, head);
+            beforeLastTurn = whole;
+            feedFingerprint(whole, data + head, static_cast<std::size_t>(count) - head);
+        } else {
+            feedFingerprint(whole, data, static_cast<std::size_t>(count));
+        }
+        offset += count;
+    }
+    bool read = takeIoFailure() == 0;
+    closeFile(historyFile);
+    dropFailureOfReadFile();
+    if (!read || offset != historyCache.size || fingerprintValue(whole) != historyCache.print ||
+        historyCache.lastTurnStart >= offset) {
+        return false;
+    }
+    historySummary.exists = true;
+    historySummary.lastTurn = historyCache.lastTurn;
+    historySummary.lastTitlePrint = historyCache.lastTitlePrint;
+    historySummary.lastTurnStart = historyCache.lastTurnStart;
+    historySummary.size = offset;
+    historySummary.beforeLastTurn = beforeLastTurn;
+    historySummary.whole = whole;
+    return true;
+}
+
 } // namespace
+
+std::uint64_t titlePrint(const char* bytes, int length) {
+    Fingerprint print;
+    startFingerprint(print);
+    feedFingerprint(print, reinterpret_cast<const unsigned char*>(bytes), static_cast<std::size_t>(length));
+    return fingerprintValue(print);
+}
 
 void loadHistory(const Text& path) {
     historySummary = {};
+    if (matchesCache(path)) {
+        return;
+    }
+    startFingerprint(historySummary.whole);
     Reading reading = {0, nullptr, nullptr, 0, 0, true};
     int code = 0;
     int fault = readLines(path, reading, code);
     if (fault == -1 && isMissingFileFailure(code) && reading.line == 0) {
         historySummary = {};
+        startFingerprint(historySummary.whole);
         return; // no history yet
     }
     if (fault != 0) {

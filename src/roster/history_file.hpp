@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/text_file.hpp"
+#include "support/fingerprint.hpp"
 #include "support/text.hpp"
 
 #include <cstdint>
@@ -35,17 +36,39 @@ struct HistorySummary {
     bool exists;
     // The number of the last turn in the file, 0 for none.
     int lastTurn;
-    HistoryField lastTitle;
+    // The fingerprint of the last turn's title.
+    std::uint64_t lastTitlePrint;
     // Where the last turn's first row starts, and the file's size.
     long long lastTurnStart;
     long long size;
+    // The fingerprints of the file's bytes before the last turn, and of all.
+    Fingerprint beforeLastTurn;
+    Fingerprint whole;
 };
+
+// What the run that last wrote the history knew of it, kept in the index's
+// trailer: when the file still has that size and fingerprint, it is the
+// file that run wrote, and it need not be checked row by row again.
+struct HistoryCache {
+    bool present;
+    long long size;
+    std::uint64_t print;
+    int lastTurn;
+    long long lastTurnStart;
+    std::uint64_t lastTitlePrint;
+};
+
+// What the index's trailer said of the history, and what this run's
+// trailer will say of the history it writes.
+extern HistoryCache historyCache;
+extern HistoryCache plannedHistory;
 
 extern HistorySummary historySummary;
 
-// Reads the whole history at path and checks that this program wrote it;
-// ends the run with "Error in reading <path>" and the line at fault when
-// not. A missing file is an empty history.
+// Reads the whole history at path and checks that this program wrote it
+// (unless historyCache vouches for it); ends the run with "Error in
+// reading <path>" and the line at fault when not. A missing file is an
+// empty history.
 void loadHistory(const Text& path);
 
 // Calls visit for each row of the history at path that lies before the
@@ -56,6 +79,13 @@ bool visitHistory(const Text& path, long long end, void (*visit)(const HistoryRo
 // Copies the first count bytes of the history at path into file.
 bool copyHistory(const Text& path, long long count, TextFile& file);
 
-// Writes one field as RFC 4180 wants it: quoted when it holds a comma or a
-// quote, quotes doubled.
-void writeCsvField(TextFile& file, const char* bytes, int length);
+// The fingerprint of a title as the history holds it.
+std::uint64_t titlePrint(const char* bytes, int length);
+
+// The longest row: a turn, two fields of up to 800 bytes (quotes doubled,
+// quoted), the id, alive, two numbers, the commas and the line end.
+inline constexpr int historyRowCapacity = 2 * (2 * historyFieldCapacity + 2) + 64;
+
+// Formats one field as RFC 4180 wants it (quoted when it holds a comma or
+// a quote, quotes doubled) into out; returns its length.
+int formatCsvField(char* out, const char* bytes, int length);

@@ -148,22 +148,21 @@ bool parseRow(const char* bytes, int length) {
 }
 
 
-void writeCsvField(TextFile& file, const char* bytes, int length) {
+int formatCsvField(char* out, const char* bytes, int length) {
     bool quote = std::memchr(bytes, ',', static_cast<std::size_t>(length)) != nullptr ||
                  std::memchr(bytes, '"', static_cast<std::size_t>(length)) != nullptr;
     if (!quote) {
-        writeBytes(file, bytes, length);
-        return;
+        std::memcpy(out, bytes, static_cast<std::size_t>(length));
+        return length;
     }
-    writeBytes(file, "\"", 1);
-    for (int start = 0; start < length;) {
-        const void* found = std::memchr(bytes + start, '"', static_cast<std::size_t>(length - start));
-        int end = found == nullptr ? length : static_cast<int>(static_cast<const char*>(found) - bytes) + 1;
-        writeBytes(file, bytes + start, end - start);
-        if (found != nullptr) {
-            writeBytes(file, "\"", 1); // the quote doubled
+    int at = 0;
+    out[at++] = '"';
+    for (int i = 0; i < length; ++i) {
+        out[at++] = bytes[i];
+        if (bytes[i] == '"') {
+            out[at++] = '"'; // the quote doubled
         }
-        start = end;
     }
-    writeBytes(file, "\"", 1);
+    out[at++] = '"';
+    return at;
 }

@@ -1,6 +1,7 @@
 // The trailer after the index's "---" line.
 #include "roster/index_trailer.hpp"
 
+#include "roster/history_file.hpp"
 #include "roster/player_table.hpp"
 
 namespace {
@@ -45,15 +46,65 @@ bool parseFingerprint(const Text& line, std::uint64_t& value) {
 
 // Reads the empires of the trailer; false unless they are the loaded ones.
 bool readEntries(TextFile& file) {
+    bool same = trailer.count == playerTable.count;
     for (int slot = 0; slot < trailer.count; ++slot) {
         Text name;
-        if (!readLine(file, name) || !textEquals(name, playerTable.slots[slot].name)) {
+        if (!readLine(file, name)) {
             return false;
         }
+        same = same && textEquals(name, playerTable.slots[slot].name);
         trailer.productionLast[slot] = readNumber(file);
         trailer.planetsLast[slot] = static_cast<std::int16_t>(readNumber(file));
     }
-    return !ioFailurePending();
+    return same && !ioFailurePending();
+}
+
+constexpr char historyTag[] = "history ";
+
+void writeHex(TextFile& file, std::uint64_t value) {
+    char digits[fingerprintDigits];
+    for (int i = 0; i < fingerprintDigits; ++i) {
+        digits[i] = "0123456789abcdef"[(value >> (4 * (fingerprintDigits - 1 - i))) & 0xF];
+    }
+    writeBytes(file, digits, fingerprintDigits);
+}
+
+// "history <size> <fingerprint> <turn> <turn start> <title fingerprint>".
+void readHistoryLine(TextFile& file) {
+    historyCache = {};
+    Text line;
+    if (!readLine(file, line) || !textStartsWith(line, historyTag)) {
+        return;
+    }
+    long long numbers[5] = {};
+    int field = 0;
+    int at = static_cast<int>(sizeof historyTag - 1);
+    for (; field < 5 && at < line.length; ++field) {
+        int end = at;
+        while (end < line.length && line.bytes[end] != ' ') {
+            ++end;
+        }
+        Text word;
+        clearText(word);
+        appendBytes(word, line.bytes + at, end - at);
+        std::uint64_t value = 0;
+        bool hex = field == 1 || field == 4;
+        if (hex ? !parseFingerprint(word, value) : word.length == 0 || word.length > 18) {
+            return;
+        }
+        for (int i = 0; !hex && i < word.length; ++i) {
+            if (word.bytes[i] < '0' || word.bytes[i] > '9') {
+                return;
+            }
+            value = value * 10 + static_cast<std::uint64_t>(word.bytes[i] - '0');
+        }
+        numbers[field] = static_cast<long long>(value);
+        at = end + 1;
+    }
+    if (field == 5 && at >= line.length) {
+        historyCache = {true, numbers[0], static_cast<std::uint64_t>(numbers[1]), static_cast<int>(numbers[2]),
+                        numbers[3], static_cast<std::uint64_t>(numbers[4])};
+    }
 }
 
 } // namespace
@@ -67,13 +118,20 @@ void readIndexTrailer(TextFile& file) {
         return;
     }
     trailer.count = readNumber(file);
-    trailer.present = !ioFailurePending() && trailer.count == playerTable.count &&
-                      readEntries(file);
+    if (ioFailurePending() || trailer.count < 0 || trailer.count > maxPlayers) {
+        dropFailureOfReadFile();
+        return;
+    }
+    trailer.present = readEntries(file);
+    if (!ioFailurePending()) {
+        readHistoryLine(file);
+    }
     dropFailureOfReadFile();
 }
 
 void forgetIndexTrailer() {
     trailer.present = false;
+    historyCache = {};
 }
 
 bool keepLastValuesOfSameListing(std::uint64_t listingFingerprint) {
@@ -89,20 +147,28 @@ bool keepLastValuesOfSameListing(std::uint64_t listingFingerprint) {
 }
 
 void writeIndexTrailer(TextFile& file, std::uint64_t listingFingerprint) {
-    Text digits;
-    clearText(digits);
-    for (int shift = 4 * (fingerprintDigits - 1); shift >= 0; shift -= 4) {
-        appendChar(digits, "0123456789abcdef"[(listingFingerprint >> shift) & 0xF]);
-    }
     writeLiteral(file, trailerTag);
     writeLineEnd(file);
-    writeText(file, digits);
+    writeHex(file, listingFingerprint);
     writeLineEnd(file);
     writeNumber(file, playerTable.count);
     writeLineEnd(file);
     for (int slot = 0; slot < playerTable.count; ++slot) {
         const PlayerRecord& record = playerTable.slots[slot];
         writeEmpireLines(file, record.name, record.productionLast, record.planetsLast);
+    }
+    if (plannedHistory.present) {
+        writeLiteral(file, historyTag);
+        writeNumber(file, plannedHistory.size);
+        writeLiteral(file, " ");
+        writeHex(file, plannedHistory.print);
+        writeLiteral(file, " ");
+        writeNumber(file, plannedHistory.lastTurn);
+        writeLiteral(file, " ");
+        writeNumber(file, plannedHistory.lastTurnStart);
+        writeLiteral(file, " ");
+        writeHex(file, plannedHistory.lastTitlePrint);
+        writeLineEnd(file);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "support/code_page.hpp"
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -47,36 +48,58 @@ void finishPublished(int number, const Text& path) {
     }
 }
 
-// This turn's rows: one per empire, in the order of the table by ID.
-void writeTurnRows(TextFile& file) {
-    for (int i = 0; i < standings.count; ++i) {
-        const PlayerRecord& empire = standings.empires[standings.byId[i]];
-        Text number;
-        clearText(number);
-        appendNumber(number, historyTurn.turn, 0);
-        appendChar(number, ',');
-        writeText(file, number);
-        writeCsvField(file, historyTurn.title.bytes, historyTurn.title.length);
-        clearText(number);
-        appendChar(number, ',');
-        appendNumber(number, empire.id, 0);
-        appendChar(number, ',');
-        writeText(file, number);
-        HistoryField name;
-        int length = empire.name.length;
-        while (length > 0 && empire.name.bytes[length - 1] == ' ') {
-            --length;
-        }
-        name.length = toShownUtf8(empire.name.bytes, length, name.bytes, historyFieldCapacity);
-        writeCsvField(file, name.bytes, name.length);
-        clearText(number);
-        appendLiteral(number, empire.alive != 0 ? ",1," : ",0,");
-        appendNumber(number, empire.planetsCurrent, 0);
-        appendChar(number, ',');
-        appendNumber(number, empire.productionCurrent, 0);
-        appendLiteral(number, "\r\n");
-        writeText(file, number);
+char rowBytes[historyRowCapacity];
+
+int appendDigits(char* out, std::int64_t value) {
+    Text digits;
+    clearText(digits);
+    appendNumber(digits, value, 0);
+    std::memcpy(out, digits.bytes, static_cast<std::size_t>(digits.length));
+    return digits.length;
+}
+
+// One row of this turn for the empire, into rowBytes; returns its length.
+int formatTurnRow(const PlayerRecord& empire) {
+    int at = appendDigits(rowBytes, historyTurn.turn);
+    rowBytes[at++] = ',';
+    at += formatCsvField(rowBytes + at, historyTurn.title.bytes, historyTurn.title.length);
+    rowBytes[at++] = ',';
+    at += appendDigits(rowBytes + at, empire.id);
+    rowBytes[at++] = ',';
+    HistoryField name;
+    int length = empire.name.length;
+    while (length > 0 && empire.name.bytes[length - 1] == ' ') {
+        --length;
     }
+    name.length = toShownUtf8(empire.name.bytes, length, name.bytes, historyFieldCapacity);
+    at += formatCsvField(rowBytes + at, name.bytes, name.length);
+    std::memcpy(rowBytes + at, empire.alive != 0 ? ",1," : ",0,", 3);
+    at += 3;
+    at += appendDigits(rowBytes + at, empire.planetsCurrent);
+    rowBytes[at++] = ',';
+    at += appendDigits(rowBytes + at, empire.productionCurrent);
+    rowBytes[at++] = '\r';
+    rowBytes[at++] = '\n';
+    return at;
+}
+
+// What the history will hold once this run commits, for the index's
+// trailer: its size, its fingerprint and where this turn starts.
+void planHistory() {
+    plannedHistory = {};
+    if (!historyAsked || historyTurn.turn == 0) {
+        return;
+    }
+    Fingerprint print = historyTurn.kept;
+    long long start = historySummary.exists ? historyTurn.keep : static_cast<long long>(sizeof historyHeader + 1);
+    long long size = start;
+    for (int i = 0; i < standings.count; ++i) {
+        int length = formatTurnRow(standings.empires[standings.byId[i]]);
+        feedFingerprint(print, reinterpret_cast<const unsigned char*>(rowBytes), static_cast<std::size_t>(length));
+        size += length;
+    }
+    plannedHistory = {true, size, fingerprintValue(print), historyTurn.turn, start,
+                      titlePrint(historyTurn.title.bytes, historyTurn.title.length)};
 }
 
 void writeHistory() {
@@ -90,7 +113,9 @@ void writeHistory() {
         writeLiteral(file, historyHeader);
         writeLineEnd(file);
     }
-    writeTurnRows(file);
+    for (int i = 0; i < standings.count; ++i) {
+        writeBytes(file, rowBytes, formatTurnRow(standings.empires[standings.byId[i]]));
+    }
     finishPublished(historyNumber, historyPath);
 }
 
@@ -116,6 +141,7 @@ void takeStandings() {
     if (htmlAsked || jsonAsked || historyAsked) {
         computeStandings(playerTable, loadedEmpireCount());
     }
+    planHistory();
 }
 
 void writePublishedFiles() {

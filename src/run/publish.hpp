@@ -12,7 +12,7 @@ void readHistory();
 void openPublishedFiles();
 
 // Takes the standings while the table is still in slot order, before the
-// tables reorder it.
+// tables reorder it, and plans what the history will hold, for the index.
 void takeStandings();
 
 // Writes and closes the files asked for; ends the run when one fails.

@@ -116,10 +116,10 @@ void runRanking() {
     importScoreListing(rankConfig.listingPath, rankConfig.indexPath);
     computeTotals();
     readHistory();
+    takeStandings();
     writeIndex();
     openReportFiles();
     openPublishedFiles();
-    takeStandings();
     writeRankings();
     closeReports();
     writePublishedFiles();

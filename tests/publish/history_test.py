@@ -98,6 +98,9 @@ with tempfile.TemporaryDirectory() as scratch:
         ("a turn that skips", before + b"5,Turn 5,1,A,1,1,1\r\n", 1 + 3 * len(names) + 1),
         ("a lone LF", before.replace(b"\r\n", b"\n", 1), 1),
         ("an open quote", before + b'4,"Turn 4,1,A,1,1,1\r\n', 1 + 3 * len(names) + 1),
+        # The index remembers the history the last run wrote; a file of the
+        # same size with other bytes is checked row by row all the same.
+        ("an edited row of the same size", before.replace(b"\r\n2,", b"\r\nX,", 1), 1 + len(names) + 1),
     ]
     for name, content, line in bad_files:
         (folder / "history.csv").write_bytes(content)
