@@ -7,7 +7,6 @@
 #include "platform/transaction.hpp"
 #include "report/history_turn.hpp"
 #include "report/json_document.hpp"
-#include "report/published_text.hpp"
 #include "report/standings.hpp"
 #include "report/web_page.hpp"
 #include "roster/history_file.hpp"
