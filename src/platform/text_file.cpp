@@ -135,18 +135,9 @@ void writeLineEnd(TextFile& file) {
 }
 
 void writeNumber(TextFile& file, std::int64_t value) {
-    char digits[24];
-    int start = sizeof digits;
-    bool negative = value < 0;
-    std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    do {
-        digits[--start] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (negative) {
-        digits[--start] = '-';
-    }
-    writeBytes(file, digits + start, static_cast<int>(sizeof digits) - start);
+    char digits[decimalCapacity];
+    int start = formatDecimal(value, digits);
+    writeBytes(file, digits + start, decimalCapacity - start);
 }
 
 void closeFile(TextFile& file) {

@@ -55,8 +55,6 @@ std::int64_t shownPercent(std::int64_t value, std::int64_t total) {
 
 void writeHexColor(TextFile& file, unsigned rgb) {
     char digits[7] = {'#'};
-    for (int i = 0; i < 6; ++i) {
-        digits[1 + i] = "0123456789abcdef"[(rgb >> (20 - 4 * i)) & 0xF];
-    }
+    formatHex(rgb, 6, digits + 1);
     writeBytes(file, digits, 7);
 }

@@ -1,41 +1,15 @@
 // The standings a published page or document shows.
 #include "report/standings.hpp"
 
+#include "roster/rank_order.hpp"
+
 Standings standings;
 
 namespace {
 
-enum class Key : std::uint8_t { id, planets, production, lastPlanets, lastProduction };
-
-// True when the record at a must come after the one at b.
-bool mustFollow(Key key, const PlayerRecord& a, const PlayerRecord& b) {
-    switch (key) {
-    case Key::id:
-        return a.id > b.id;
-    case Key::planets:
-        return a.planetsCurrent < b.planetsCurrent;
-    case Key::production:
-        return a.productionCurrent < b.productionCurrent;
-    case Key::lastPlanets:
-        return a.planetsLast < b.planetsLast;
-    case Key::lastProduction:
-        return a.productionLast < b.productionLast;
-    }
-    return false;
-}
-
-// A stable insertion sort of slot numbers, from the order given: ties keep
-// that order, as the tables' neighbour exchanges keep it.
-void orderSlots(Key key, const std::uint8_t* from, std::uint8_t* to, int count) {
-    for (int i = 0; i < count; ++i) {
-        std::uint8_t moving = from[i];
-        int at = i;
-        while (at > 0 && mustFollow(key, standings.empires[to[at - 1]], standings.empires[moving])) {
-            to[at] = to[at - 1];
-            --at;
-        }
-        to[at] = moving;
-    }
+// The tables' own stable order, on the standings' copy of the table.
+void order(RankOrder key, bool lastValues, const std::uint8_t* from, std::uint8_t* to, int count) {
+    orderSlots(key, lastValues, standings.empires, from, to, count);
 }
 
 void placesOf(const std::uint8_t* order, int count, std::uint8_t* places) {
@@ -57,9 +31,9 @@ void computeStandings(const PlayerTable& table, int loadedCount) {
         standings.lastProductionRank[slot] = 0;
         slots[slot] = static_cast<std::uint8_t>(slot);
     }
-    orderSlots(Key::id, slots, standings.byId, count);
-    orderSlots(Key::planets, standings.byId, standings.byPlanets, count);
-    orderSlots(Key::production, standings.byPlanets, standings.byProduction, count);
+    order(RankOrder::byId, false, slots, standings.byId, count);
+    order(RankOrder::byPlanets, false, standings.byId, standings.byPlanets, count);
+    order(RankOrder::byProduction, false, standings.byPlanets, standings.byProduction, count);
     placesOf(standings.byPlanets, count, standings.planetsRank);
     placesOf(standings.byProduction, count, standings.productionRank);
 
@@ -73,8 +47,8 @@ void computeStandings(const PlayerTable& table, int loadedCount) {
     }
     std::uint8_t lastPlanets[maxPlayers];
     std::uint8_t lastProduction[maxPlayers];
-    orderSlots(Key::lastPlanets, earlier, lastPlanets, known);
-    orderSlots(Key::lastProduction, lastPlanets, lastProduction, known);
+    order(RankOrder::byPlanets, true, earlier, lastPlanets, known);
+    order(RankOrder::byProduction, true, lastPlanets, lastProduction, known);
     placesOf(lastPlanets, known, standings.lastPlanetsRank);
     placesOf(lastProduction, known, standings.lastProductionRank);
 }

@@ -52,8 +52,10 @@ bool takeLine(Reading& reading, const char* bytes, int length) {
     long long start = reading.offset;
     reading.offset += length;
     ++reading.line;
-    Fingerprint upToLine = historySummary.whole;
+    // The fingerprint of the file up to this line, in case a turn starts here.
+    Fingerprint upToLine;
     if (reading.summarise) {
+        upToLine = historySummary.whole;
         feedFingerprint(historySummary.whole, reinterpret_cast<const unsigned char*>(bytes),
                         static_cast<std::size_t>(length));
     }

@@ -63,9 +63,7 @@ constexpr char historyTag[] = "history ";
 
 void writeHex(TextFile& file, std::uint64_t value) {
     char digits[fingerprintDigits];
-    for (int i = 0; i < fingerprintDigits; ++i) {
-        digits[i] = "0123456789abcdef"[(value >> (4 * (fingerprintDigits - 1 - i))) & 0xF];
-    }
+    formatHex(value, fingerprintDigits, digits);
     writeBytes(file, digits, fingerprintDigits);
 }
 

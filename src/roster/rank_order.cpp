@@ -9,37 +9,47 @@ namespace {
 
 PlayerRecord spare;
 
-bool mustFollow(RankOrder order, const PlayerRecord& first, const PlayerRecord& second) {
+bool mustFollow(RankOrder order, bool last, const PlayerRecord& first, const PlayerRecord& second) {
     switch (order) {
     case RankOrder::byId:
         return first.id > second.id;
     case RankOrder::byPlanets:
-        return first.planetsCurrent < second.planetsCurrent;
+        return last ? first.planetsLast < second.planetsLast : first.planetsCurrent < second.planetsCurrent;
     case RankOrder::byProduction:
-        return first.productionCurrent < second.productionCurrent;
+        return last ? first.productionLast < second.productionLast
+                    : first.productionCurrent < second.productionCurrent;
     }
     return false;
 }
 
 } // namespace
 
+void orderSlots(RankOrder order, bool lastValues, const PlayerRecord* records,
+                const std::uint8_t* from, std::uint8_t* to, int count) {
+    // A stable insertion sort: a slot moves up past those that must follow
+    // it and never past an equal one, so the order given settles every
+    // tie, as neighbour exchanges would.
+    for (int i = 0; i < count; ++i) {
+        std::uint8_t moving = from[i];
+        int at = i;
+        while (at > 0 && mustFollow(order, lastValues, records[to[at - 1]], records[moving])) {
+            to[at] = to[at - 1];
+            --at;
+        }
+        to[at] = moving;
+    }
+}
+
 void sortPlayers(RankOrder order) {
-    // A stable insertion sort of slot numbers: a slot moves up past those
-    // that must follow it and never past an equal one, so the order the
-    // table had settles every tie, as neighbour exchanges would. The
-    // records then move once each, into their new slots.
-    const PlayerRecord* slots = playerTable.slots;
+    // The slots are ordered first; the records then move once each, into
+    // their new slots.
+    std::uint8_t slots[maxPlayers];
     std::uint8_t position[maxPlayers];
     int count = playerTable.count;
     for (int slot = 0; slot < count; ++slot) {
-        std::uint8_t moving = static_cast<std::uint8_t>(slot);
-        int at = slot;
-        while (at > 0 && mustFollow(order, slots[position[at - 1]], slots[moving])) {
-            position[at] = position[at - 1];
-            --at;
-        }
-        position[at] = moving;
+        slots[slot] = static_cast<std::uint8_t>(slot);
     }
+    orderSlots(order, false, playerTable.slots, slots, position, count);
     // Slot k takes the record of slot position[k]: each cycle of that
     // permutation is followed with one spare record.
     bool placed[maxPlayers] = {};

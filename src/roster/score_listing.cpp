@@ -23,20 +23,13 @@ constexpr int firstRowLine = 12;
 constexpr int titleLine = 5;
 constexpr int deadMarkerColumn = 73;
 
-// The number in columns first to last (cut at end) by the full rules of a
-// number word, blanks skipped.
+// The number in columns first to last (cut at end) by the full rules of
+// fieldNumber; kept out of line, since few fields need it.
 [[gnu::noinline]] std::int32_t wordInColumns(const Text& row, int first, int end) {
-    NumberWord word;
-    startNumberWord(word);
-    for (int column = first; column <= end; ++column) {
-        unsigned char c = static_cast<unsigned char>(row.bytes[column - 1]);
-        if (c != ' ') {
-            feedNumberWord(word, c);
-        }
-    }
-    std::int32_t value = 0;
-    numberWordValue(word, value);
-    return value;
+    Text field;
+    clearText(field);
+    appendBytes(field, row.bytes + first - 1, end - first + 1);
+    return fieldNumber(field);
 }
 
 // The number in columns first to last of the row (cut at the row's end),

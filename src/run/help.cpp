@@ -14,11 +14,11 @@ constexpr char helpText[] =
     "beside last turn's values, in a plain report, an ANSI report and on stdout.\n"
     "\n"
     "Options:\n"
-    "  --html=FILE  also write the rankings as a web page to FILE\n"
-    "  --json=FILE  also write the rankings as a JSON document to FILE\n"
+    "  --html=FILE     also write the rankings as a web page to FILE\n"
+    "  --json=FILE     also write the rankings as a JSON document to FILE\n"
     "  --history=FILE  add this turn to the CSV history in FILE (and chart it)\n"
-    "  --help       print this help and exit\n"
-    "  --version    print the version and exit\n"
+    "  --help          print this help and exit\n"
+    "  --version       print the version and exit\n"
     "Other words beginning with \"-\", or with \"/\" where no such file exists,\n"
     "are ignored.\n"
     "\n"
@@ -40,7 +40,9 @@ void writeHelpOrVersion(bool help) {
     consoleWriteLiteral(programName);
     consoleWriteLiteral(") ");
     consoleWriteLiteral(programVersion);
-    consoleWriteLiteral("\nCopyright (C) 2026 The Stelvix developers\n");
+    consoleWriteLiteral("\nCopyright (C) ");
+    consoleWriteLiteral(copyrightHolder);
+    consoleWriteLiteral("\n");
 }
 
 void writeUsageHint() {

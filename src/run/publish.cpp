@@ -50,11 +50,10 @@ void finishPublished(int number, const Text& path) {
 char rowBytes[historyRowCapacity];
 
 int appendDigits(char* out, std::int64_t value) {
-    Text digits;
-    clearText(digits);
-    appendNumber(digits, value, 0);
-    std::memcpy(out, digits.bytes, static_cast<std::size_t>(digits.length));
-    return digits.length;
+    char digits[decimalCapacity];
+    int start = formatDecimal(value, digits);
+    std::memcpy(out, digits + start, static_cast<std::size_t>(decimalCapacity - start));
+    return decimalCapacity - start;
 }
 
 // One row of this turn for the empire, into rowBytes; returns its length.

@@ -8,12 +8,11 @@ Text textOf(const char* literal) {
     return text;
 }
 
-void appendNumber(Text& text, std::int64_t value, int width) {
+int formatDecimal(std::int64_t value, char (&digits)[decimalCapacity]) {
     // Digits are produced from the magnitude in unsigned arithmetic so that
     // the most negative value needs no special case, from the last one
-    // backwards into the end of the buffer, then appended in one piece.
-    char digits[24];
-    int start = sizeof digits;
+    // backwards into the end of the buffer.
+    int start = decimalCapacity;
     bool negative = value < 0;
     std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value)
                                        : static_cast<std::uint64_t>(value);
@@ -29,7 +28,19 @@ void appendNumber(Text& text, std::int64_t value, int width) {
     if (negative) {
         digits[--start] = '-';
     }
-    int count = static_cast<int>(sizeof digits) - start;
+    return start;
+}
+
+void formatHex(std::uint64_t value, int count, char* out) {
+    for (int i = 0; i < count; ++i) {
+        out[i] = "0123456789abcdef"[(value >> (4 * (count - 1 - i))) & 0xF];
+    }
+}
+
+void appendNumber(Text& text, std::int64_t value, int width) {
+    char digits[decimalCapacity];
+    int start = formatDecimal(value, digits);
+    int count = decimalCapacity - start;
     int pad = width > count ? width - count : 0;
     if (pad <= 8 && text.length + 8 + count <= maxText) {
         // The usual case, with room to spare: eight blanks stored at once,

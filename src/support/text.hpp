@@ -59,6 +59,16 @@ inline void padTo(Text& text, int width) {
 }
 
 Text textOf(const char* literal);
+// The longest decimal a 64-bit value has, its sign included.
+inline constexpr int decimalCapacity = 20;
+
+// Writes value in decimal, minus sign when negative, at the end of digits;
+// returns where it starts.
+int formatDecimal(std::int64_t value, char (&digits)[decimalCapacity]);
+
+// value in hexadecimal with count lower-case digits (leading zeros kept).
+void formatHex(std::uint64_t value, int count, char* out);
+
 // Decimal, right-aligned with blanks in width columns, minus sign when negative, never cut.
 void appendNumber(Text& text, std::int64_t value, int width);
 bool textEquals(const Text& text, const char* literal);

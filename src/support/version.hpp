@@ -8,4 +8,7 @@ inline constexpr char programName[] = "Stelvix";
 inline constexpr char programVersion[] = STELVIX_VERSION;
 // "Stelvix Version 1.1", as the banner and the table titles print it.
 inline constexpr char programTitle[] = "Stelvix Version " STELVIX_VERSION;
-inline constexpr char copyrightNotice[] = "(c) 2026 The Stelvix developers";
+#define STELVIX_COPYRIGHT "2026 The Stelvix developers"
+inline constexpr char copyrightHolder[] = STELVIX_COPYRIGHT;
+// What the banner prints after the title.
+inline constexpr char copyrightNotice[] = "(c) " STELVIX_COPYRIGHT;
