@@ -34,7 +34,7 @@ Descriptor* descriptor(int fd) {
     return &descriptors[index];
 }
 
-int memoryOpen(const char* path, int flags, mode_t) {
+int memoryOpen(const char* path, int flags, unsigned) {
     bool exists = files.count(path) != 0;
     if ((flags & O_DIRECTORY) != 0) {
         exists = true;
@@ -114,20 +114,20 @@ int memoryUnlink(const char* path) {
     return files.erase(path) != 0 ? 0 : (errno = ENOENT, -1);
 }
 
-int memoryFileStatus(int fd, struct stat* status) {
+int memoryFileStatus(int fd, FileStatus* status) {
     *status = {};
     Descriptor* d = descriptor(fd);
-    status->st_mode = (d != nullptr && d->path.empty()) ? (S_IFDIR | 0755) : (S_IFREG | 0644);
+    status->kind = (d != nullptr && d->path.empty()) ? FileKind::folder : FileKind::regular;
     return 0;
 }
 
-int memoryLinkStatus(const char* path, struct stat* status) {
+int memoryLinkStatus(const char* path, FileStatus* status) {
     *status = {};
     if (files.count(path) == 0) {
         errno = ENOENT;
         return -1;
     }
-    status->st_mode = S_IFREG | 0644;
+    status->kind = FileKind::regular;
     return 0;
 }
 
@@ -136,7 +136,7 @@ ssize_t memoryReadLink(const char*, char*, size_t) {
     return -1;
 }
 
-int memoryChangeMode(int, mode_t) {
+int memoryChangeMode(int, unsigned) {
     return 0;
 }
 

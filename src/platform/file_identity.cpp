@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 
 void identifyFile(FileIdentity& identity, const Text& path) {
     identity.comparable = false;
@@ -14,12 +13,12 @@ void identifyFile(FileIdentity& identity, const Text& path) {
     if (!toPath(path, target)) {
         return;
     }
-    struct stat status;
+    FileStatus status;
     if (resolveTarget(target, status)) {
         identity.exists = true;
-        identity.comparable = S_ISREG(status.st_mode);
-        identity.device = status.st_dev;
-        identity.inode = status.st_ino;
+        identity.comparable = status.kind == FileKind::regular;
+        identity.device = status.device;
+        identity.inode = status.inode;
         return;
     }
     if (errno != ENOENT) {
@@ -31,8 +30,8 @@ void identifyFile(FileIdentity& identity, const Text& path) {
         return;
     }
     identity.comparable = true;
-    identity.folderDevice = status.st_dev;
-    identity.folderInode = status.st_ino;
+    identity.folderDevice = status.device;
+    identity.folderInode = status.inode;
     joinPath(identity.name, target + folderLength(target), std::strlen(target) - folderLength(target), "");
 }
 

@@ -6,16 +6,16 @@
 #include "platform/paths.hpp"
 #include "support/text.hpp"
 
-#include <sys/types.h>
+#include <cstdint>
 
 struct FileIdentity {
     bool comparable;
     bool exists;
-    dev_t device;
-    ino_t inode;
+    std::uint64_t device;
+    std::uint64_t inode;
     // For a file not there yet: its folder and its name in it.
-    dev_t folderDevice;
-    ino_t folderInode;
+    std::uint64_t folderDevice;
+    std::uint64_t folderInode;
     char name[pathCapacity];
 };
 

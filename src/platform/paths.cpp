@@ -46,12 +46,12 @@ void folderOf(const char* path, char (&folder)[pathCapacity]) {
     joinPath(folder, path, length, length == 0 ? "." : "");
 }
 
-bool resolveTarget(char (&target)[pathCapacity], struct stat& status) {
+bool resolveTarget(char (&target)[pathCapacity], FileStatus& status) {
     for (int hop = 0; hop < linkHopLimit; ++hop) {
         if (systemCalls.linkStatus(target, &status) != 0) {
             return false;
         }
-        if (!S_ISLNK(status.st_mode)) {
+        if (status.kind != FileKind::link) {
             return true;
         }
         char link[pathCapacity];

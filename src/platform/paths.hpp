@@ -5,7 +5,7 @@
 #include "support/text.hpp"
 
 #include <cstddef>
-#include <sys/stat.h>
+#include "platform/system.hpp"
 
 inline constexpr int pathCapacity = 4096;
 // The longest name of one folder entry.
@@ -30,4 +30,4 @@ void folderOf(const char* path, char (&folder)[pathCapacity]);
 // Returns the status of that file, or false with errno when it does not
 // exist (ENOENT: target then names where it will be created) or cannot be
 // resolved.
-bool resolveTarget(char (&target)[pathCapacity], struct stat& status);
+bool resolveTarget(char (&target)[pathCapacity], FileStatus& status);

@@ -6,8 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -24,9 +22,9 @@ bool makeLockPath(const Text& indexPath) {
     if (!toPath(indexPath, lockPath)) {
         return false;
     }
-    struct stat status;
+    FileStatus status;
     bool exists = resolveTarget(lockPath, status);
-    if ((!exists && errno != ENOENT) || (exists && !S_ISREG(status.st_mode))) {
+    if ((!exists && errno != ENOENT) || (exists && status.kind != FileKind::regular)) {
         return false; // no lock file in a device's folder
     }
     std::size_t folder = folderLength(lockPath);

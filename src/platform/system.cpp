@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <linux/kd.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
@@ -15,10 +16,10 @@
 
 namespace {
 
-int realOpen(const char* path, int flags, mode_t mode) {
+int realOpen(const char* path, int flags, unsigned permissions) {
     int fd;
     do {
-        fd = ::open(path, flags | O_CLOEXEC, mode);
+        fd = ::open(path, flags | O_CLOEXEC, static_cast<mode_t>(permissions));
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -55,26 +56,48 @@ int realUnlink(const char* path) {
     return ::unlink(path);
 }
 
-int realFileStatus(int fd, struct stat* status) {
-    // One call, fstatat, stands in for fstat, lstat and stat: each library
-    // function the program calls costs a symbol lookup at every start.
-    return ::fstatat(fd, "", status, AT_EMPTY_PATH);
+FileKind kindOf(mode_t mode) {
+    if (S_ISREG(mode)) {
+        return FileKind::regular;
+    }
+    if (S_ISDIR(mode)) {
+        return FileKind::folder;
+    }
+    return S_ISLNK(mode) ? FileKind::link : FileKind::device;
 }
 
-int realLinkStatus(const char* path, struct stat* status) {
-    return ::fstatat(AT_FDCWD, path, status, AT_SYMLINK_NOFOLLOW);
+// One call, fstatat, stands in for fstat, lstat and stat: each library
+// function the program calls costs a symbol lookup at every start.
+int statusAt(int fd, const char* path, int flags, FileStatus* status) {
+    struct stat found;
+    if (::fstatat(fd, path, &found, flags) != 0) {
+        return -1;
+    }
+    status->kind = kindOf(found.st_mode);
+    status->permissions = found.st_mode & 07777;
+    status->device = found.st_dev;
+    status->inode = found.st_ino;
+    return 0;
+}
+
+int realFileStatus(int fd, FileStatus* status) {
+    return statusAt(fd, "", AT_EMPTY_PATH, status);
+}
+
+int realLinkStatus(const char* path, FileStatus* status) {
+    return statusAt(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, status);
 }
 
 ssize_t realReadLink(const char* path, char* buffer, size_t size) {
     return ::readlink(path, buffer, size);
 }
 
-int realChangeMode(int fd, mode_t mode) {
-    return ::fchmod(fd, mode);
+int realChangeMode(int fd, unsigned permissions) {
+    return ::fchmod(fd, static_cast<mode_t>(permissions));
 }
 
-int realPathStatus(const char* path, struct stat* status) {
-    return ::fstatat(AT_FDCWD, path, status, 0);
+int realPathStatus(const char* path, FileStatus* status) {
+    return statusAt(AT_FDCWD, path, 0, status);
 }
 
 long realFolderEntries(int fd, void* buffer, size_t size) {

@@ -3,24 +3,42 @@
 // silent speaker, injected file failures, an exit that returns to the test).
 #pragma once
 
-#include <sys/stat.h>
-#include <sys/types.h>
+#include "platform/open_flags.hpp"
+
+#include <cstddef>
+#include <cstdint>
+
+enum class FileKind : std::uint8_t { regular, folder, link, device };
+
+// What the program asks of a file's status, the same on every system.
+struct FileStatus {
+    FileKind kind;
+    // The permission bits (07777); 0 where the system has none.
+    unsigned permissions;
+    // Together they name one file: the same pair is the same file.
+    std::uint64_t device;
+    std::uint64_t inode;
+};
 
 struct SystemCalls {
-    int (*open)(const char* path, int flags, mode_t mode);
+    // flags are the POSIX open flags (see open_flags.hpp).
+    int (*open)(const char* path, int flags, unsigned permissions);
     ssize_t (*read)(int fd, void* buffer, size_t size);
     ssize_t (*write)(int fd, const void* bytes, size_t size);
     int (*close)(int fd);
     int (*sync)(int fd);
     int (*rename)(const char* from, const char* to);
     int (*unlink)(const char* path);
-    int (*fileStatus)(int fd, struct stat* status);
-    int (*linkStatus)(const char* path, struct stat* status);
+    int (*fileStatus)(int fd, FileStatus* status);
+    // Status of the path itself: a symbolic link is not followed.
+    int (*linkStatus)(const char* path, FileStatus* status);
     ssize_t (*readLink)(const char* path, char* buffer, size_t size);
-    int (*changeMode)(int fd, mode_t mode);
+    int (*changeMode)(int fd, unsigned permissions);
     // Status of the file a path names, links followed.
-    int (*pathStatus)(const char* path, struct stat* status);
-    // Raw folder entries (struct linux_dirent64) into buffer; 0 at the end.
+    int (*pathStatus)(const char* path, FileStatus* status);
+    // Folder entries into buffer as records of the Linux getdents64 layout
+    // (inode 8 bytes, offset 8, record length 2, type 1, NUL-terminated
+    // name, padded to 8); returns the bytes filled, 0 at the end.
     long (*folderEntries)(int fd, void* buffer, size_t size);
     // An exclusive lock on an open file without waiting: 0, or -1 with
     // errno (EWOULDBLOCK while another process holds it).

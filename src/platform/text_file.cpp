@@ -6,8 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -61,8 +59,8 @@ void flushTextFile(TextFile& file) {
     file.filled = 0;
 }
 
-void openTextHandle(TextFile& file, const char* path, int flags, mode_t mode) {
-    file.handle = systemCalls.open(path, flags, mode);
+void openTextHandle(TextFile& file, const char* path, int flags, unsigned permissions) {
+    file.handle = systemCalls.open(path, flags, permissions);
     if (file.handle < 0) {
         failTextFile(file, errno);
         return;
@@ -87,8 +85,8 @@ void openForReading(TextFile& file, const Text& path) {
     if (file.mode != FileMode::reading) {
         return;
     }
-    struct stat status;
-    if (systemCalls.fileStatus(file.handle, &status) == 0 && S_ISDIR(status.st_mode)) {
+    FileStatus status;
+    if (systemCalls.fileStatus(file.handle, &status) == 0 && status.kind == FileKind::folder) {
         systemCalls.close(file.handle);
         startFile(file);
         failTextFile(file, EISDIR);

@@ -11,7 +11,7 @@
 #include "support/text.hpp"
 
 #include <cstdint>
-#include <sys/types.h>
+#include "platform/open_flags.hpp"
 
 inline constexpr int fileBufferSize = 64 * 1024;
 
@@ -104,6 +104,6 @@ const Text& invalidNumberWord();
 // For the platform's own file modules: record a failure on a file, open
 // its handle, write out what its buffer holds, and mark it closed.
 void failTextFile(TextFile& file, int code);
-void openTextHandle(TextFile& file, const char* path, int flags, mode_t mode);
+void openTextHandle(TextFile& file, const char* path, int flags, unsigned permissions);
 void flushTextFile(TextFile& file);
 void startFile(TextFile& file);

@@ -7,8 +7,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -121,7 +119,7 @@ bool folderSeenBefore(int number) {
     return false;
 }
 
-void openTemporary(RunFile& run, int number, bool exists, mode_t mode) {
+void openTemporary(RunFile& run, int number, bool exists, unsigned permissions) {
     TextFile& file = run.file;
     if (!makeTemporaryPath(run, number)) {
         failTextFile(file, ENAMETOOLONG);
@@ -139,7 +137,7 @@ void openTemporary(RunFile& run, int number, bool exists, mode_t mode) {
         run.temporaryLive = 0;
         return;
     }
-    if (exists && systemCalls.changeMode(file.handle, mode & 07777) != 0) {
+    if (exists && systemCalls.changeMode(file.handle, permissions) != 0) {
         failTextFile(file, errno);
     }
 }
@@ -198,15 +196,15 @@ int beginRunFile(const Text& path, bool durable) {
         failTextFile(run.file, EINVAL);
         return number;
     }
-    struct stat status;
+    FileStatus status;
     bool exists = resolveTarget(run.targetPath, status);
     if (!exists && errno != ENOENT) {
         failTextFile(run.file, errno);
-    } else if (exists && !S_ISREG(status.st_mode)) {
+    } else if (exists && status.kind != FileKind::regular) {
         run.inPlace = true;
         openTextHandle(run.file, run.targetPath, O_WRONLY | O_CREAT | O_TRUNC, 0666);
     } else {
-        openTemporary(run, number, exists, status.st_mode);
+        openTemporary(run, number, exists, status.permissions);
     }
     return number;
 }

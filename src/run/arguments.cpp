@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 
 Text switches[maxArguments];
 std::uint8_t switchCount;
@@ -29,9 +28,9 @@ namespace {
 // An absolute path to something that is not a folder names a file; any
 // other word beginning with "/" stays a switch, as it always was.
 bool namesFile(const char* argument) {
-    struct stat status;
+    FileStatus status;
     bool found = systemCalls.pathStatus(argument, &status) == 0;
-    if (found && !S_ISDIR(status.st_mode)) {
+    if (found && status.kind != FileKind::folder) {
         return true;
     }
     if (unusedPathWord.length == 0 && std::memchr(argument + 1, '/', std::strlen(argument + 1)) != nullptr) {

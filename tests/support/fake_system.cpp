@@ -82,7 +82,7 @@ bool strike(Operation kind, int fd) {
     return strike(kind, known(fd) ? openPaths[fd] : "", known(fd) && openForWriting[fd]);
 }
 
-int fakeOpen(const char* path, int flags, mode_t mode) {
+int fakeOpen(const char* path, int flags, unsigned mode) {
     bool forWriting = (flags & O_ACCMODE) != O_RDONLY;
     if (strike(Operation::open, path, forWriting)) {
         errno = EIO;
@@ -150,11 +150,12 @@ int fakeIsTerminal(int) {
     return 0;
 }
 
-int fakeFileStatus(int fd, struct stat* status) {
+int fakeFileStatus(int fd, FileStatus* status) {
     if (fd == 1) {
         // The captured console behaves as a redirected file.
         *status = {};
-        status->st_mode = S_IFREG | 0644;
+        status->kind = FileKind::regular;
+        status->permissions = 0644;
         return 0;
     }
     return realSystemCalls.fileStatus(fd, status);
