@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 
 namespace {
@@ -121,13 +122,21 @@ int memoryFileStatus(int fd, FileStatus* status) {
     return 0;
 }
 
+// Every file its own inode, so the run's same-file checks see them apart;
+// the one folder is the current one.
 int memoryLinkStatus(const char* path, FileStatus* status) {
     *status = {};
+    if (std::strcmp(path, ".") == 0) {
+        status->kind = FileKind::folder;
+        status->inode = 1;
+        return 0;
+    }
     if (files.count(path) == 0) {
         errno = ENOENT;
         return -1;
     }
     status->kind = FileKind::regular;
+    status->inode = std::hash<std::string>{}(path) | 2;
     return 0;
 }
 
@@ -155,6 +164,7 @@ void installMemoryFiles() {
     systemCalls.unlink = memoryUnlink;
     systemCalls.fileStatus = memoryFileStatus;
     systemCalls.linkStatus = memoryLinkStatus;
+    systemCalls.pathStatus = memoryLinkStatus;
     systemCalls.readLink = memoryReadLink;
     systemCalls.changeMode = memoryChangeMode;
 }

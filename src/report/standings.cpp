@@ -23,7 +23,7 @@ void placesOf(const std::uint8_t* order, int count, std::uint8_t* places) {
 void computeStandings(const PlayerTable& table, int loadedCount) {
     int count = table.count;
     standings.count = count;
-    std::uint8_t slots[maxPlayers];
+    std::uint8_t slots[maxPlayers] = {};
     for (int slot = 0; slot < count; ++slot) {
         standings.empires[slot] = table.slots[slot];
         standings.isNew[slot] = slot >= loadedCount;

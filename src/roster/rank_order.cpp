@@ -43,7 +43,7 @@ void orderSlots(RankOrder order, bool lastValues, const PlayerRecord* records,
 void sortPlayers(RankOrder order) {
     // The slots are ordered first; the records then move once each, into
     // their new slots.
-    std::uint8_t slots[maxPlayers];
+    std::uint8_t slots[maxPlayers] = {};
     std::uint8_t position[maxPlayers];
     int count = playerTable.count;
     for (int slot = 0; slot < count; ++slot) {
