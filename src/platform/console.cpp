@@ -10,6 +10,11 @@
 namespace {
 
 constexpr int consoleHandle = 1;
+#ifdef _WIN32
+constexpr bool windowsConsole = true;
+#else
+constexpr bool windowsConsole = false;
+#endif
 constexpr int consoleBufferSize = 4096;
 
 struct Console {
@@ -68,7 +73,8 @@ void startConsole() {
     console.filled = 0;
     bool terminal = systemCalls.isTerminal(consoleHandle) == 1;
     console.writeThrough = terminal;
-    console.convertToUtf8 = terminal && localeUsesUtf8();
+    // The Windows console is written in UTF-16 by the system layer itself.
+    console.convertToUtf8 = terminal && !windowsConsole && localeUsesUtf8();
 }
 
 void flushConsole() {

@@ -10,6 +10,16 @@ namespace {
 
 constexpr int linkHopLimit = 40;
 
+// Windows takes "\" as well as "/" between names, and a drive letter's ":"
+// ends a folder part too ("C:name").
+bool endsFolderPart(char c) {
+#ifdef _WIN32
+    return c == '/' || c == '\\' || c == ':';
+#else
+    return c == '/';
+#endif
+}
+
 } // namespace
 
 bool toPath(const Text& text, char (&path)[pathCapacity]) {
@@ -34,7 +44,7 @@ bool joinPath(char (&to)[pathCapacity], const char* from, std::size_t fromLength
 
 std::size_t folderLength(const char* path) {
     std::size_t length = std::strlen(path);
-    while (length > 0 && path[length - 1] != '/') {
+    while (length > 0 && !endsFolderPart(path[length - 1])) {
         --length;
     }
     return length;

@@ -20,7 +20,8 @@ bool toPath(const Text& text, char (&path)[pathCapacity]);
 bool joinPath(char (&to)[pathCapacity], const char* from, std::size_t fromLength,
               const char* suffix);
 
-// Length of the folder part of a path including its last "/", 0 for none.
+// Length of the folder part of a path including its last separator, 0 for
+// none.
 std::size_t folderLength(const char* path);
 
 // The folder part of a path, "." for a bare name.

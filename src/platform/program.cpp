@@ -7,28 +7,15 @@
 #include "platform/system.hpp"
 #include "platform/transaction.hpp"
 
-#include <csignal>
-#include <unistd.h>
 #include <cstring>
 #include <initializer_list>
 
 namespace {
 
 constexpr int errorHandle = 2;
-constexpr int terminationSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 int storedCount = 0;
 char** storedArguments = nullptr;
-char errorTextBuffer[128];
-
-// Only async-signal-safe calls: unlink, then the default action again.
-extern "C" void endBySignal(int signalNumber) {
-    removeTemporariesNow();
-    struct sigaction standard {};
-    standard.sa_handler = SIG_DFL;
-    sigaction(signalNumber, &standard, nullptr);
-    kill(getpid(), signalNumber);
-}
 
 void writeError(const char* bytes, std::size_t count) {
     (void)systemCalls.write(errorHandle, bytes, count);
@@ -37,22 +24,7 @@ void writeError(const char* bytes, std::size_t count) {
 } // namespace
 
 void startPlatform(int argumentCount, char** arguments) {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGPIPE, &ignore, nullptr);
-    struct sigaction action {};
-    action.sa_handler = endBySignal;
-    sigemptyset(&action.sa_mask);
-    for (int signalNumber : terminationSignals) {
-        sigaddset(&action.sa_mask, signalNumber);
-    }
-    for (int signalNumber : terminationSignals) {
-        // A signal the caller ignores (nohup, a background job) stays ignored.
-        struct sigaction before {};
-        if (sigaction(signalNumber, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) {
-            sigaction(signalNumber, &action, nullptr);
-        }
-    }
+    catchTerminationSignals();
     storedCount = argumentCount > 1 ? argumentCount - 1 : 0;
     storedArguments = arguments;
 }
@@ -63,21 +35,6 @@ int commandArgumentCount() {
 
 const char* commandArgument(int index) {
     return storedArguments[index];
-}
-
-void holdTerminationSignals(bool hold) {
-    sigset_t signals;
-    sigemptyset(&signals);
-    for (int signalNumber : terminationSignals) {
-        sigaddset(&signals, signalNumber);
-    }
-    sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &signals, nullptr);
-}
-
-const char* errorText(int code) {
-    // The GNU form: it returns a static text or fills the buffer, and never
-    // allocates.
-    return strerror_r(code, errorTextBuffer, sizeof errorTextBuffer);
 }
 
 void writeErrorLine(const char* bytes, int count) {

@@ -16,6 +16,11 @@ int commandArgumentCount();
 // Argument number index, counted from 1.
 const char* commandArgument(int index);
 
+// Lets the termination signals (on Windows the console's Ctrl+C, Ctrl+Break
+// and close) remove the run's temporary files before the process ends the
+// way they end it; a closed pipe becomes an ordinary write failure.
+void catchTerminationSignals();
+
 // Holds SIGINT, SIGTERM and SIGHUP back while the files are renamed into
 // place, and lets them through again.
 void holdTerminationSignals(bool hold);

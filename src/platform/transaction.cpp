@@ -63,8 +63,11 @@ long temporaryOwner(const char* name) {
 }
 
 // Removes the temporary files of processes that no longer exist from the
-// folder, so a run killed outright leaves nothing behind for long.
-void removeStaleTemporaries(const char* folder) {
+// target's folder, so a run killed outright leaves nothing behind for long.
+void removeStaleTemporaries(const char* target) {
+    char folder[pathCapacity];
+    folderOf(target, folder);
+    std::size_t keep = folderLength(target);
     int fd = systemCalls.open(folder, O_RDONLY | O_DIRECTORY, 0);
     if (fd < 0) {
         return;
@@ -80,15 +83,25 @@ void removeStaleTemporaries(const char* folder) {
             const char* name = entries + at + 19;
             long owner = temporaryOwner(name);
             char path[pathCapacity];
+            // The name goes after the target's own folder part, so the
+            // path means the same folder on every system ("C:name").
             if (owner > 0 && owner != systemCalls.processId() && !systemCalls.processExists(owner) &&
-                joinPath(path, folder, std::strlen(folder), "/") &&
-                joinPath(path, path, std::strlen(path), name)) {
+                joinPath(path, target, keep, name)) {
                 systemCalls.unlink(path);
             }
             at += recordLength;
         }
     }
     systemCalls.close(fd);
+}
+
+bool isQuotaError(int code) {
+#ifdef EDQUOT
+    return code == EDQUOT;
+#else
+    (void)code; // Windows has no quota error of its own
+    return false;
+#endif
 }
 
 bool makeTemporaryPath(RunFile& run, int number) {
@@ -126,9 +139,7 @@ void openTemporary(RunFile& run, int number, bool exists, unsigned permissions) 
         return;
     }
     if (!folderSeenBefore(number)) {
-        char folder[pathCapacity];
-        folderOf(run.targetPath, folder);
-        removeStaleTemporaries(folder);
+        removeStaleTemporaries(run.targetPath);
     }
     run.temporaryLive = 1;
     // O_EXCL keeps us off anything that appears under this name meanwhile.
@@ -152,7 +163,7 @@ void syncFolderOf(const char* path) {
     if (fd < 0) {
         return;
     }
-    if (systemCalls.sync(fd) != 0 && (errno == EIO || errno == ENOSPC || errno == EDQUOT)) {
+    if (systemCalls.sync(fd) != 0 && (errno == EIO || errno == ENOSPC || isQuotaError(errno))) {
         warnOnStandardError("cannot sync the folder of ", path, errno);
     }
     systemCalls.close(fd);

@@ -27,6 +27,10 @@ constexpr std::uint16_t upperHalf[128] = {
 
 } // namespace
 
+unsigned cp437CodePoint(unsigned char c) {
+    return c < 128 ? c : upperHalf[c - 128];
+}
+
 int cp437ToUtf8(unsigned char c, char (&out)[3]) {
     if (c < 128) {
         out[0] = static_cast<char>(c);

@@ -5,6 +5,10 @@
 // and returns its length. Bytes below 128 stay as they are.
 int cp437ToUtf8(unsigned char c, char (&out)[3]);
 
+// The Unicode code point of one code page 437 byte; bytes below 128 are
+// their own.
+unsigned cp437CodePoint(unsigned char c);
+
 // Converts code page 437 text to UTF-8 as the published files show it:
 // control bytes (below 32, and 127) as "?". Writes at most capacity bytes,
 // whole characters only, and returns how many.

@@ -1,14 +1,14 @@
-// Files for tests: scratch folders, whole-file reads and device nodes.
+// Files for tests: scratch folders and whole-file reads, on any system.
 #include "files.hpp"
 
 #include <algorithm>
-#include <cstdlib>
-#include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
+
+namespace fs = std::filesystem;
 
 std::string readWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -16,19 +16,31 @@ std::string readWholeFile(const std::string& path) {
 }
 
 ScratchFolder::ScratchFolder() {
-    char pattern[] = "/tmp/stelvix-test-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-        throw std::runtime_error("mkdtemp failed");
+    std::random_device seed;
+    std::mt19937_64 pick(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path candidate = fs::temp_directory_path() / ("stelvix-test-" + std::to_string(pick() % 100000000));
+        std::error_code error;
+        if (fs::create_directory(candidate, error)) {
+            // Forward slashes on every system: the program takes both.
+            root = candidate.generic_string();
+            return;
+        }
     }
-    root = pattern;
+    throw std::runtime_error("cannot make a scratch folder");
 }
 
 ScratchFolder::~ScratchFolder() {
     // Folders a test made unreadable are opened up first, so all goes.
-    std::string command = "chmod -R u+rwx '" + root + "' 2>/dev/null; rm -rf '" + root + "'";
-    if (std::system(command.c_str()) != 0) {
-        // Nothing more to do in a destructor.
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        if (it->is_directory(error) && !it->is_symlink(error)) {
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
+        }
     }
+    fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, error);
+    fs::remove_all(root, error);
 }
 
 std::string ScratchFolder::path(const std::string& name) const {
@@ -45,27 +57,16 @@ std::string ScratchFolder::read(const std::string& name) const {
 }
 
 bool ScratchFolder::exists(const std::string& name) const {
-    struct stat status;
-    return ::lstat(path(name).c_str(), &status) == 0;
+    std::error_code error;
+    return fs::symlink_status(path(name), error).type() != fs::file_type::not_found && !error;
 }
 
 std::vector<std::string> ScratchFolder::names() const {
     std::vector<std::string> result;
-    DIR* folder = ::opendir(root.c_str());
-    if (folder == nullptr) {
-        return result;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(root, error)) {
+        result.push_back(entry.path().filename().string());
     }
-    while (dirent* entry = ::readdir(folder)) {
-        std::string name = entry->d_name;
-        if (name != "." && name != "..") {
-            result.push_back(name);
-        }
-    }
-    ::closedir(folder);
     std::sort(result.begin(), result.end());
     return result;
-}
-
-bool ScratchFolder::makeDevice(const std::string& name, unsigned major, unsigned minor) const {
-    return ::mknod(path(name).c_str(), S_IFCHR | 0666, makedev(major, minor)) == 0;
 }

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -43,8 +43,8 @@ struct Expectation {
 class FaultInjection : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        ASSERT_NE(::getcwd(startFolder, sizeof startFolder), nullptr);
-        ASSERT_EQ(::chdir(folder.root.c_str()), 0);
+        startFolder = std::filesystem::current_path();
+        std::filesystem::current_path(folder.root);
         config = readWholeFile(STELVIX_EXAMPLES "/kyvorath.cfg");
         scores = readWholeFile(STELVIX_EXAMPLES "/scores.lst");
         oldIndex = readWholeFile(STELVIX_EXAMPLES "/players.idx");
@@ -52,7 +52,7 @@ protected:
     }
     void TearDown() override {
         stopCounting();
-        ASSERT_EQ(::chdir(startFolder), 0);
+        std::filesystem::current_path(startFolder);
     }
     bool freshIndex() const {
         return GetParam();
@@ -60,7 +60,7 @@ protected:
     // The folder before every run: old reports, and the old index or none.
     void layOut() {
         for (const std::string& name : folder.names()) {
-            ::unlink(name.c_str());
+            std::filesystem::remove(name);
         }
         folder.write("kyvorath.cfg", config);
         folder.write("scores.lst", scores);
@@ -114,7 +114,7 @@ protected:
     }
     FakeSystem fake;
     ScratchFolder folder;
-    char startFolder[4096];
+    std::filesystem::path startFolder;
     std::string config;
     std::string scores;
     std::string oldIndex;

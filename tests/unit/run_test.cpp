@@ -3,10 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -25,12 +24,12 @@ protected:
     // A command-line word that begins with "/" is a switch, so the run is
     // started in the scratch folder and given a relative name.
     void SetUp() override {
-        ASSERT_NE(::getcwd(startFolder, sizeof startFolder), nullptr);
-        ASSERT_EQ(::chdir(folder.root.c_str()), 0);
+        startFolder = std::filesystem::current_path();
+        std::filesystem::current_path(folder.root);
         config = "run.cfg";
         // The reports in folders of their own, so a failure can be aimed at one.
-        ::mkdir(folder.path("p").c_str(), 0755);
-        ::mkdir(folder.path("a").c_str(), 0755);
+        std::filesystem::create_directory(folder.path("p"));
+        std::filesystem::create_directory(folder.path("a"));
         folder.write("run.cfg", "Tester\n" + folder.path("scores.lst") + "\n" +
                                     folder.path("p/plain.txt") + "\n" + folder.path("a/ansi.ans") +
                                     "\n" + folder.path("players.idx") +
@@ -40,12 +39,12 @@ protected:
                                  "Beta                     2       5                 700\r\n"));
     }
     void TearDown() override {
-        ASSERT_EQ(::chdir(startFolder), 0);
+        std::filesystem::current_path(startFolder);
     }
     FakeSystem fake;
     ScratchFolder folder;
     std::string config;
-    char startFolder[4096];
+    std::filesystem::path startFolder;
 };
 
 TEST_F(Run, ASuccessfulRunEchoesThePlainReportOnTheConsole) {

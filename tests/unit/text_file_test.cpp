@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {

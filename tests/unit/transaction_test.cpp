@@ -1,54 +1,12 @@
 // The run's files as one transaction: temporaries beside their targets,
 // renamed into place only at the commit.
-#include "platform/transaction.hpp"
+#include "transaction_fixture.hpp"
 
-#include "harness.hpp"
-
-#include <gtest/gtest.h>
-
+#include <filesystem>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-class Transaction : public ::testing::Test {
-protected:
-    void SetUp() override {
-        takeIoFailure();
-        abandonRunFiles();
-    }
-    void TearDown() override {
-        stopCounting();
-        abandonRunFiles();
-        takeIoFailure();
-    }
-    // Begins a file and writes the content; true when it finished whole.
-    bool stage(const std::string& path, const std::string& content, bool durable = false) {
-        int number = beginRunFile(textFrom(path), durable);
-        TextFile& file = runFile(number);
-        for (std::size_t at = 0; at < content.size(); at += 200) {
-            std::string piece = content.substr(at, 200);
-            writeBytes(file, piece.data(), static_cast<int>(piece.size()));
-        }
-        bool done = finishRunFile(number);
-        takeIoFailure();
-        return done;
-    }
-    bool replaceWith(const std::string& path, const std::string& content) {
-        if (!stage(path, content, true)) {
-            abandonRunFiles();
-            return false;
-        }
-        bool committed = commitRunFiles() < 0;
-        takeIoFailure();
-        return committed;
-    }
-    FakeSystem fake;
-    ScratchFolder folder;
-};
 
 TEST_F(Transaction, ReplacesFilesOnlyAtTheCommit) {
     folder.write("index", "old index");
@@ -86,19 +44,6 @@ TEST_F(Transaction, AbandonedFilesLeaveTheTargetsAndNoTemporary) {
     abandonRunFiles();
     EXPECT_EQ(folder.read("index"), "old");
     EXPECT_EQ(folder.names(), std::vector<std::string>{"index"});
-}
-
-TEST_F(Transaction, KeepsPermissionBitsAndSymbolicLinks) {
-    folder.write("target", "old");
-    ::chmod(folder.path("target").c_str(), 0640);
-    ASSERT_EQ(::symlink("target", folder.path("link").c_str()), 0);
-    EXPECT_TRUE(replaceWith(folder.path("link"), "new"));
-    struct stat status;
-    ASSERT_EQ(::lstat(folder.path("link").c_str(), &status), 0);
-    EXPECT_TRUE(S_ISLNK(status.st_mode));
-    ASSERT_EQ(::stat(folder.path("target").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0640u);
-    EXPECT_EQ(folder.read("target"), "new");
 }
 
 // Devices of our own, so the machine's /dev is never written.
@@ -167,37 +112,17 @@ TEST_F(Transaction, AFolderSyncFailureOnlyWarns) {
     EXPECT_EQ(takeErrors(), "");
 }
 
-// What a killed run left is removed by the next run: temporaries of
-// processes that are gone, never those of a live process.
-TEST_F(Transaction, RemovesTheTemporariesOfDeadRuns) {
-    pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(0);
-    }
-    ASSERT_GT(child, 0);
-    ::waitpid(child, nullptr, 0);
-    std::string dead = ".stelvix-" + std::to_string(child) + "-0.tmp";
-    std::string live = ".stelvix-" + std::to_string(::getppid()) + "-1.tmp";
-    folder.write(dead, "left by a killed run");
-    folder.write(live, "being written by another run");
-    folder.write(".stelvix-notes.tmp", "not ours");
-    EXPECT_TRUE(replaceWith(folder.path("index"), "new"));
-    EXPECT_EQ(folder.names(), (std::vector<std::string>{".stelvix-" + std::to_string(::getppid()) + "-1.tmp",
-                                                       ".stelvix-notes.tmp", "index"}));
-}
-
 // A configured name holds at most 255 bytes: a name of that length is
 // taken from the folder the run starts in.
 TEST_F(Transaction, TakesTargetNamesOfTheFullLength) {
-    char start[4096];
-    ASSERT_NE(::getcwd(start, sizeof start), nullptr);
-    ASSERT_EQ(::chdir(folder.root.c_str()), 0);
+    std::filesystem::path start = std::filesystem::current_path();
+    std::filesystem::current_path(folder.root);
     std::string name(255, 'n');
     folder.write(name, "old");
     EXPECT_TRUE(replaceWith(name, "new"));
     EXPECT_EQ(folder.read(name), "new");
     EXPECT_EQ(folder.names(), std::vector<std::string>{name});
-    ASSERT_EQ(::chdir(start), 0);
+    std::filesystem::current_path(start);
 }
 
 } // namespace

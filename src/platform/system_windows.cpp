@@ -1,0 +1,221 @@
+// The Win32 calls behind the seam, in the shape of the POSIX calls the
+// program makes: small numbered handles (windows_handles), errno, and
+// folder entries in the getdents64 layout.
+#include "platform/system.hpp"
+
+#include "platform/windows_failure.hpp"
+#include "platform/windows_handles.hpp"
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+int realSync(int fd) {
+    OpenHandle* slot = slotOf(fd);
+    if (slot != nullptr && slot->folder) {
+        return 0; // Windows makes a rename durable with the file system's own log
+    }
+    if (!FlushFileBuffers(handleOf(fd))) {
+        failWithLastWindowsError();
+        return -1;
+    }
+    return 0;
+}
+
+int realRename(const char* from, const char* to) {
+    if (!MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        failWithLastWindowsError();
+        return -1;
+    }
+    return 0;
+}
+
+int realUnlink(const char* path) {
+    if (!DeleteFileA(path)) {
+        failWithLastWindowsError();
+        return -1;
+    }
+    return 0;
+}
+
+int statusOfHandle(HANDLE handle, FileStatus* status) {
+    *status = {};
+    DWORD type = GetFileType(handle);
+    if (type != FILE_TYPE_DISK) {
+        if (type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR) {
+            failWithLastWindowsError();
+            return -1;
+        }
+        status->kind = FileKind::device; // a console, NUL, a pipe
+        return 0;
+    }
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(handle, &information)) {
+        failWithLastWindowsError();
+        return -1;
+    }
+    bool folder = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    status->kind = folder ? FileKind::folder : FileKind::regular;
+    status->device = information.dwVolumeSerialNumber;
+    status->inode = (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+    return 0;
+}
+
+int realFileStatus(int fd, FileStatus* status) {
+    OpenHandle* slot = slotOf(fd);
+    if (slot != nullptr && slot->folder) {
+        *status = {};
+        status->kind = FileKind::folder;
+        return 0;
+    }
+    return statusOfHandle(handleOf(fd), status);
+}
+
+// Opened for its status only: no access asked, folders allowed.
+int realPathStatus(const char* path, FileStatus* status) {
+    HANDLE file = CreateFileA(path, 0, shareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        failWithLastWindowsError();
+        return -1;
+    }
+    int result = statusOfHandle(file, status);
+    CloseHandle(file);
+    return result;
+}
+
+// Windows follows its links itself; the program sees the files they name.
+int realLinkStatus(const char* path, FileStatus* status) {
+    return realPathStatus(path, status);
+}
+
+ssize_t realReadLink(const char*, char*, size_t) {
+    errno = EINVAL;
+    return -1;
+}
+
+int realChangeMode(int, unsigned) {
+    return 0; // no permission bits to keep
+}
+
+// One record in the getdents64 layout; false when it does not fit.
+bool putEntry(char* buffer, size_t size, long& filled, const char* name) {
+    std::size_t nameLength = std::strlen(name);
+    std::size_t record = (19 + nameLength + 1 + 7) & ~static_cast<std::size_t>(7);
+    if (static_cast<std::size_t>(filled) + record > size) {
+        return false;
+    }
+    char* at = buffer + filled;
+    std::memset(at, 0, record);
+    unsigned short length = static_cast<unsigned short>(record);
+    std::memcpy(at + 16, &length, sizeof length);
+    std::memcpy(at + 19, name, nameLength);
+    filled += static_cast<long>(record);
+    return true;
+}
+
+long realFolderEntries(int fd, void* buffer, size_t size) {
+    OpenHandle* slot = slotOf(fd);
+    if (slot == nullptr || !slot->folder) {
+        errno = EBADF;
+        return -1;
+    }
+    if (slot->search == INVALID_HANDLE_VALUE && !slot->searchDone) {
+        slot->search = FindFirstFileA(slot->pattern, &slot->found);
+        if (slot->search == INVALID_HANDLE_VALUE) {
+            slot->searchDone = true;
+            DWORD code = GetLastError();
+            if (code == ERROR_FILE_NOT_FOUND || code == ERROR_NO_MORE_FILES) {
+                return 0;
+            }
+            failWithWindowsError(code);
+            return -1;
+        }
+        slot->pending = true;
+    }
+    long filled = 0;
+    while (slot->pending) {
+        if (!putEntry(static_cast<char*>(buffer), size, filled, slot->found.cFileName)) {
+            break;
+        }
+        slot->pending = FindNextFileA(slot->search, &slot->found) != 0;
+        slot->searchDone = !slot->pending;
+    }
+    return filled;
+}
+
+int realLockFile(int fd) {
+    OVERLAPPED at{};
+    if (!LockFileEx(handleOf(fd), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+        DWORD code = GetLastError();
+        if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) {
+            errno = EWOULDBLOCK;
+        } else {
+            failWithWindowsError(code);
+        }
+        return -1;
+    }
+    return 0;
+}
+
+bool realProcessExists(long processId) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(processId));
+    if (process == nullptr) {
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    }
+    DWORD code = 0;
+    bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+}
+
+long long realMonotonicMillis() {
+    return static_cast<long long>(GetTickCount64());
+}
+
+int realIsTerminal(int fd) {
+    DWORD mode = 0;
+    return GetConsoleMode(handleOf(fd), &mode) ? 1 : 0;
+}
+
+long realProcessId() {
+    return static_cast<long>(GetCurrentProcessId());
+}
+
+int realClockSecond() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return now.wSecond;
+}
+
+void realPause() {
+    Sleep(10);
+}
+
+// Beep sounds for a set time and returns when it is over: the tone lasts
+// to the end of the current second, as the alarm's clock wants it.
+void realSpeakerOn(int hertz) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    Beep(static_cast<DWORD>(hertz), 1000u - now.wMilliseconds);
+}
+
+void realSpeakerOff() {}
+
+void realExitProcess(int code) {
+    ExitProcess(static_cast<UINT>(code));
+}
+
+constexpr SystemCalls realCalls = {
+    windowsOpen,       windowsRead,       windowsWrite,      windowsClose,
+    realSync,          realRename,        realUnlink,        realFileStatus,
+    realLinkStatus,    realReadLink,      realChangeMode,    realPathStatus,
+    realFolderEntries, realLockFile,      realProcessExists, realMonotonicMillis,
+    realIsTerminal,    realProcessId,     realClockSecond,   realPause,
+    realSpeakerOn,     realSpeakerOff,    realExitProcess,
+};
+
+} // namespace
+
+const SystemCalls realSystemCalls = realCalls;
+SystemCalls systemCalls = realCalls;

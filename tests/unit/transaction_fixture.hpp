@@ -1,0 +1,47 @@
+// The fixture of the transaction tests: a fake system, a scratch folder,
+// and files staged and committed through the transaction.
+#pragma once
+
+#include "platform/transaction.hpp"
+
+#include "harness.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+class Transaction : public ::testing::Test {
+protected:
+    void SetUp() override {
+        takeIoFailure();
+        abandonRunFiles();
+    }
+    void TearDown() override {
+        stopCounting();
+        abandonRunFiles();
+        takeIoFailure();
+    }
+    // Begins a file and writes the content; true when it finished whole.
+    bool stage(const std::string& path, const std::string& content, bool durable = false) {
+        int number = beginRunFile(textFrom(path), durable);
+        TextFile& file = runFile(number);
+        for (std::size_t at = 0; at < content.size(); at += 200) {
+            std::string piece = content.substr(at, 200);
+            writeBytes(file, piece.data(), static_cast<int>(piece.size()));
+        }
+        bool done = finishRunFile(number);
+        takeIoFailure();
+        return done;
+    }
+    bool replaceWith(const std::string& path, const std::string& content) {
+        if (!stage(path, content, true)) {
+            abandonRunFiles();
+            return false;
+        }
+        bool committed = commitRunFiles() < 0;
+        takeIoFailure();
+        return committed;
+    }
+    FakeSystem fake;
+    ScratchFolder folder;
+};

@@ -1,0 +1,45 @@
+// The transaction on POSIX systems: permission bits, symbolic links and
+// the process numbers of dead runs.
+#include "transaction_fixture.hpp"
+
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+TEST_F(Transaction, KeepsPermissionBitsAndSymbolicLinks) {
+    folder.write("target", "old");
+    ::chmod(folder.path("target").c_str(), 0640);
+    ASSERT_EQ(::symlink("target", folder.path("link").c_str()), 0);
+    EXPECT_TRUE(replaceWith(folder.path("link"), "new"));
+    struct stat status;
+    ASSERT_EQ(::lstat(folder.path("link").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    ASSERT_EQ(::stat(folder.path("target").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(folder.read("target"), "new");
+}
+
+// What a killed run left is removed by the next run: temporaries of
+// processes that are gone, never those of a live process.
+TEST_F(Transaction, RemovesTheTemporariesOfDeadRuns) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    std::string dead = ".stelvix-" + std::to_string(child) + "-0.tmp";
+    std::string live = ".stelvix-" + std::to_string(::getppid()) + "-1.tmp";
+    folder.write(dead, "left by a killed run");
+    folder.write(live, "being written by another run");
+    folder.write(".stelvix-notes.tmp", "not ours");
+    EXPECT_TRUE(replaceWith(folder.path("index"), "new"));
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{".stelvix-" + std::to_string(::getppid()) + "-1.tmp",
+                                                       ".stelvix-notes.tmp", "index"}));
+}
+
+} // namespace
