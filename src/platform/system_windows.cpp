@@ -141,6 +141,10 @@ long realFolderEntries(int fd, void* buffer, size_t size) {
         slot->pending = FindNextFileA(slot->search, &slot->found) != 0;
         slot->searchDone = !slot->pending;
     }
+    if (filled == 0 && slot->pending) {
+        errno = EINVAL; // as getdents64: the buffer cannot take one entry
+        return -1;
+    }
     return filled;
 }
 

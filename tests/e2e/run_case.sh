@@ -18,6 +18,12 @@
 #             "name major minor" a line (null 1 3, full 1 7), so the run
 #             never touches the machine's own /dev; where they cannot be
 #             made (not root) the case is skipped with status 77
+#   windows-skip (optional) why the case cannot run on Windows; the Windows
+#             build skips it, printing that
+#   stderr.windows (optional) the standard error of the Windows build,
+#             whose error texts are those of Windows
+# STELVIX_RUNNER, when set, runs the programs (wine for the Windows build);
+# STELVIX_SYSTEM=windows picks the Windows skips and expectations.
 # A missing expected file is written as a candidate into the candidates
 # folder for review, and the case fails.
 set -u
@@ -26,6 +32,14 @@ case_dir=$2
 checker=$3
 notation_checker=$4
 candidates=$5
+
+runner=${STELVIX_RUNNER:-}
+windows=false
+[ "${STELVIX_SYSTEM:-}" = windows ] && windows=true
+if $windows && [ -f "$case_dir/windows-skip" ]; then
+  echo "SKIP on Windows: $(cat "$case_dir/windows-skip")"
+  exit 77
+fi
 
 work=$(mktemp -d)
 result=$(mktemp -d)
@@ -48,7 +62,7 @@ if [ -f "$case_dir/args" ]; then
   mapfile -t args < "$case_dir/args"
   args=("${args[@]//@WORK@/$work}")
 fi
-(cd "$work" && exec "$bin" "${args[@]}" >"$result/stdout" 2>"$result/stderr" </dev/null)
+(cd "$work" && exec $runner "$bin" "${args[@]}" >"$result/stdout" 2>"$result/stderr" </dev/null)
 echo $? >"$result/status"
 for stream in stdout stderr; do
   LC_ALL=C sed -i "s|$work|@WORK@|g" "$result/$stream"
@@ -88,7 +102,9 @@ compare() {
 
 compare "$case_dir/status" "$result/status" status
 compare "$case_dir/stdout" "$result/stdout" stdout
-if [ -e "$case_dir/stderr" ]; then
+if $windows && [ -e "$case_dir/stderr.windows" ]; then
+  compare "$case_dir/stderr.windows" "$result/stderr" stderr.windows
+elif [ -e "$case_dir/stderr" ]; then
   compare "$case_dir/stderr" "$result/stderr" stderr
 elif [ -s "$result/stderr" ]; then
   report "stderr not empty:"; cat "$result/stderr"
@@ -109,13 +125,13 @@ while IFS= read -r name; do
 done <<<"$actual_list"
 
 if [ -f "$case_dir/empires" ]; then
-  if ! "$checker" "$(cat "$case_dir/empires")" "$result/stdout" "$work"/*.txt "$work"/*.ans; then
+  if ! $runner "$checker" "$(cat "$case_dir/empires")" "$result/stdout" "$work"/*.txt "$work"/*.ans; then
     report "report invariants"
   fi
 fi
 
 if [ -f "$case_dir/ansi.notation" ]; then
-  if ! "$notation_checker" "$case_dir/ansi.notation" "$work"/*.ans; then
+  if ! $runner "$notation_checker" "$case_dir/ansi.notation" "$work"/*.ans; then
     report "ANSI report against its notation"
   fi
 fi

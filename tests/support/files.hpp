@@ -17,6 +17,9 @@ inline std::string str(const Text& text) {
     return std::string(text.bytes, static_cast<std::size_t>(text.length));
 }
 
+// The system's text for a file that is not there (or whose folder is not).
+std::string missingFileText(bool folderMissing);
+
 // The whole content of a file; empty when it cannot be read.
 std::string readWholeFile(const std::string& path);
 

@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -62,8 +62,8 @@ protected:
         rankConfig.aliveRowColor = {11, 1};
         rankConfig.deadRowColor = {12, 1};
         abandonRunFiles();
-        ::mkdir(folder.path("p").c_str(), 0755);
-        ::mkdir(folder.path("a").c_str(), 0755);
+        std::filesystem::create_directory(folder.path("p"));
+        std::filesystem::create_directory(folder.path("a"));
         int code = 0;
         ASSERT_TRUE(createReportFile(ReportFile::plain, textFrom(folder.path("p/plain.txt")), code));
         ASSERT_TRUE(createReportFile(ReportFile::ansi, textFrom(folder.path("a/ansi.ans")), code));

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
-#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -245,7 +245,7 @@ TEST_F(Roster, AnIndexOrListingThatCannotBeReadStopsTheRun) {
         listingPath = textFrom(own.path("scores.lst"));
         for (auto [name, content] : {std::pair{"players.idx", c.index}, {"scores.lst", c.scores}}) {
             if (content == folderMark) {
-                ::mkdir(own.path(name).c_str(), 0755);
+                std::filesystem::create_directory(own.path(name));
             } else if (content != none) {
                 own.write(name, content);
             }

@@ -118,7 +118,7 @@ TEST_F(Run, AReportFileThatCannotBeCreatedChangesNothing) {
     std::string tail = "Writing " + folder.path("players.idx") + ".\r\nError opening " +
                        folder.path("none/ansi.ans") + ".\r\nAborting...\r\n";
     EXPECT_EQ(result.console.substr(result.console.size() - tail.size()), tail);
-    EXPECT_EQ(result.errors, "stelvix: " + folder.path("none/ansi.ans") + ": No such file or directory\n");
+    EXPECT_EQ(result.errors, "stelvix: " + folder.path("none/ansi.ans") + ": " + missingFileText(true) + "\n");
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"a", "p", "players.idx.lock", "run.cfg", "scores.lst"}));
     EXPECT_FALSE(folder.exists("p/plain.txt"));
 }
@@ -152,7 +152,7 @@ TEST_F(Run, AStopWithAFailedConsoleStillSaysWhyInOneLine) {
     RunResult result = runProgram({"missing.cfg"});
     failConsole(false);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.errors, "stelvix: missing.cfg: No such file or directory\n");
+    EXPECT_EQ(result.errors, "stelvix: missing.cfg: " + missingFileText(false) + "\n");
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// Device nodes for tests, where the system has them.
+// What the test file helpers do differently on POSIX systems.
 #include "files.hpp"
 
 #include <sys/stat.h>
@@ -6,4 +6,9 @@
 
 bool ScratchFolder::makeDevice(const std::string& name, unsigned major, unsigned minor) const {
     return ::mknod(path(name).c_str(), S_IFCHR | 0666, makedev(major, minor)) == 0;
+}
+
+std::string missingFileText(bool folderMissing) {
+    (void)folderMissing;
+    return "No such file or directory";
 }
