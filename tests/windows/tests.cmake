@@ -51,3 +51,6 @@ foreach(case_dir IN LISTS case_dirs)
       ENVIRONMENT "STELVIX_RUNNER=${wine_runner};STELVIX_SYSTEM=windows")
   endif()
 endforeach()
+
+add_test(NAME package.windows-zip
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/zip_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The Windows release archive as an operator gets it: made by CPack,
+# unpacked, holding what it should, needing only DLLs that Windows ships,
+# and running the bundled example under Wine to the expected bytes.
+#   zip_test.sh BUILD_DIR SOURCE_DIR
+set -u
+build=$1
+source=$2
+runner=$source/tests/windows/wine_run.sh
+expected=$source/tests/cases/bundled-example
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+fail() {
+  echo "FAIL: $*"
+  failed=1
+}
+
+version=$(sed -n 's/^#define STELVIX_VERSION "\(.*\)"/\1/p' "$source/src/support/version.hpp")
+name=stelvix-$version-win64
+(cd "$build" && cpack -G ZIP -B "$work/package" >/dev/null) || { echo "FAIL: cpack"; exit 1; }
+archive=$work/package/$name.zip
+[ -f "$archive" ] || { echo "FAIL: no $name.zip"; exit 1; }
+(cd "$work" && cmake -E tar xf "$archive") || { echo "FAIL: cannot unpack"; exit 1; }
+
+listing=$(cd "$work/$name" && find . -type f | sort)
+want=$(printf '%s\n' ./README.md ./examples/kyvorath.cfg ./examples/players.idx ./examples/scores.lst \
+  ./stelvix.exe ./stelvix.html)
+[ "$listing" = "$want" ] || { fail "the archive holds:"; echo "$listing"; }
+grep -q "<html" "$work/$name/stelvix.html" || fail "the manual is not HTML"
+
+# Only DLLs of Windows itself: no libstdc++, libgcc or winpthread beside it.
+dlls=$(x86_64-w64-mingw32-objdump -p "$work/$name/stelvix.exe" | sed -n 's/.*DLL Name: //p' | sort -u)
+for dll in $dlls; do
+  case ${dll,,} in
+    kernel32.dll | msvcrt.dll | user32.dll | advapi32.dll | api-ms-win-*) ;;
+    *) fail "stelvix.exe needs $dll" ;;
+  esac
+done
+
+cd "$work/$name/examples"
+"$runner" ../stelvix.exe kyvorath.cfg >"$work/stdout" 2>"$work/stderr" </dev/null
+status=$?
+[ "$status" = "$(cat "$expected/status")" ] || fail "exit status $status"
+cmp -s "$work/stdout" "$expected/stdout" || fail "standard output differs from the bundled example's"
+[ -s "$work/stderr" ] && { fail "standard error:"; cat "$work/stderr"; }
+for file in ranking.txt ranking.ans players.idx; do
+  cmp -s "$file" "$expected/out/$file" || fail "$file differs from the bundled example's"
+done
+exit $failed
