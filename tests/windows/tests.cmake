@@ -54,3 +54,6 @@ endforeach()
 
 add_test(NAME package.windows-zip
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/zip_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+
+add_test(NAME e2e.windows-control-c
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/control_test.sh $<TARGET_FILE:stelvix> ${PROJECT_SOURCE_DIR})
