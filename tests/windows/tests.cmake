@@ -57,3 +57,7 @@ add_test(NAME package.windows-zip
 
 add_test(NAME e2e.windows-control-c
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/control_test.sh $<TARGET_FILE:stelvix> ${PROJECT_SOURCE_DIR})
+
+add_test(NAME e2e.windows-console
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/console_test.sh $<TARGET_FILE:stelvix> ${PROJECT_SOURCE_DIR})
+set_tests_properties(e2e.windows-console PROPERTIES SKIP_RETURN_CODE 77)
