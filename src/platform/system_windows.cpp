@@ -23,12 +23,23 @@ int realSync(int fd) {
     return 0;
 }
 
+// Windows refuses to replace a file while any process has it open, even
+// for a moment (another run taking its status, a viewer, a virus scanner):
+// the rename is tried again for up to a second before it counts as failed.
+constexpr int renameTries = 100;
+
 int realRename(const char* from, const char* to) {
-    if (!MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        failWithLastWindowsError();
-        return -1;
+    for (int attempt = 1;; ++attempt) {
+        if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            return 0;
+        }
+        DWORD code = GetLastError();
+        if ((code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION) || attempt == renameTries) {
+            failWithWindowsError(code);
+            return -1;
+        }
+        Sleep(10);
     }
-    return 0;
 }
 
 int realUnlink(const char* path) {

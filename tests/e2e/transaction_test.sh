@@ -3,9 +3,13 @@
 # signals, kills at random moments, a lock held by another run, and a
 # folder it may write but not read.
 #   transaction_test.sh STELVIX_BINARY overlap|signals|kill|lock|folder
+# STELVIX_RUNNER, when set, runs the program (wine for the Windows build);
+# STELVIX_PAIRS sets how many overlapping pairs to try (200).
 set -u
 bin=$1
 part=$2
+runner=${STELVIX_RUNNER:-}
+pairs=${STELVIX_PAIRS:-200}
 work=$(mktemp -d)
 trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
@@ -48,21 +52,21 @@ temporaries() { # folder: how many temporary files it holds
 }
 
 overlap() {
-  fresh ab; (cd ab && "$bin" a.cfg && "$bin" b.cfg) >/dev/null
-  fresh ba; (cd ba && "$bin" b.cfg && "$bin" a.cfg) >/dev/null
+  fresh ab; (cd ab && $runner "$bin" a.cfg && $runner "$bin" b.cfg) >/dev/null
+  fresh ba; (cd ba && $runner "$bin" b.cfg && $runner "$bin" a.cfg) >/dev/null
   local ab ba i result bad=0
   ab=$(files ab); ba=$(files ba)
   [ "$ab" != "$ba" ] || fail "the two orders should differ"
-  for i in $(seq 1 200); do
+  for i in $(seq 1 "$pairs"); do
     fresh run
-    (cd run && "$bin" a.cfg >/dev/null & cd run && "$bin" b.cfg >/dev/null & wait)
+    (cd run && $runner "$bin" a.cfg >/dev/null & cd run && $runner "$bin" b.cfg >/dev/null & wait)
     result=$(files run)
     if [ "$result" != "$ab" ] && [ "$result" != "$ba" ]; then
       bad=$((bad + 1))
     fi
     [ "$(temporaries run)" = 0 ] || fail "try $i left a temporary file"
   done
-  [ "$bad" = 0 ] || fail "$bad of 200 overlapping pairs were not one run after the other"
+  [ "$bad" = 0 ] || fail "$bad of $pairs overlapping pairs were not one run after the other"
 }
 
 # A run whose ANSI report is a named pipe blocks when it opens it, with the
@@ -71,7 +75,7 @@ overlap() {
 blocked_run() { # folder
   mkfifo "$1/pipe.ans"
   config a.lst ranking.txt pipe.ans >"$1/pipe.cfg"
-  (cd "$1" && exec "$bin" pipe.cfg >/dev/null 2>&1) &
+  (cd "$1" && exec $runner "$bin" pipe.cfg >/dev/null 2>&1) &
   blocked=$!
   local tries=0
   while [ "$(temporaries "$1")" -lt 2 ] && [ $tries -lt 500 ]; do
@@ -98,19 +102,19 @@ signals() {
 }
 
 kill_at_random() {
-  fresh new; (cd new && "$bin" a.cfg >/dev/null)
+  fresh new; (cd new && $runner "$bin" a.cfg >/dev/null)
   local old_sums new_sums i name delay
   for i in $(seq 1 150); do
     fresh k
     delay=$(printf '0.%03d' $((RANDOM % 12)))
-    (cd k && exec "$bin" a.cfg >/dev/null 2>&1) &
+    (cd k && exec $runner "$bin" a.cfg >/dev/null 2>&1) &
     sleep "$delay"; kill -KILL $! 2>/dev/null; wait $! 2>/dev/null
     for name in players.idx ranking.txt ranking.ans; do
       if ! cmp -s "k/$name" "start/$name" && ! cmp -s "k/$name" "new/$name"; then
         fail "try $i: $name is neither the old file nor the new one"
       fi
     done
-    (cd k && "$bin" a.cfg >/dev/null) || fail "try $i: the next run failed"
+    (cd k && $runner "$bin" a.cfg >/dev/null) || fail "try $i: the next run failed"
     [ "$(temporaries k)" = 0 ] || fail "try $i: the next run left what the killed one had"
   done
   # Killed for certain while its temporaries exist: the next run removes them.
@@ -118,7 +122,7 @@ kill_at_random() {
   blocked_run k
   kill -KILL "$blocked"; wait "$blocked" 2>/dev/null
   [ "$(temporaries k)" = 2 ] || fail "SIGKILL should leave the temporaries"
-  (cd k && "$bin" a.cfg >/dev/null) || fail "the run after SIGKILL failed"
+  (cd k && $runner "$bin" a.cfg >/dev/null) || fail "the run after SIGKILL failed"
   [ "$(temporaries k)" = 0 ] || fail "the run after SIGKILL left the temporaries"
 }
 
@@ -129,7 +133,7 @@ lock() {
   flock l/players.idx.lock sleep 2 &
   sleep 0.2
   local began=$SECONDS
-  (cd l && "$bin" a.cfg >/dev/null 2>"$work/l/errors") || fail "the waiting run failed: $(cat l/errors)"
+  (cd l && $runner "$bin" a.cfg >/dev/null 2>"$work/l/errors") || fail "the waiting run failed: $(cat l/errors)"
   [ $((SECONDS - began)) -ge 1 ] || fail "the run did not wait for the lock"
   wait
   rm l/errors
@@ -139,7 +143,7 @@ lock() {
   flock l/players.idx.lock sleep 40 &
   local holder=$!
   sleep 0.2
-  (cd l && exec "$bin" a.cfg >"$work/l/out" 2>"$work/l/errors"); local status=$?
+  (cd l && exec $runner "$bin" a.cfg >"$work/l/out" 2>"$work/l/errors"); local status=$?
   kill "$holder"
   [ "$status" = 1 ] || fail "busy lock: status $status"
   tail -n 2 l/out | cmp -s - <(printf 'Another run is using players.idx.\r\nAborting...\r\n') ||
