@@ -17,7 +17,6 @@ constexpr int maxHandles = 16;
 
 OpenHandle handles[maxHandles];
 
-
 int freeSlot() {
     for (int i = 0; i < maxHandles; ++i) {
         if (!handles[i].used) {
