@@ -29,10 +29,16 @@ void identifyFile(FileIdentity& identity, const Text& path) {
     if (systemCalls.pathStatus(folder, &status) != 0) {
         return;
     }
+    // No file can take a longer name, so such a path is like no other.
+    const char* name = target + folderLength(target);
+    std::size_t length = std::strlen(name);
+    if (length > static_cast<std::size_t>(nameCapacity)) {
+        return;
+    }
     identity.comparable = true;
     identity.folderDevice = status.device;
     identity.folderInode = status.inode;
-    joinPath(identity.name, target + folderLength(target), std::strlen(target) - folderLength(target), "");
+    std::memcpy(identity.name, name, length + 1);
 }
 
 bool sameFile(const FileIdentity& a, const FileIdentity& b) {

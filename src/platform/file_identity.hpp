@@ -13,10 +13,11 @@ struct FileIdentity {
     bool exists;
     std::uint64_t device;
     std::uint64_t inode;
-    // For a file not there yet: its folder and its name in it.
+    // For a file not there yet: its folder and its name in it (one folder
+    // entry's name, so the identities of a run share a page or two).
     std::uint64_t folderDevice;
     std::uint64_t folderInode;
-    char name[pathCapacity];
+    char name[nameCapacity + 1];
 };
 
 void identifyFile(FileIdentity& identity, const Text& path);
