@@ -10,7 +10,9 @@ if [ ! -f "$WINEPREFIX/.ready" ]; then
   (
     flock 9
     if [ ! -f "$WINEPREFIX/.ready" ]; then
-      wineboot --init >/dev/null 2>&1 && touch "$WINEPREFIX/.ready"
+      # Without a display wineboot complains, yet the prefix is made.
+      wineboot --init >/dev/null 2>&1
+      mkdir -p "$WINEPREFIX" && touch "$WINEPREFIX/.ready"
     fi
   ) 9>"$WINEPREFIX.lock"
 fi
