@@ -10,8 +10,8 @@ namespace {
 
 constexpr int linkHopLimit = 40;
 
-// Windows takes "\" as well as "/" between names, and a drive letter's ":"
-// ends a folder part too ("C:name").
+} // namespace
+
 bool endsFolderPart(char c) {
 #ifdef _WIN32
     return c == '/' || c == '\\' || c == ':';
@@ -19,8 +19,6 @@ bool endsFolderPart(char c) {
     return c == '/';
 #endif
 }
-
-} // namespace
 
 bool toPath(const Text& text, char (&path)[pathCapacity]) {
     if (std::memchr(text.bytes, '\0', static_cast<std::size_t>(text.length)) != nullptr) {

@@ -20,6 +20,10 @@ bool toPath(const Text& text, char (&path)[pathCapacity]);
 bool joinPath(char (&to)[pathCapacity], const char* from, std::size_t fromLength,
               const char* suffix);
 
+// Whether the character ends a folder part: "/", and on Windows also "\"
+// and a drive letter's ":" ("C:name").
+bool endsFolderPart(char c);
+
 // Length of the folder part of a path including its last separator, 0 for
 // none.
 std::size_t folderLength(const char* path);

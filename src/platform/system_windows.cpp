@@ -150,7 +150,6 @@ long realFolderEntries(int fd, void* buffer, size_t size) {
             break;
         }
         slot->pending = FindNextFileA(slot->search, &slot->found) != 0;
-        slot->searchDone = !slot->pending;
     }
     if (filled == 0 && slot->pending) {
         errno = EINVAL; // as getdents64: the buffer cannot take one entry

@@ -49,8 +49,7 @@ int openFolder(const char* path) {
     slot.used = true;
     slot.folder = true;
     std::memcpy(slot.pattern, path, length);
-    char last = length > 0 ? path[length - 1] : '/';
-    if (last != '/' && last != '\\' && last != ':') {
+    if (length > 0 && !endsFolderPart(path[length - 1])) {
         slot.pattern[length++] = '\\';
     }
     slot.pattern[length++] = '*';

@@ -13,8 +13,8 @@ struct OpenHandle {
     bool used;
     bool folder;
     HANDLE handle;
-    // A folder's scan: the pattern, the search and the entry found but not
-    // yet handed out.
+    // A folder's scan: the pattern, the search, the entry found but not yet
+    // handed out, and whether a search that could not start is over.
     HANDLE search;
     bool pending;
     bool searchDone;
