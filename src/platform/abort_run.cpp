@@ -17,7 +17,7 @@ Text failureReason(const Text& path, int code) {
         appendText(reason, invalidNumberWord());
         appendLiteral(reason, "\" is not a number");
     } else {
-        appendLiteral(reason, errorText(code));
+        appendLiteral(reason, failureText(code));
     }
     return reason;
 }

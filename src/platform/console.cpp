@@ -1,6 +1,7 @@
 // Standard output as a text stream with a failure state of its own.
 #include "platform/console.hpp"
 
+#include "platform/program.hpp"
 #include "platform/system.hpp"
 #include "support/code_page.hpp"
 
@@ -20,6 +21,9 @@ constexpr int consoleBufferSize = 4096;
 struct Console {
     bool writeThrough;
     bool convertToUtf8;
+    // A terminal that is not UTF-8 takes bytes 0x80 to 0x9F as C1 control
+    // codes (CSI, OSC): in table text they are shown as "?".
+    bool maskControls;
     bool failed;
     int filled;
     char buffer[consoleBufferSize];
@@ -69,12 +73,15 @@ bool localeUsesUtf8() {
 } // namespace
 
 void startConsole() {
-    console.failed = false;
+    // Standard output closed at the start is the null device now: it
+    // fails as a console write does, so the run still says so.
+    console.failed = standardOutputWasClosed();
     console.filled = 0;
     bool terminal = systemCalls.isTerminal(consoleHandle) == 1;
     console.writeThrough = terminal;
     // The Windows console is written in UTF-16 by the system layer itself.
     console.convertToUtf8 = terminal && !windowsConsole && localeUsesUtf8();
+    console.maskControls = terminal && !windowsConsole && !console.convertToUtf8;
 }
 
 void flushConsole() {
@@ -127,7 +134,29 @@ bool consoleFailed() {
     return console.failed;
 }
 
+namespace {
+
+void writeMasked(const char* bytes, int count) {
+    char masked[maxText];
+    while (count > 0) {
+        int part = count < maxText ? count : maxText;
+        for (int i = 0; i < part; ++i) {
+            auto byte = static_cast<unsigned char>(bytes[i]);
+            masked[i] = byte >= 0x80 && byte <= 0x9F ? '?' : bytes[i];
+        }
+        consoleWrite(masked, part);
+        bytes += part;
+        count -= part;
+    }
+}
+
+} // namespace
+
 void consoleWriteTable(const char* bytes, int count) {
+    if (console.maskControls) {
+        writeMasked(bytes, count);
+        return;
+    }
     if (!console.convertToUtf8) {
         consoleWrite(bytes, count);
         return;

@@ -14,7 +14,9 @@ void consoleWriteText(const Text& text);
 void consoleWriteLiteral(const char* literal);
 void consoleLineEnd();
 // Table text in code page 437: converted to UTF-8 when standard output is a
-// terminal whose locale uses UTF-8, written as it is otherwise.
+// terminal whose locale uses UTF-8; on any other terminal bytes 0x80 to
+// 0x9F are shown as "?", since such a terminal takes them as control
+// codes; written as it is to a file or a pipe.
 void consoleWriteTable(const char* bytes, int count);
 
 void flushConsole();

@@ -7,10 +7,19 @@
 #include <cstring>
 
 void identifyFile(FileIdentity& identity, const Text& path) {
+    char target[pathCapacity];
+    identity.comparable = false;
+    identity.exists = false;
+    if (toPath(path, target)) {
+        identifyPath(identity, target);
+    }
+}
+
+void identifyPath(FileIdentity& identity, const char* path) {
     identity.comparable = false;
     identity.exists = false;
     char target[pathCapacity];
-    if (!toPath(path, target)) {
+    if (!joinPath(target, path, std::strlen(path), "")) {
         return;
     }
     FileStatus status;

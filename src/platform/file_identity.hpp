@@ -21,4 +21,5 @@ struct FileIdentity {
 };
 
 void identifyFile(FileIdentity& identity, const Text& path);
+void identifyPath(FileIdentity& identity, const char* path);
 bool sameFile(const FileIdentity& a, const FileIdentity& b);

@@ -17,4 +17,10 @@
 #ifndef O_NOCTTY
 #define O_NOCTTY 0
 #endif
+#ifndef O_NOFOLLOW
+#define O_NOFOLLOW 0x400000
+#endif
+#ifndef O_NONBLOCK
+#define O_NONBLOCK 0x800000
+#endif
 #endif

@@ -54,6 +54,17 @@ void folderOf(const char* path, char (&folder)[pathCapacity]) {
     joinPath(folder, path, length, length == 0 ? "." : "");
 }
 
+bool isSharedFolder(const FileStatus& folder) {
+    constexpr unsigned stickyAndWorldWritable = 01002;
+    return folder.kind == FileKind::folder && (folder.permissions & stickyAndWorldWritable) == stickyAndWorldWritable;
+}
+
+bool inSharedFolder(const char* path, FileStatus& folder) {
+    char name[pathCapacity];
+    folderOf(path, name);
+    return systemCalls.pathStatus(name, &folder) == 0 && isSharedFolder(folder);
+}
+
 bool resolveTarget(char (&target)[pathCapacity], FileStatus& status) {
     for (int hop = 0; hop < linkHopLimit; ++hop) {
         if (systemCalls.linkStatus(target, &status) != 0) {
@@ -61,6 +72,12 @@ bool resolveTarget(char (&target)[pathCapacity], FileStatus& status) {
         }
         if (status.kind != FileKind::link) {
             return true;
+        }
+        FileStatus folder;
+        if (inSharedFolder(target, folder) && status.owner != systemCalls.userId() &&
+            status.owner != folder.owner) {
+            errno = foreignLinkFailure;
+            return false;
         }
         char link[pathCapacity];
         ssize_t size = systemCalls.readLink(target, link, sizeof link - 1);

@@ -8,6 +8,13 @@
 #include "platform/system.hpp"
 
 inline constexpr int pathCapacity = 4096;
+
+// Failure codes of the program's own, beside the errno values: a link or a
+// file that another user may have planted in a shared folder, and a lock
+// file that is not a plain file.
+inline constexpr int foreignLinkFailure = 1001;
+inline constexpr int foreignFileFailure = 1002;
+inline constexpr int notRegularFailure = 1003;
 // The longest name of one folder entry.
 inline constexpr int nameCapacity = 255;
 
@@ -31,8 +38,17 @@ std::size_t folderLength(const char* path);
 // The folder part of a path, "." for a bare name.
 void folderOf(const char* path, char (&folder)[pathCapacity]);
 
+// A folder that every user may write and whose sticky bit keeps each
+// user's entries their own, as /tmp is.
+bool isSharedFolder(const FileStatus& folder);
+// Whether the path's own entry lies in a shared folder (false when the
+// folder cannot be asked), with the folder's status.
+bool inSharedFolder(const char* path, FileStatus& folder);
+
 // Follows symbolic links from the target path to the file they name.
 // Returns the status of that file, or false with errno when it does not
 // exist (ENOENT: target then names where it will be created) or cannot be
-// resolved.
+// resolved. A link in a shared folder is followed only when it belongs to
+// the run's user or to the folder's owner, as Linux's protected_symlinks
+// has it; another's fails with foreignLinkFailure.
 bool resolveTarget(char (&target)[pathCapacity], FileStatus& status);

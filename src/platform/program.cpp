@@ -3,6 +3,7 @@
 #include "platform/program.hpp"
 
 #include "platform/console.hpp"
+#include "platform/paths.hpp"
 #include "platform/run_lock.hpp"
 #include "platform/system.hpp"
 #include "platform/transaction.hpp"
@@ -16,6 +17,7 @@ constexpr int errorHandle = 2;
 
 int storedCount = 0;
 char** storedArguments = nullptr;
+bool outputClosed = false;
 
 void writeError(const char* bytes, std::size_t count) {
     (void)systemCalls.write(errorHandle, bytes, count);
@@ -24,9 +26,28 @@ void writeError(const char* bytes, std::size_t count) {
 } // namespace
 
 void startPlatform(int argumentCount, char** arguments) {
+    constexpr int standardOutputBit = 2;
+    outputClosed = (systemCalls.guardStandardStreams() & standardOutputBit) != 0;
     catchTerminationSignals();
     storedCount = argumentCount > 1 ? argumentCount - 1 : 0;
     storedArguments = arguments;
+}
+
+bool standardOutputWasClosed() {
+    return outputClosed;
+}
+
+const char* failureText(int code) {
+    switch (code) {
+    case foreignLinkFailure:
+        return "a link that belongs to another user in a shared folder";
+    case foreignFileFailure:
+        return "a file that belongs to another user in a shared folder";
+    case notRegularFailure:
+        return "not a regular file";
+    default:
+        return errorText(code);
+    }
 }
 
 int commandArgumentCount() {
@@ -55,7 +76,7 @@ void writeErrorLine(const char* bytes, int count) {
 void warnOnStandardError(const char* what, const char* path, int code) {
     char message[3 * 256];
     std::size_t length = 0;
-    for (const char* piece : {"warning: ", what, path, ": ", errorText(code)}) {
+    for (const char* piece : {"warning: ", what, path, ": ", failureText(code)}) {
         std::size_t size = std::strlen(piece);
         std::size_t room = sizeof message - length;
         size = size < room ? size : room;
@@ -67,7 +88,7 @@ void warnOnStandardError(const char* what, const char* path, int code) {
 
 void endProcess(int code) {
     flushConsole();
-    releaseRunLock();
+    releaseRunLocks();
     abandonRunFiles();
     systemCalls.exitProcess(code);
     __builtin_trap(); // a replaced exit must not return

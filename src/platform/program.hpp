@@ -7,10 +7,13 @@ inline constexpr int exitFailure = 1;
 inline constexpr int exitUsage = 2;
 
 // Keeps the command line (without the program's own name), makes a closed
-// pipe an ordinary write failure instead of a fatal signal, and lets
-// SIGINT, SIGTERM and SIGHUP remove the run's temporary files before the
-// process ends by the same signal.
+// pipe an ordinary write failure instead of a fatal signal, lets SIGINT,
+// SIGTERM and SIGHUP remove the run's temporary files before the process
+// ends by the same signal, and puts the null device on a closed standard
+// input, output or error, so that no file of the run takes their numbers.
 void startPlatform(int argumentCount, char** arguments);
+// Whether standard output was closed when the program started.
+bool standardOutputWasClosed();
 
 int commandArgumentCount();
 // Argument number index, counted from 1.
@@ -27,6 +30,9 @@ void holdTerminationSignals(bool hold);
 
 // The operating system's text for an error number.
 const char* errorText(int code);
+// The text for a failure code: the program's own codes (paths.hpp), else
+// the operating system's text.
+const char* failureText(int code);
 
 // Writes "stelvix: " and the bytes, then a line end, to standard error.
 void writeErrorLine(const char* bytes, int count);

@@ -1,4 +1,4 @@
-// One run at a time per player index.
+// One run at a time per player index and per history.
 #include "platform/run_lock.hpp"
 
 #include "platform/paths.hpp"
@@ -11,64 +11,128 @@ namespace {
 
 constexpr char lockSuffix[] = ".lock";
 
-int lockHandle = -1;
-char lockPath[pathCapacity];
+struct RunLock {
+    int handle;
+    int failure;
+    char path[pathCapacity];
+};
 
-// The lock file sits beside the file the index names, links followed, so
-// every path to one index shares one lock. A name too long for the suffix
-// is cut first; two such indexes may then share a lock, which only makes
+RunLock locks[lockedFileKinds] = {{-1, 0, {}}, {-1, 0, {}}};
+
+RunLock& lockOf(LockedFile which) {
+    return locks[static_cast<int>(which)];
+}
+
+// The lock file sits beside the file the path names, links followed, so
+// every path to one file shares one lock. A name too long for the suffix
+// is cut first; two such files may then share a lock, which only makes
 // them take turns.
-bool makeLockPath(const Text& indexPath) {
-    if (!toPath(indexPath, lockPath)) {
+bool makeLockPath(const Text& path, char (&lock)[pathCapacity]) {
+    if (!toPath(path, lock)) {
         return false;
     }
     FileStatus status;
-    bool exists = resolveTarget(lockPath, status);
+    bool exists = resolveTarget(lock, status);
     if ((!exists && errno != ENOENT) || (exists && status.kind != FileKind::regular)) {
         return false; // no lock file in a device's folder
     }
-    std::size_t folder = folderLength(lockPath);
-    std::size_t name = std::strlen(lockPath) - folder;
+    std::size_t folder = folderLength(lock);
+    std::size_t name = std::strlen(lock) - folder;
     std::size_t room = static_cast<std::size_t>(nameCapacity) - (sizeof lockSuffix - 1);
     std::size_t keep = folder + (name < room ? name : room);
-    return name > 0 && joinPath(lockPath, lockPath, keep, lockSuffix);
+    return name > 0 && joinPath(lock, lock, keep, lockSuffix);
+}
+
+// Why a lock file, as found, may not be used; 0 when it may.
+int untrustedLockFile(const char* path, const FileStatus& status) {
+    if (status.kind != FileKind::regular) {
+        return notRegularFailure;
+    }
+    FileStatus folder;
+    if (status.owner != systemCalls.userId() && inSharedFolder(path, folder)) {
+        return foreignFileFailure;
+    }
+    return 0;
+}
+
+void release(RunLock& lock) {
+    if (lock.handle >= 0) {
+        systemCalls.close(lock.handle);
+        lock.handle = -1;
+    }
+}
+
+// Opens the lock file, or creates it (0644 at most); refused when what is
+// there, or what the name turns out to open, is no lock file of the run's.
+LockState openLockFile(RunLock& lock) {
+    FileStatus status;
+    if (systemCalls.linkStatus(lock.path, &status) == 0 && (lock.failure = untrustedLockFile(lock.path, status)) != 0) {
+        return LockState::refused;
+    }
+    lock.handle = systemCalls.open(lock.path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (lock.handle < 0) {
+        if (errno == ELOOP) {
+            lock.failure = notRegularFailure; // a link appeared under the name
+            return LockState::refused;
+        }
+        return LockState::unavailable;
+    }
+    if (systemCalls.fileStatus(lock.handle, &status) != 0) {
+        release(lock);
+        return LockState::unavailable;
+    }
+    if ((lock.failure = untrustedLockFile(lock.path, status)) != 0) {
+        release(lock);
+        return LockState::refused;
+    }
+    return LockState::held;
 }
 
 } // namespace
 
-LockState lockRunIndex(const Text& indexPath) {
-    releaseRunLock();
-    if (!makeLockPath(indexPath)) {
+LockState lockBeside(LockedFile which, const Text& path) {
+    RunLock& lock = lockOf(which);
+    release(lock);
+    lock.failure = 0;
+    if (!makeLockPath(path, lock.path)) {
+        lock.path[0] = '\0';
         return LockState::unavailable;
     }
-    lockHandle = systemCalls.open(lockPath, O_RDWR | O_CREAT, 0666);
-    if (lockHandle < 0) {
-        return LockState::unavailable;
+    LockState opened = openLockFile(lock);
+    if (opened != LockState::held) {
+        if (opened == LockState::unavailable) {
+            lock.path[0] = '\0';
+        }
+        return opened;
     }
     long long start = systemCalls.monotonicMillis();
     for (;;) {
-        if (systemCalls.lockFile(lockHandle) == 0) {
+        if (systemCalls.lockFile(lock.handle) == 0) {
             return LockState::held;
         }
         if (errno != EWOULDBLOCK) {
-            releaseRunLock(); // ENOLCK, EOPNOTSUPP: no locks here
+            release(lock); // ENOLCK, EOPNOTSUPP: no locks here
+            lock.path[0] = '\0';
             return LockState::unavailable;
         }
         if (systemCalls.monotonicMillis() - start >= lockWaitMillis) {
-            releaseRunLock();
+            release(lock);
             return LockState::busy;
         }
         systemCalls.pause();
     }
 }
 
-const char* runLockPath() {
-    return lockPath;
+const char* lockPath(LockedFile which) {
+    return lockOf(which).path;
 }
 
-void releaseRunLock() {
-    if (lockHandle >= 0) {
-        systemCalls.close(lockHandle);
-        lockHandle = -1;
+int lockFailure(LockedFile which) {
+    return lockOf(which).failure;
+}
+
+void releaseRunLocks() {
+    for (RunLock& lock : locks) {
+        release(lock);
     }
 }

@@ -1,21 +1,33 @@
-// One run at a time per player index: an exclusive lock on a file beside
-// the index, named from it ("players.idx.lock"), which the operating system
-// releases when the process ends, however it ends.
+// One run at a time per player index and per history: an exclusive lock on
+// a file beside each ("players.idx.lock", "history.csv.lock"), which the
+// operating system releases when the process ends, however it ends.
 #pragma once
 
 #include "support/text.hpp"
 
-enum class LockState : unsigned char { held, unavailable, busy };
+#include <cstdint>
 
-// How long a run waits for another run on the same index.
+enum class LockState : unsigned char { held, unavailable, busy, refused };
+
+// The files a run locks, taken in this order.
+enum class LockedFile : std::uint8_t { index, history };
+inline constexpr int lockedFileKinds = 2;
+
+// How long a run waits for another run on the same file.
 inline constexpr long long lockWaitMillis = 30 * 1000;
 
-// Takes the lock of the index at indexPath, waiting up to lockWaitMillis
+// Takes the lock beside the file at path, waiting up to lockWaitMillis
 // while another run holds it (busy once the wait runs out). Where the
-// file system has no locks or the lock file cannot be created (the index's
-// folder missing or read-only), or the index is a device, the run goes on
-// without one (unavailable).
-LockState lockRunIndex(const Text& indexPath);
-// The lock file's path, for messages.
-const char* runLockPath();
-void releaseRunLock();
+// file system has no locks or the lock file cannot be created (the file's
+// folder missing or read-only), or the file is a device, the run goes on
+// without one (unavailable). A lock file that is there already is never
+// followed as a link and must be a regular file; in a shared folder it
+// must also be the run's user's own. Otherwise the lock is refused at once
+// and lockFailure tells why.
+LockState lockBeside(LockedFile which, const Text& path);
+// The lock file's path, for messages and the same-file rule; empty when
+// the run has none for that file.
+const char* lockPath(LockedFile which);
+// Why the last lockBeside of that file was refused (a failure code).
+int lockFailure(LockedFile which);
+void releaseRunLocks();

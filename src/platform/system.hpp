@@ -18,6 +18,8 @@ struct FileStatus {
     // Together they name one file: the same pair is the same file.
     std::uint64_t device;
     std::uint64_t inode;
+    // The user who owns the file; 0 where the system has no owners.
+    std::uint32_t owner;
 };
 
 struct SystemCalls {
@@ -56,6 +58,19 @@ struct SystemCalls {
     void (*speakerOff)();
     // Must not return; the real one ends the process.
     void (*exitProcess)(int code);
+    // The user the run runs as (its effective user), the owner files of its
+    // own carry; 0 where the system has no owners.
+    std::uint32_t (*userId)();
+    // 0 when the run may create and remove entries in the folder, else -1
+    // with errno.
+    int (*folderWritable)(const char* path);
+    // Clears O_NONBLOCK on an open file, so writes wait as usual.
+    int (*makeBlocking)(int fd);
+    // Opens the null device on each of the standard descriptors 0, 1 and 2
+    // that is closed, so no file of the run can take its number; returns
+    // the closed ones as bits (1 for standard input, 2 for standard output,
+    // 4 for standard error).
+    int (*guardStandardStreams)();
 };
 
 // The table in force; starts with the real operating-system calls.

@@ -77,6 +77,7 @@ int statusAt(int fd, const char* path, int flags, FileStatus* status) {
     status->permissions = found.st_mode & 07777;
     status->device = found.st_dev;
     status->inode = found.st_ino;
+    status->owner = found.st_uid;
     return 0;
 }
 
@@ -183,13 +184,60 @@ void realExitProcess(int code) {
     ::_exit(code);
 }
 
+std::uint32_t realUserId() {
+    return static_cast<std::uint32_t>(::geteuid());
+}
+
+int realFolderWritable(const char* path) {
+    // Asked for the effective user, as the kernel will decide the renames.
+    return ::faccessat(AT_FDCWD, path, W_OK | X_OK, AT_EACCESS);
+}
+
+int realMakeBlocking(int fd) {
+    int flags = ::fcntl(fd, F_GETFL);
+    return flags < 0 ? -1 : ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+int realGuardStandardStreams() {
+    int closed = 0;
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+            closed |= 1 << fd;
+            // The lowest free number is fd itself, since the ones below are open.
+            (void)::open("/dev/null", O_RDWR);
+        }
+    }
+    return closed;
+}
+
 constexpr SystemCalls realCalls = {
-    realOpen,          realRead,          realWrite,         realClose,
-    realSync,          realRename,        realUnlink,        realFileStatus,
-    realLinkStatus,    realReadLink,      realChangeMode,    realPathStatus,
-    realFolderEntries, realLockFile,      realProcessExists, realMonotonicMillis,
-    realIsTerminal,    realProcessId,     realClockSecond,   realPause,
-    realSpeakerOn,     realSpeakerOff,    realExitProcess,
+    .open = realOpen,
+    .read = realRead,
+    .write = realWrite,
+    .close = realClose,
+    .sync = realSync,
+    .rename = realRename,
+    .unlink = realUnlink,
+    .fileStatus = realFileStatus,
+    .linkStatus = realLinkStatus,
+    .readLink = realReadLink,
+    .changeMode = realChangeMode,
+    .pathStatus = realPathStatus,
+    .folderEntries = realFolderEntries,
+    .lockFile = realLockFile,
+    .processExists = realProcessExists,
+    .monotonicMillis = realMonotonicMillis,
+    .isTerminal = realIsTerminal,
+    .processId = realProcessId,
+    .clockSecond = realClockSecond,
+    .pause = realPause,
+    .speakerOn = realSpeakerOn,
+    .speakerOff = realSpeakerOff,
+    .exitProcess = realExitProcess,
+    .userId = realUserId,
+    .folderWritable = realFolderWritable,
+    .makeBlocking = realMakeBlocking,
+    .guardStandardStreams = realGuardStandardStreams,
 };
 
 } // namespace

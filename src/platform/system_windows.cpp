@@ -220,13 +220,54 @@ void realExitProcess(int code) {
     ExitProcess(static_cast<UINT>(code));
 }
 
+// Windows keeps no owner or mode bits the program reads: every file counts
+// as the run's own, and folders' rights are left to the renames.
+std::uint32_t realUserId() {
+    return 0;
+}
+
+int realFolderWritable(const char*) {
+    return 0;
+}
+
+// Handles are opened blocking; the flag means nothing here.
+int realMakeBlocking(int) {
+    return 0;
+}
+
+// The standard handles are the system's; a missing one fails as a write.
+int realGuardStandardStreams() {
+    return 0;
+}
+
 constexpr SystemCalls realCalls = {
-    windowsOpen,       windowsRead,       windowsWrite,      windowsClose,
-    realSync,          realRename,        realUnlink,        realFileStatus,
-    realLinkStatus,    realReadLink,      realChangeMode,    realPathStatus,
-    realFolderEntries, realLockFile,      realProcessExists, realMonotonicMillis,
-    realIsTerminal,    realProcessId,     realClockSecond,   realPause,
-    realSpeakerOn,     realSpeakerOff,    realExitProcess,
+    .open = windowsOpen,
+    .read = windowsRead,
+    .write = windowsWrite,
+    .close = windowsClose,
+    .sync = realSync,
+    .rename = realRename,
+    .unlink = realUnlink,
+    .fileStatus = realFileStatus,
+    .linkStatus = realLinkStatus,
+    .readLink = realReadLink,
+    .changeMode = realChangeMode,
+    .pathStatus = realPathStatus,
+    .folderEntries = realFolderEntries,
+    .lockFile = realLockFile,
+    .processExists = realProcessExists,
+    .monotonicMillis = realMonotonicMillis,
+    .isTerminal = realIsTerminal,
+    .processId = realProcessId,
+    .clockSecond = realClockSecond,
+    .pause = realPause,
+    .speakerOn = realSpeakerOn,
+    .speakerOff = realSpeakerOff,
+    .exitProcess = realExitProcess,
+    .userId = realUserId,
+    .folderWritable = realFolderWritable,
+    .makeBlocking = realMakeBlocking,
+    .guardStandardStreams = realGuardStandardStreams,
 };
 
 } // namespace

@@ -81,11 +81,17 @@ void openForReading(TextFile& file, const Text& path) {
         failTextFile(file, EINVAL);
         return;
     }
-    openTextHandle(file, name, O_RDONLY, 0);
+    // The links are followed here, under the shared-folder rule, and the
+    // file they lead to is opened without following another one.
+    FileStatus status;
+    if (!resolveTarget(name, status) && errno == foreignLinkFailure) {
+        failTextFile(file, foreignLinkFailure);
+        return;
+    }
+    openTextHandle(file, name, O_RDONLY | O_NOFOLLOW, 0);
     if (file.mode != FileMode::reading) {
         return;
     }
-    FileStatus status;
     if (systemCalls.fileStatus(file.handle, &status) == 0 && status.kind == FileKind::folder) {
         systemCalls.close(file.handle);
         startFile(file);

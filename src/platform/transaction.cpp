@@ -3,18 +3,13 @@
 
 #include "platform/program.hpp"
 #include "platform/system.hpp"
+#include "platform/temporary_files.hpp"
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 
 namespace {
-
-// Temporary files are named ".stelvix-<process>-<file>.tmp": short, so
-// they fit beside a target name of any length, and they carry the process
-// number, so a later run can tell a dead run's leftovers from a live one's.
-constexpr char temporaryPrefix[] = ".stelvix-";
-constexpr char temporarySuffix[] = ".tmp";
 
 struct RunFile {
     TextFile file;
@@ -32,68 +27,7 @@ struct RunFile {
 RunFile runFiles[maxRunFiles];
 int runFileCount = 0;
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
-// The process number in a temporary file's name, or -1 for any other name.
-long temporaryOwner(const char* name) {
-    std::size_t prefix = sizeof temporaryPrefix - 1;
-    std::size_t suffix = sizeof temporarySuffix - 1;
-    std::size_t length = std::strlen(name);
-    if (length <= prefix + suffix || std::memcmp(name, temporaryPrefix, prefix) != 0 ||
-        std::memcmp(name + length - suffix, temporarySuffix, suffix) != 0) {
-        return -1;
-    }
-    long owner = 0;
-    const char* at = name + prefix;
-    for (; isDigit(*at); ++at) {
-        owner = owner * 10 + (*at - '0');
-        if (owner > 1000000000L) {
-            return -1;
-        }
-    }
-    if (at == name + prefix || *at++ != '-' || !isDigit(*at)) {
-        return -1;
-    }
-    while (isDigit(*at)) {
-        ++at;
-    }
-    return at == name + length - suffix ? owner : -1;
-}
-
-// Removes the temporary files of processes that no longer exist from the
-// target's folder, so a run killed outright leaves nothing behind for long.
-void removeStaleTemporaries(const char* target) {
-    char folder[pathCapacity];
-    folderOf(target, folder);
-    std::size_t keep = folderLength(target);
-    int fd = systemCalls.open(folder, O_RDONLY | O_DIRECTORY, 0);
-    if (fd < 0) {
-        return;
-    }
-    alignas(8) char entries[4096];
-    long got;
-    while ((got = systemCalls.folderEntries(fd, entries, sizeof entries)) > 0) {
-        for (long at = 0; at < got;) {
-            // struct linux_dirent64: inode (8), offset (8), record length
-            // (2), type (1), then the NUL-terminated name.
-            unsigned short recordLength;
-            std::memcpy(&recordLength, entries + at + 16, sizeof recordLength);
-            const char* name = entries + at + 19;
-            long owner = temporaryOwner(name);
-            char path[pathCapacity];
-            // The name goes after the target's own folder part, so the
-            // path means the same folder on every system ("C:name").
-            if (owner > 0 && owner != systemCalls.processId() && !systemCalls.processExists(owner) &&
-                joinPath(path, target, keep, name)) {
-                systemCalls.unlink(path);
-            }
-            at += recordLength;
-        }
-    }
-    systemCalls.close(fd);
-}
 
 bool isQuotaError(int code) {
 #ifdef EDQUOT
@@ -104,17 +38,9 @@ bool isQuotaError(int code) {
 #endif
 }
 
-bool makeTemporaryPath(RunFile& run, int number) {
-    Text name = textOf(temporaryPrefix);
-    appendNumber(name, systemCalls.processId(), 0);
-    appendChar(name, '-');
-    appendNumber(name, number, 0);
-    appendLiteral(name, temporarySuffix);
-    char suffix[pathCapacity];
-    toPath(name, suffix);
-    std::size_t keep = folderLength(run.targetPath);
-    return joinPath(run.temporaryPath, run.targetPath, keep, suffix);
-}
+// A temporary name that another user planted is passed over for the next
+// number, this many times at most.
+constexpr int temporaryTries = 16;
 
 bool sameFolder(const RunFile& a, const RunFile& b) {
     std::size_t length = folderLength(a.targetPath);
@@ -132,25 +58,71 @@ bool folderSeenBefore(int number) {
     return false;
 }
 
-void openTemporary(RunFile& run, int number, bool exists, unsigned permissions) {
+// Creates the temporary under the first free name; O_EXCL keeps us off
+// anything that is there or appears under the name meanwhile.
+void createTemporary(RunFile& run, int number) {
     TextFile& file = run.file;
-    if (!makeTemporaryPath(run, number)) {
-        failTextFile(file, ENAMETOOLONG);
-        return;
+    for (int attempt = 0; attempt < temporaryTries; ++attempt) {
+        if (!makeTemporaryPath(run.temporaryPath, run.targetPath, number + attempt * maxRunFiles)) {
+            failTextFile(file, ENAMETOOLONG);
+            return;
+        }
+        run.temporaryLive = 1;
+        file.handle = systemCalls.open(run.temporaryPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+        if (file.handle >= 0) {
+            file.mode = FileMode::writing;
+            return;
+        }
+        run.temporaryLive = 0;
+        if (errno != EEXIST) {
+            break;
+        }
     }
+    failTextFile(file, errno);
+}
+
+// The new file keeps the old one's permission bits when the old one is the
+// run's user's own; setuid, setgid and sticky bits are never carried over.
+// Any other target gets the mode of a new file (0666 less the umask).
+void openTemporary(RunFile& run, int number, bool exists, const FileStatus& old) {
     if (!folderSeenBefore(number)) {
         removeStaleTemporaries(run.targetPath);
     }
-    run.temporaryLive = 1;
-    // O_EXCL keeps us off anything that appears under this name meanwhile.
-    openTextHandle(file, run.temporaryPath, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    createTemporary(run, number);
+    TextFile& file = run.file;
     if (file.mode != FileMode::writing) {
-        run.temporaryLive = 0;
         return;
     }
-    if (exists && systemCalls.changeMode(file.handle, permissions) != 0) {
+    if (exists && old.owner == systemCalls.userId() &&
+        systemCalls.changeMode(file.handle, old.permissions & 0777) != 0) {
         failTextFile(file, errno);
     }
+}
+
+// A device or a FIFO is written in place. It is opened without waiting (a
+// FIFO with no reader fails at once instead of holding the run and its
+// lock), then written as any file is.
+void openInPlace(RunFile& run) {
+    TextFile& file = run.file;
+    openTextHandle(file, run.targetPath, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK, 0666);
+    if (file.mode == FileMode::writing && systemCalls.makeBlocking(file.handle) != 0) {
+        failTextFile(file, errno);
+    }
+}
+
+// The first file whose rename cannot be made, or -1.
+int firstUnreplaceable() {
+    for (int i = 0; i < runFileCount; ++i) {
+        if (runFiles[i].inPlace) {
+            continue;
+        }
+        int code = replaceFailure(runFiles[i].targetPath);
+        if (code != 0) {
+            failTextFile(runFiles[i].file, code);
+            return i;
+        }
+    }
+    return -1;
 }
 
 void syncFolderOf(const char* path) {
@@ -213,9 +185,9 @@ int beginRunFile(const Text& path, bool durable) {
         failTextFile(run.file, errno);
     } else if (exists && status.kind != FileKind::regular) {
         run.inPlace = true;
-        openTextHandle(run.file, run.targetPath, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        openInPlace(run);
     } else {
-        openTemporary(run, number, exists, status.permissions);
+        openTemporary(run, number, exists, status);
     }
     return number;
 }
@@ -246,7 +218,7 @@ bool finishRunFile(int number) {
 
 int commitRunFiles() {
     holdTerminationSignals(true);
-    int failed = -1;
+    int failed = firstUnreplaceable();
     for (int pass = 0; pass < 2 && failed < 0; ++pass) {
         for (int i = 0; i < runFileCount && failed < 0; ++i) {
             if (runFiles[i].durable == (pass == 1) && !renameOver(runFiles[i])) {

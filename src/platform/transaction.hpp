@@ -1,12 +1,14 @@
 // The run as one transaction over every file it writes.
 //
 // Each file goes to a temporary file beside its target (symbolic links
-// followed, the link kept); only when all of them are complete are the
-// temporaries renamed over their targets, the ordinary files first and the
-// durable ones (the index) last, and then their folders synced. A run that
-// stops before the commit leaves every target as it was and no temporary
-// behind. A target that is not a regular file (a device) is written in
-// place. The replaced file keeps its permission bits.
+// followed under the shared-folder rule, the link kept); only when all of
+// them are complete, and every target can be replaced, are the temporaries
+// renamed over their targets, the ordinary files first and the durable
+// ones (the index) last, and then their folders synced. A run that stops
+// before the commit leaves every target as it was and no temporary behind.
+// A target that is not a regular file (a device, a FIFO) is written in
+// place. The replaced file keeps its 0777 permission bits when it is the
+// run's user's own.
 #pragma once
 
 #include "platform/text_file.hpp"

@@ -76,6 +76,10 @@ void keepTitle(int turn, const HistoryField& title) {
 }
 
 void visitRow(const HistoryRow& row, void*) {
+    // Only the turns before this one have a place on the charts.
+    if (row.turn < 1 || row.turn > charts.turns) {
+        return;
+    }
     keepTitle(row.turn, row.title);
     for (int empire = 0; empire < charts.empires; ++empire) {
         const HistoryField& name = charts.names[empire];

@@ -140,8 +140,34 @@ int readLines(const Text& path, Reading& reading, int& code) {
     return fault;
 }
 
+// The bytes around where the cache says the last turn starts: the line end
+// before it, then the turn's number and its comma.
+struct TurnStart {
+    int filled;
+    char bytes[16];
+};
+
+void keepTurnStart(TurnStart& start, long long offset, const char* bytes, int count) {
+    long long from = historyCache.lastTurnStart - 1;
+    for (long long at = from + start.filled; start.filled < static_cast<int>(sizeof start.bytes) &&
+                                             at >= offset && at < offset + count;
+         ++at) {
+        start.bytes[start.filled++] = bytes[at - offset];
+    }
+}
+
+bool turnStartsThere(const TurnStart& start) {
+    char digits[decimalCapacity];
+    int first = formatDecimal(historyCache.lastTurn, digits);
+    int length = decimalCapacity - first;
+    return start.filled >= length + 2 && start.bytes[0] == '\n' &&
+           std::memcmp(start.bytes + 1, digits + first, static_cast<std::size_t>(length)) == 0 &&
+           start.bytes[length + 1] == ',';
+}
+
 // The file as the cache describes it: true, with the summary filled in,
-// when its size and fingerprint are those the last run wrote.
+// when its size and fingerprint are those the last run wrote and a row of
+// the last turn starts where the cache says.
 bool matchesCache(const Text& path) {
     if (!historyCache.present) {
         return false;
@@ -156,9 +182,11 @@ bool matchesCache(const Text& path) {
     startFingerprint(whole);
     startFingerprint(beforeLastTurn);
     long long offset = 0;
+    TurnStart turnStart{};
     const char* bytes = nullptr;
     int count;
     while ((count = nextRawBytes(historyFile, bytes)) > 0) {
+        keepTurnStart(turnStart, offset, bytes, count);
         const auto* data = reinterpret_cast<const unsigned char*>(bytes);
         if (offset <= historyCache.lastTurnStart && historyCache.lastTurnStart < offset + count) {
             std::size_t head = static_cast<std::size_t>(historyCache.lastTurnStart - offset);
@@ -174,7 +202,7 @@ bool matchesCache(const Text& path) {
     closeFile(historyFile);
     dropFailureOfReadFile();
     if (!read || offset != historyCache.size || fingerprintValue(whole) != historyCache.print ||
-        historyCache.lastTurnStart >= offset) {
+        historyCache.lastTurnStart >= offset || !turnStartsThere(turnStart)) {
         return false;
     }
     historySummary.exists = true;
@@ -214,7 +242,7 @@ void loadHistory(const Text& path) {
         Text reason = path;
         appendLiteral(reason, ": ");
         if (fault == -1) {
-            appendLiteral(reason, errorText(code));
+            appendLiteral(reason, failureText(code));
         } else {
             appendLiteral(reason, "line ");
             appendNumber(reason, fault, 0);

@@ -83,9 +83,13 @@ bool copyHistory(const Text& path, long long count, TextFile& file);
 std::uint64_t titlePrint(const char* bytes, int length);
 
 // The longest row: a turn, two fields of up to 800 bytes (quotes doubled,
-// quoted), the id, alive, two numbers, the commas and the line end.
-inline constexpr int historyRowCapacity = 2 * (2 * historyFieldCapacity + 2) + 64;
+// quoted, an apostrophe in front), the id, alive, two numbers, the commas
+// and the line end.
+inline constexpr int historyRowCapacity = 2 * (2 * historyFieldCapacity + 3) + 64;
 
 // Formats one field as RFC 4180 wants it (quoted when it holds a comma or
-// a quote, quotes doubled) into out; returns its length.
+// a quote, quotes doubled) into out; returns its length. A field that
+// begins with "=", "+", "-", "@", a tab or a CR (after any apostrophes) is
+// written with an apostrophe in front, so a spreadsheet shows it as text
+// instead of running it; the reader takes exactly that apostrophe off.
 int formatCsvField(char* out, const char* bytes, int length);

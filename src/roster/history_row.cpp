@@ -37,6 +37,21 @@ bool parseInteger(FieldView field, long long low, long long high, std::int32_t& 
     return true;
 }
 
+// A spreadsheet runs a cell that begins with one of these as a formula.
+bool startsFormula(char c) {
+    return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+// Whether the text is apostrophes (perhaps none) and then a formula's
+// first character: such a field is written with one apostrophe more.
+bool needsGuard(const char* bytes, int length) {
+    int at = 0;
+    while (at < length && bytes[at] == '\'') {
+        ++at;
+    }
+    return at < length && startsFormula(bytes[at]);
+}
+
 // A field in quotes: the quotes off, doubled quotes made single; false
 // when it is not well formed.
 bool setQuotedField(HistoryField& field, const char* bytes, int length) {
@@ -134,6 +149,8 @@ bool parseRow(const char* bytes, int length) {
     if (!splitRow(bytes, length)) {
         return false;
     }
+    removeFormulaGuard(views[1]);
+    removeFormulaGuard(views[3]);
     std::int32_t turn = 0;
     std::int32_t id = 0;
     std::int32_t alive = 0;
@@ -147,22 +164,32 @@ bool parseRow(const char* bytes, int length) {
     return valid;
 }
 
+// The apostrophe that formatCsvField put before a formula's character.
+void removeFormulaGuard(FieldView& field) {
+    if (field.length > 1 && field.bytes[0] == '\'' && needsGuard(field.bytes + 1, field.length - 1)) {
+        ++field.bytes;
+        --field.length;
+    }
+}
 
 int formatCsvField(char* out, const char* bytes, int length) {
     bool quote = std::memchr(bytes, ',', static_cast<std::size_t>(length)) != nullptr ||
                  std::memchr(bytes, '"', static_cast<std::size_t>(length)) != nullptr;
-    if (!quote) {
-        std::memcpy(out, bytes, static_cast<std::size_t>(length));
-        return length;
-    }
     int at = 0;
-    out[at++] = '"';
+    if (quote) {
+        out[at++] = '"';
+    }
+    if (needsGuard(bytes, length)) {
+        out[at++] = '\'';
+    }
     for (int i = 0; i < length; ++i) {
         out[at++] = bytes[i];
         if (bytes[i] == '"') {
             out[at++] = '"'; // the quote doubled
         }
     }
-    out[at++] = '"';
+    if (quote) {
+        out[at++] = '"';
+    }
     return at;
 }

@@ -24,3 +24,7 @@ extern FieldView views[historyFields];
 bool parseRow(const char* bytes, int length);
 
 void copyView(HistoryField& field, FieldView view);
+
+// Takes off the apostrophe that formatCsvField writes before a title or a
+// name that a spreadsheet would run as a formula.
+void removeFormulaGuard(FieldView& field);

@@ -61,14 +61,28 @@ void closeReports() {
     }
 }
 
-// One run at a time on an index: a second one waits, then gives up.
-void lockIndex() {
-    if (lockRunIndex(rankConfig.indexPath) == LockState::busy) {
-        Text reason = rankConfig.indexPath;
+// One run at a time on a file: a second one waits, then gives up. A lock
+// file that another user could have planted stops the run at once.
+void lockFile(LockedFile which, const Text& path) {
+    LockState state = lockBeside(which, path);
+    if (state == LockState::busy) {
+        Text reason = path;
         appendLiteral(reason, ": another run held ");
-        appendLiteral(reason, runLockPath());
+        appendLiteral(reason, lockPath(which));
         appendLiteral(reason, " for 30 seconds");
-        abortRun("Another run is using ", rankConfig.indexPath, ".", reason);
+        abortRun("Another run is using ", path, ".", reason);
+    }
+    if (state == LockState::refused) {
+        Text lock = textOf(lockPath(which));
+        abortRun("Error opening ", lock, ".", failureReason(lock, lockFailure(which)));
+    }
+}
+
+// The index, and the history that games may share, each one run at a time.
+void lockFiles() {
+    lockFile(LockedFile::index, rankConfig.indexPath);
+    if (historyAsked) {
+        lockFile(LockedFile::history, historyPath);
     }
 }
 
@@ -110,7 +124,7 @@ void runRanking() {
         stopProgram(exitUsage);
     }
     readRankConfig(plainArgs[0]);
-    lockIndex();
+    lockFiles();
     initPlayerTable();
     loadPlayerIndex(rankConfig.indexPath);
     importScoreListing(rankConfig.listingPath, rankConfig.indexPath);

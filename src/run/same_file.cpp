@@ -3,16 +3,40 @@
 
 #include "config/rank_config.hpp"
 #include "platform/file_identity.hpp"
+#include "platform/run_lock.hpp"
 #include "run/arguments.hpp"
+
+#include <cstddef>
 
 namespace {
 
 // The files of the run, identified once: none of them changes before the
 // commit, so what is learnt at the index's check holds for the reports'.
-enum RunPath { indexFile, listingFile, configFile, plainFile, ansiFile, htmlFile, jsonFile, historyFile, runPaths };
+enum RunPath {
+    indexFile,
+    listingFile,
+    configFile,
+    plainFile,
+    ansiFile,
+    htmlFile,
+    jsonFile,
+    historyFile,
+    indexLockFile,
+    historyLockFile,
+    runPaths
+};
 
 FileIdentity identities[runPaths];
 const Text* paths[runPaths];
+// The lock files' paths as texts, for the message.
+Text lockTexts[lockedFileKinds];
+
+void identifyLock(RunPath which, LockedFile lock) {
+    Text& text = lockTexts[static_cast<int>(lock)];
+    text = textOf(lockPath(lock));
+    paths[which] = &text;
+    identifyPath(identities[which], lockPath(lock));
+}
 
 void identifyAll(const Text& configWord) {
     paths[indexFile] = &rankConfig.indexPath;
@@ -23,19 +47,23 @@ void identifyAll(const Text& configWord) {
     paths[htmlFile] = htmlAsked ? &htmlPath : nullptr;
     paths[jsonFile] = jsonAsked ? &jsonPath : nullptr;
     paths[historyFile] = historyAsked ? &historyPath : nullptr;
-    for (int which = 0; which < runPaths; ++which) {
+    for (int which = 0; which < indexLockFile; ++which) {
         identities[which].comparable = false;
-        if (paths[which] != nullptr) {
+        // An empty path names no file, so it is the same as none.
+        if (paths[which] != nullptr && paths[which]->length > 0) {
             identifyFile(identities[which], *paths[which]);
         }
     }
+    identifyLock(indexLockFile, LockedFile::index);
+    identifyLock(historyLockFile, LockedFile::history);
 }
 
 // The first of the candidates that names the same file as target.
-const Text* firstSame(RunPath target, const RunPath* candidates, int count) {
-    for (int i = 0; i < count; ++i) {
-        if (sameFile(identities[target], identities[candidates[i]])) {
-            return paths[candidates[i]];
+template <std::size_t count>
+const Text* firstSame(RunPath target, const RunPath (&candidates)[count]) {
+    for (RunPath candidate : candidates) {
+        if (sameFile(identities[target], identities[candidate])) {
+            return paths[candidate];
         }
     }
     return nullptr;
@@ -45,24 +73,24 @@ const Text* firstSame(RunPath target, const RunPath* candidates, int count) {
 
 const Text* indexOverwrites(const Text& configWord) {
     identifyAll(configWord);
-    const RunPath candidates[] = {listingFile, configFile, historyFile};
-    return firstSame(indexFile, candidates, 3);
+    const RunPath candidates[] = {listingFile, configFile, historyFile, historyLockFile};
+    return firstSame(indexFile, candidates);
 }
 
 const Text* publishedOverwrites(bool html) {
     const RunPath candidates[] = {indexFile, listingFile, configFile, plainFile, ansiFile,
-                                  html ? jsonFile : htmlFile, historyFile};
-    return firstSame(html ? htmlFile : jsonFile, candidates, 7);
+                                  html ? jsonFile : htmlFile, historyFile, indexLockFile, historyLockFile};
+    return firstSame(html ? htmlFile : jsonFile, candidates);
 }
 
 const Text* historyOverwrites() {
     const RunPath candidates[] = {indexFile, listingFile, configFile, plainFile, ansiFile,
-                                  htmlFile, jsonFile};
-    return firstSame(historyFile, candidates, 7);
+                                  htmlFile, jsonFile, indexLockFile, historyLockFile};
+    return firstSame(historyFile, candidates);
 }
 
 const Text* reportOverwrites(bool plain) {
     const RunPath candidates[] = {indexFile, listingFile, configFile, plain ? ansiFile : plainFile,
-                                  historyFile};
-    return firstSame(plain ? plainFile : ansiFile, candidates, 5);
+                                  historyFile, indexLockFile, historyLockFile};
+    return firstSame(plain ? plainFile : ansiFile, candidates);
 }

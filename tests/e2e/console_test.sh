@@ -39,10 +39,16 @@ if ! cmp utf8.out utf8.expected; then
   echo "UTF-8 terminal: console is not the UTF-8 form of the plain report"; failed=1
 fi
 
+# A terminal without UTF-8 takes bytes 0x80 to 0x9F as C1 control codes
+# (CSI, OSC): there they are shown as "?"; the reports keep them.
 run_on_terminal C plain.out
 { messages; cat ranking.txt; } >plain.expected
-if ! cmp plain.out plain.expected; then
-  echo "terminal without UTF-8: console is not the plain report"; failed=1
+{ messages; LC_ALL=C tr '\200-\237' '?' <ranking.txt; } >masked.expected
+if ! cmp plain.out masked.expected; then
+  echo "terminal without UTF-8: console is not the plain report with 0x80-0x9F as ?"; failed=1
+fi
+if ! grep -q "$(printf '\x9b')" ranking.txt || ! grep -q "$(printf '\x82')" ranking.txt; then
+  echo "the plain report lost the bytes of the title and the name"; failed=1
 fi
 
 rm -f players.idx
@@ -54,6 +60,17 @@ rm -f players.idx
 LC_ALL= LANG=C.UTF-8 "$bin" stelvix.cfg >file.out
 if ! cmp file.out plain.expected; then
   echo "file: console is not the plain report"; failed=1
+fi
+# Standard output closed: the null device takes its number, so no file of
+# the run can; the run writes every file, says so and exits 1.
+rm -f players.idx
+LC_ALL= LANG=C.UTF-8 "$bin" stelvix.cfg >&- 2>closed.err
+status=$?
+if [ "$status" != 1 ] || [ "$(cat closed.err)" != "Error writing standard output." ]; then
+  echo "closed standard output: status $status, standard error: $(cat closed.err)"; failed=1
+fi
+if [ -s players.idx.lock ] || ! cmp -s ranking.txt <(tail -c "$(stat -c %s ranking.txt)" plain.expected); then
+  echo "closed standard output: the tables went into a file of the run"; failed=1
 fi
 # A reader that has gone before the run writes: the run still writes every
 # file, says so on standard error and exits 1.

@@ -2,7 +2,7 @@
 # The real binary under the conditions a cron job meets: overlapping runs,
 # signals, kills at random moments, a lock held by another run, and a
 # folder it may write but not read.
-#   transaction_test.sh STELVIX_BINARY overlap|signals|kill|lock|folder
+#   transaction_test.sh STELVIX_BINARY overlap|history|signals|kill|lock|folder
 # STELVIX_RUNNER, when set, runs the program (wine for the Windows build);
 # STELVIX_PAIRS sets how many overlapping pairs to try (200).
 set -u
@@ -69,11 +69,21 @@ overlap() {
   [ "$bad" = 0 ] || fail "$bad of $pairs overlapping pairs were not one run after the other"
 }
 
-# A run whose ANSI report is a named pipe blocks when it opens it, with the
-# index and the plain report written to temporaries: a signal then finds
-# them there.
+# A run whose ANSI report is a named pipe that a reader holds open with a
+# 4 KiB buffer, reading nothing, blocks when it writes the report out, with
+# the index and the plain report written to temporaries: a signal then
+# finds them there.
 blocked_run() { # folder
   mkfifo "$1/pipe.ans"
+  rm -f "$work/reader-ready"
+  python3 -c '
+import fcntl, os, sys, time
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NONBLOCK)
+fcntl.fcntl(fd, 1031, 4096)  # F_SETPIPE_SZ
+open(sys.argv[2], "w").close()
+time.sleep(60)' "$1/pipe.ans" "$work/reader-ready" &
+  reader=$!
+  while [ ! -e "$work/reader-ready" ]; do sleep 0.01; done
   config a.lst ranking.txt pipe.ans >"$1/pipe.cfg"
   (cd "$1" && exec $runner "$bin" pipe.cfg >/dev/null 2>&1) &
   blocked=$!
@@ -93,6 +103,7 @@ signals() {
     blocked_run sig
     kill -s "$signal" "$blocked"
     wait "$blocked"; status=$?
+    kill "$reader"; wait "$reader" 2>/dev/null
     number=$(kill -l "$signal")
     [ "$status" = $((128 + number)) ] || fail "SIG$signal: status $status, not $((128 + number))"
     [ "$(temporaries sig)" = 0 ] || fail "SIG$signal left a temporary file"
@@ -121,9 +132,32 @@ kill_at_random() {
   fresh k
   blocked_run k
   kill -KILL "$blocked"; wait "$blocked" 2>/dev/null
+  kill "$reader"; wait "$reader" 2>/dev/null
   [ "$(temporaries k)" = 2 ] || fail "SIGKILL should leave the temporaries"
   (cd k && $runner "$bin" a.cfg >/dev/null) || fail "the run after SIGKILL failed"
   [ "$(temporaries k)" = 0 ] || fail "the run after SIGKILL left the temporaries"
+}
+
+# Two games, each with its own index, sharing one history: the history's
+# own lock makes them take turns, so every pair leaves both turns.
+shared_history() {
+  local i bad=0 game
+  mkdir -p hist
+  for game in a b; do
+    listing "Game $game" "Vael$game 1 10 500" >"hist/$game.lst"
+    printf 'Cron Sysop\r\n%s.lst\r\n%s.txt\r\n%s.ans\r\n%s.idx\r\n' $game $game $game $game >"hist/$game.cfg"
+    printf '15\r\n1\r\n14\r\n1\r\n11\r\n1\r\n1\r\n0\r\n8\r\n0\r\n12\r\n1\r\n' >>"hist/$game.cfg"
+  done
+  for i in $(seq 1 "$((pairs / 4))"); do
+    rm -f hist/shared.csv hist/*.idx
+    (cd hist && $runner "$bin" a.cfg --history=shared.csv >/dev/null &
+     cd hist && $runner "$bin" b.cfg --history=shared.csv >/dev/null & wait)
+    if [ "$(grep -c '^[12],Game [ab],[0-9]*,Vael[ab],' hist/shared.csv)" != 2 ] ||
+       [ "$(cut -d, -f1 hist/shared.csv | tr -d '\r' | tr '\n' ' ')" != "turn 1 2 " ]; then
+      bad=$((bad + 1))
+    fi
+  done
+  [ "$bad" = 0 ] || fail "$bad of $((pairs / 4)) pairs of games lost a turn of their shared history"
 }
 
 lock() {
@@ -174,6 +208,7 @@ folder() {
 
 case $part in
   overlap) overlap ;;
+  history) shared_history ;;
   signals) signals ;;
   kill) kill_at_random ;;
   lock) lock ;;

@@ -14,7 +14,7 @@ trap 'rm -rf "$corpus"' EXIT
 status=0
 passed=0
 failed=0
-for name in config index listing run; do
+for name in config index listing run history; do
   target="$build/tests/fuzz/fuzz_$name"
   mkdir -p "$corpus/$name"
   echo "== fuzz_$name for ${seconds}s"

@@ -1,0 +1,225 @@
+#!/usr/bin/env bash
+# The real binary, run as root, against what another local user (nobody)
+# can plant in a shared folder (mode 1777, as /tmp): links, lock files,
+# FIFOs, foreign files and temporaries. Each case asserts the exit status,
+# the message, the victim's files unchanged and nothing created outside.
+#   hostile_test.sh STELVIX_BINARY links|locks|modes|commit|temporaries
+set -u
+bin=$1
+part=$2
+if [ "$(id -u)" != 0 ]; then
+  echo "SKIP: needs root to run as a second user"; exit 77
+fi
+command -v setpriv >/dev/null || { echo "SKIP: setpriv missing (package util-linux)"; exit 77; }
+command -v flock >/dev/null || { echo "SKIP: flock missing (package util-linux)"; exit 77; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+chmod 0755 "$work"
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+
+# The operator's game folder, a shared folder for the reports, and a
+# private folder holding a secret that only root may read.
+fresh() {
+  rm -rf "$work/game" "$work/shared" "$work/private"
+  mkdir -m 0755 "$work/game"
+  mkdir -m 1777 "$work/shared"
+  mkdir -m 0700 "$work/private"
+  printf 'root secret\r\n' >"$work/private/secret"
+  chmod 0600 "$work/private/secret"
+  config ../shared/ranking.txt ../shared/ranking.ans players.idx >"$work/game/game.cfg"
+  {
+    printf '\r\n\r\n\r\n\r\nTurn 8\r\n\r\n\r\n\r\n\r\n\r\n\r\n'
+    printf '%-23s  %2s      %3s                 %8s\r\n' Vael 1 10 500 Alpha 2 3 90
+    printf -- '---\r\n'
+  } >"$work/game/scores.lst"
+}
+config() { # plain report, ANSI report, index
+  printf 'Sysop\r\nscores.lst\r\n%s\r\n%s\r\n%s\r\n' "$1" "$2" "$3"
+  printf '15\r\n1\r\n14\r\n1\r\n11\r\n1\r\n1\r\n0\r\n8\r\n0\r\n12\r\n1\r\n'
+}
+run() { # arguments: runs stelvix in the game folder, 20 seconds at most
+  (cd "$work/game" && timeout 20 "$bin" "$@" >"$work/out" 2>"$work/err" </dev/null)
+  status=$?
+}
+expect() { # case, status, console line before "Aborting...", standard error
+  local name=$1
+  [ "$status" = "$2" ] || fail "$name: status $status, not $2 ($(cat "$work/err"))"
+  if [ -n "$3" ]; then
+    tail -n 2 "$work/out" | cmp -s - <(printf '%s\r\nAborting...\r\n' "$3") ||
+      fail "$name: console ends $(tail -n 2 "$work/out" | tr -d '\r')"
+  fi
+  [ "$(cat "$work/err")" = "$4" ] || fail "$name: standard error $(cat "$work/err")"
+}
+unchanged_secret() { # case
+  [ "$(cat "$work/private/secret")" = "$(printf 'root secret\r')" ] || fail "$1: the secret was changed"
+  [ "$(ls -A "$work/private")" = secret ] || fail "$1: a file was created in the private folder"
+  if grep -rqs 'root secret' "$work/shared" "$work/game"; then fail "$1: the secret was published"; fi
+}
+
+links() {
+  local shared_link="a link that belongs to another user in a shared folder"
+  # Another user's link at a report path: refused before anything is written.
+  fresh
+  as_nobody ln -s ../private/secret "$work/shared/ranking.txt"
+  run game.cfg
+  expect "foreign report link" 1 "Error opening ../shared/ranking.txt." \
+    "stelvix: ../shared/ranking.txt: $shared_link"
+  unchanged_secret "foreign report link"
+  [ ! -e "$work/game/players.idx" ] || fail "foreign report link: the index was written"
+  # A dangling one, into a folder only root may write: nothing created there.
+  fresh
+  as_nobody ln -s ../private/planted "$work/shared/ranking.ans"
+  run game.cfg
+  expect "dangling foreign link" 1 "Error opening ../shared/ranking.ans." \
+    "stelvix: ../shared/ranking.ans: $shared_link"
+  unchanged_secret "dangling foreign link"
+  [ ! -e "$work/shared/ranking.txt" ] || fail "dangling foreign link: the plain report was written"
+  # The index in the shared folder, linked to the secret: never read.
+  fresh
+  config ranking.txt ranking.ans ../shared/players.idx >"$work/game/game.cfg"
+  as_nobody ln -s ../private/secret "$work/shared/players.idx"
+  run game.cfg --json=rankings.json
+  expect "foreign index link" 1 "Error in reading ../shared/players.idx" \
+    "stelvix: ../shared/players.idx: $shared_link"
+  unchanged_secret "foreign index link"
+  [ ! -e "$work/game/rankings.json" ] || fail "foreign index link: the document was written"
+  # The operator's own link in the shared folder still works: the file
+  # behind it is replaced and the link kept.
+  fresh
+  printf 'old\r\n' >"$work/game/own.txt"
+  ln -s ../game/own.txt "$work/shared/ranking.txt"
+  run game.cfg
+  expect "own link" 0 "" ""
+  [ -L "$work/shared/ranking.txt" ] || fail "own link: the link was replaced"
+  grep -q Vael "$work/game/own.txt" || fail "own link: the file behind it was not written"
+  # The folder's owner's links count as the run's too (here root's folder).
+  fresh
+  mkdir -m 1777 "$work/game/drop"
+  ln -s ../scores.lst "$work/game/drop/scores.lst"
+  sed -i 's|^scores.lst\r$|drop/scores.lst\r|' "$work/game/game.cfg"
+  run game.cfg
+  expect "folder owner's link" 0 "" ""
+}
+
+locks() {
+  # A planted link at the lock's name: nothing is created where it points.
+  fresh
+  config ranking.txt ranking.ans ../shared/players.idx >"$work/game/game.cfg"
+  as_nobody ln -s ../private/created "$work/shared/players.idx.lock"
+  run game.cfg
+  expect "linked lock" 1 "Error opening ../shared/players.idx.lock." \
+    "stelvix: ../shared/players.idx.lock: not a regular file"
+  unchanged_secret "linked lock"
+  [ ! -e "$work/shared/players.idx" ] || fail "linked lock: the index was written"
+  # Another user's lock file, held: refused at once, not after 30 seconds.
+  fresh
+  config ranking.txt ranking.ans ../shared/players.idx >"$work/game/game.cfg"
+  as_nobody touch "$work/shared/players.idx.lock"
+  as_nobody flock "$work/shared/players.idx.lock" sleep 5 >/dev/null 2>&1 &
+  local holder=$!
+  sleep 0.2
+  local began=$SECONDS
+  run game.cfg
+  kill "$holder" 2>/dev/null
+  expect "foreign lock" 1 "Error opening ../shared/players.idx.lock." \
+    "stelvix: ../shared/players.idx.lock: a file that belongs to another user in a shared folder"
+  [ $((SECONDS - began)) -lt 10 ] || fail "foreign lock: the run waited"
+  # A FIFO as the lock file: not a lock file, and no wait either.
+  fresh
+  config ranking.txt ranking.ans ../shared/players.idx >"$work/game/game.cfg"
+  mkfifo "$work/shared/players.idx.lock"
+  run game.cfg
+  expect "FIFO lock" 1 "Error opening ../shared/players.idx.lock." \
+    "stelvix: ../shared/players.idx.lock: not a regular file"
+  # A new lock file is created 0644 at most.
+  fresh
+  run game.cfg
+  [ "$(stat -c %a "$work/game/players.idx.lock")" = 644 ] ||
+    fail "new lock mode $(stat -c %a "$work/game/players.idx.lock")"
+  # An output named as a lock file is refused.
+  fresh
+  run game.cfg --html=players.idx.lock
+  expect "page on the lock" 1 "Error opening players.idx.lock: same file as players.idx.lock." \
+    "stelvix: players.idx.lock: same file as players.idx.lock"
+  fresh
+  run game.cfg --json=h.csv.lock --history=h.csv
+  expect "document on the history's lock" 1 "Error opening h.csv.lock: same file as h.csv.lock." \
+    "stelvix: h.csv.lock: same file as h.csv.lock"
+}
+
+modes() {
+  # Another user's report with setuid and setgid bits, in the operator's
+  # own folder: the new file gets a new file's mode, root's, no such bits.
+  fresh
+  config ranking.txt ranking.ans players.idx >"$work/game/game.cfg"
+  printf 'old\r\n' >"$work/game/ranking.txt"
+  chown 65534:65534 "$work/game/ranking.txt"
+  chmod 6777 "$work/game/ranking.txt"
+  # The operator's own file keeps its 0777 bits, without setuid.
+  printf 'old\r\n' >"$work/game/ranking.ans"
+  chmod 4750 "$work/game/ranking.ans"
+  run game.cfg
+  expect "modes" 0 "" ""
+  [ "$(stat -c '%a %u' "$work/game/ranking.txt")" = "644 0" ] ||
+    fail "foreign file: mode and owner $(stat -c '%a %u' "$work/game/ranking.txt")"
+  [ "$(stat -c %a "$work/game/ranking.ans")" = 750 ] ||
+    fail "own file: mode $(stat -c %a "$work/game/ranking.ans")"
+  # A FIFO with no reader at a report path fails at once.
+  fresh
+  mkfifo "$work/shared/ranking.ans"
+  run game.cfg
+  expect "FIFO without a reader" 1 "Error opening ../shared/ranking.ans." \
+    "stelvix: ../shared/ranking.ans: No such device or address"
+  [ ! -e "$work/game/players.idx" ] || fail "FIFO without a reader: the index was written"
+}
+
+commit() {
+  # Another user's file among the targets in the shared folder: nothing
+  # moves, not even the plain report before it.
+  fresh
+  as_nobody sh -c "printf 'theirs\r\n' >'$work/shared/ranking.ans'"
+  run game.cfg
+  expect "foreign target" 1 "Error writing ../shared/ranking.ans." \
+    "stelvix: ../shared/ranking.ans: a file that belongs to another user in a shared folder"
+  [ ! -e "$work/shared/ranking.txt" ] || fail "foreign target: the plain report was renamed into place"
+  [ ! -e "$work/game/players.idx" ] || fail "foreign target: the index was renamed into place"
+  [ "$(cat "$work/shared/ranking.ans")" = "$(printf 'theirs\r')" ] || fail "foreign target: their file changed"
+  [ -z "$(find "$work/shared" "$work/game" -name '.stelvix-*')" ] || fail "foreign target: a temporary was left"
+}
+
+temporaries() {
+  # Another user's leftovers of a dead process stay.
+  fresh
+  as_nobody touch "$work/shared/.stelvix-999999999-0.tmp"
+  run game.cfg
+  expect "another user's stale temporary" 0 "" ""
+  [ -e "$work/shared/.stelvix-999999999-0.tmp" ] || fail "another user's stale temporary was removed"
+  # The run's own leftovers of a dead process are removed.
+  touch "$work/shared/.stelvix-999999998-0.tmp"
+  run game.cfg
+  [ ! -e "$work/shared/.stelvix-999999998-0.tmp" ] || fail "the run's own stale temporary stayed"
+  # Names planted at the run's own temporary numbers (the shell's process
+  # number is the run's after exec) cost nothing.
+  fresh
+  (cd "$work/game" && sh -c '
+    for number in 0 1 2 3 8 9 10 11; do
+      touch "../shared/.stelvix-$$-$number.tmp"; chown 65534:65534 "../shared/.stelvix-$$-$number.tmp"
+    done
+    exec "$0" game.cfg' "$bin" >"$work/out" 2>"$work/err" </dev/null)
+  status=$?
+  expect "planted temporary names" 0 "" ""
+  [ "$(find "$work/shared" -name '.stelvix-*' | wc -l)" = 8 ] || fail "planted temporary names: a planted file went"
+  grep -q Vael "$work/shared/ranking.txt" || fail "planted temporary names: no plain report"
+}
+
+case $part in
+  links) links ;;
+  locks) locks ;;
+  modes) modes ;;
+  commit) commit ;;
+  temporaries) temporaries ;;
+  *) echo "unknown part $part"; exit 2 ;;
+esac
+exit $failed
