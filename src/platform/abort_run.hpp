@@ -7,7 +7,21 @@
 
 // What a failed file operation on path was: "path: " and the operating
 // system's error text, or, for a malformed number, the line and the word.
+// An empty path is named by what nameEmptyPath gave for it.
 Text failureReason(const Text& path, int code);
+
+// "path: rest" as one standard error line: a path too long for the line is
+// shortened in its middle ("…"), so the line always ends with its reason.
+Text joinReason(const Text& path, const Text& rest);
+Text joinReason(const Text& path, const char* rest);
+// The text itself when it has at most room bytes, else its start and end
+// around "…".
+Text shortenedInMiddle(const Text& text, int room);
+
+// What the messages call the empty path held in path (the object itself,
+// such as a configuration field): "kyv.cfg: line 5 is empty".
+void nameEmptyPath(const Text& path, const Text& description);
+void forgetEmptyPathNames();
 
 // Writes lead, name and tail as one console line (the name exactly as
 // configured or typed), then "Aborting...", writes "stelvix: " and the

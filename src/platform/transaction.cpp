@@ -175,6 +175,11 @@ int beginRunFile(const Text& path, bool durable) {
     run.temporaryLive = 0;
     run.temporaryPath[0] = '\0';
     run.configuredPath = path;
+    // An empty path names no file, as opening "" finds none.
+    if (path.length == 0) {
+        failTextFile(run.file, ENOENT);
+        return number;
+    }
     if (!toPath(path, run.targetPath)) {
         failTextFile(run.file, EINVAL);
         return number;

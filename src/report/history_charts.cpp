@@ -91,7 +91,7 @@ void visitRow(const HistoryRow& row, void*) {
 }
 
 void prepare() {
-    charts.turns = historyTurn.turn;
+    charts.turns = historyTurn.chartedTurns;
     charts.points = charts.turns < maxPoints ? charts.turns : maxPoints;
     charts.empires = standings.count;
     charts.low[0] = charts.low[1] = 0;
@@ -143,11 +143,12 @@ void writeAxes(TextFile& file, int metric) {
     }
     for (int i = 0; i < charts.labelCount; ++i) {
         int turn = charts.labelled[i];
-        const HistoryField& title = turn == charts.turns ? historyTurn.title : charts.titles[i];
+        bool thisTurn = turn == charts.turns && historyTurn.turn > 0;
+        const HistoryField& title = thisTurn ? historyTurn.title : charts.titles[i];
         writeLiteral(file, "<g class=\"turn\"><title>Turn ");
         writeNumber(file, turn);
         writeLiteral(file, ": ");
-        writeConverted(file, title.bytes, title.length, Escaping::html);
+        writeEscapedUtf8(file, title.bytes, title.length, Escaping::html);
         writeLiteral(file, "</title><line x1=\"");
         writeNumber(file, xOf(pointOf(turn)));
         writeLiteral(file, "\" x2=\"");
@@ -227,7 +228,7 @@ void writeChart(TextFile& file, int metric) {
         writeLiteral(file, "<li><span class=\"swatch\" style=\"background:");
         writeHexColor(file, lineColors[empire]);
         writeLiteral(file, "\"></span>");
-        writeConverted(file, charts.names[empire].bytes, charts.names[empire].length, Escaping::html);
+        writeEscapedUtf8(file, charts.names[empire].bytes, charts.names[empire].length, Escaping::html);
         writeLiteral(file, "</li>\n");
     }
     writeLiteral(file, "</ol>\n</figure>\n");
@@ -237,10 +238,11 @@ void writeChart(TextFile& file, int metric) {
 
 bool writeHistoryCharts(TextFile& file, const Text& path) {
     prepare();
-    if (historySummary.exists && !visitHistory(path, historyTurn.keep, visitRow, nullptr)) {
+    if (historySummary.exists && !visitHistory(path, historyTurn.chartedEnd, visitRow, nullptr)) {
         return false;
     }
-    for (int empire = 0; empire < charts.empires; ++empire) {
+    // This run's own turn, when it adds one.
+    for (int empire = 0; empire < charts.empires && historyTurn.turn > 0; ++empire) {
         const PlayerRecord& record = standings.empires[standings.byId[empire]];
         note(empire, charts.turns, record.planetsCurrent, record.productionCurrent);
     }

@@ -8,6 +8,8 @@ HistoryTurn historyTurn;
 void settleHistoryTurn(const Text& listingTitle) {
     historyTurn = {};
     if (listingTitle.length == 0) {
+        historyTurn.chartedTurns = historySummary.lastTurn;
+        historyTurn.chartedEnd = historySummary.size;
         return;
     }
     HistoryField& title = historyTurn.title;
@@ -17,6 +19,8 @@ void settleHistoryTurn(const Text& listingTitle) {
     historyTurn.turn = sameTurn ? summary.lastTurn : summary.lastTurn + 1;
     historyTurn.keep = sameTurn ? summary.lastTurnStart : summary.size;
     historyTurn.kept = sameTurn ? summary.beforeLastTurn : summary.whole;
+    historyTurn.chartedTurns = historyTurn.turn;
+    historyTurn.chartedEnd = historyTurn.keep;
     if (!summary.exists) {
         // A new file starts with its header.
         startFingerprint(historyTurn.kept);

@@ -15,6 +15,11 @@ struct HistoryTurn {
     // The fingerprint of the kept bytes (the header alone for a new file),
     // which the new rows then extend.
     Fingerprint kept;
+    // The turns the charts show, and where the rows they read from the
+    // file end: with this turn, or the file's own when the listing has no
+    // title and adds none.
+    int chartedTurns;
+    long long chartedEnd;
 };
 
 extern HistoryTurn historyTurn;

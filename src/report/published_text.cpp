@@ -37,6 +37,18 @@ void writeConverted(TextFile& file, const char* bytes, int count, Escaping escap
     }
 }
 
+void writeEscapedUtf8(TextFile& file, const char* bytes, int count, Escaping escaping) {
+    int plain = 0;
+    for (int i = 0; i < count; ++i) {
+        if (const char* form = escaped(static_cast<unsigned char>(bytes[i]), escaping)) {
+            writeBytes(file, bytes + plain, i - plain);
+            writeLiteral(file, form);
+            plain = i + 1;
+        }
+    }
+    writeBytes(file, bytes + plain, count - plain);
+}
+
 void writeConvertedText(TextFile& file, const Text& text, Escaping escaping) {
     writeConverted(file, text.bytes, text.length, escaping);
 }

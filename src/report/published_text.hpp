@@ -12,6 +12,8 @@ enum class Escaping : std::uint8_t { json, html };
 
 void writeConverted(TextFile& file, const char* bytes, int count, Escaping escaping);
 void writeConvertedText(TextFile& file, const Text& text, Escaping escaping);
+// Text that is UTF-8 already (the history's), with only the escapes added.
+void writeEscapedUtf8(TextFile& file, const char* bytes, int count, Escaping escaping);
 // A name without its trailing blanks.
 void writeConvertedName(TextFile& file, const Text& name, Escaping escaping);
 

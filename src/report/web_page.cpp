@@ -118,7 +118,7 @@ bool writeWebPage(TextFile& file, const Text& historyPath) {
     writeLiteral(file, "\">\n<title>");
     writeHtmlText(file, listingTitle);
     writeLiteral(file, "</title>\n");
-    writePageStyle(file, historyTurn.turn > 0);
+    writePageStyle(file, historyTurn.chartedTurns > 0);
     writeLiteral(file, "</head>\n<body>\n<main>\n<h1>");
     writeHtmlText(file, listingTitle);
     writeLiteral(file, "</h1>\n<p class=\"presenter\">Presented to you by ");
@@ -127,7 +127,7 @@ bool writeWebPage(TextFile& file, const Text& historyPath) {
     writeTable(file, PageTable::byId, "Player Rankings by ID", standings.byId);
     writeTable(file, PageTable::byPlanets, "Player Rankings by Planet Ownership", standings.byPlanets);
     writeTable(file, PageTable::byProduction, "Player Rankings by Production Points", standings.byProduction);
-    bool read = historyTurn.turn == 0 || writeHistoryCharts(file, historyPath);
+    bool read = historyTurn.chartedTurns == 0 || writeHistoryCharts(file, historyPath);
     writeLiteral(file, "</main>\n</body>\n</html>\n");
     return read;
 }

@@ -40,11 +40,11 @@ void announce(const char* verb, const Text& indexPath) {
         readNumber(indexFile);
         readNumber(indexFile);
     }
-    Text reason = indexPath;
-    appendLiteral(reason, ": ");
-    appendNumber(reason, empires, 0);
-    appendLiteral(reason, " empires, at most 20 fit");
-    stopLoading("Too many empires in ", indexPath, reason);
+    Text rest;
+    clearText(rest);
+    appendNumber(rest, empires, 0);
+    appendLiteral(rest, " empires, at most 20 fit");
+    stopLoading("Too many empires in ", indexPath, joinReason(indexPath, rest));
 }
 
 // Reads the empires up to the line "---" or the end of the file; true when
@@ -98,6 +98,8 @@ void loadPlayerIndex(const Text& indexPath) {
         stopLoading("Error in reading ", indexPath, failureReason(indexPath, openFailure));
     }
     if (openFailure == 0) {
+        // An index saved by an editor may start with a UTF-8 byte order mark.
+        skipLeadingBytes(indexFile, "\xEF\xBB\xBF");
         bool closed = readEmpires(indexPath);
         playerTable.count = static_cast<std::uint8_t>(loaded);
         if (closed) {

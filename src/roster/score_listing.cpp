@@ -5,6 +5,7 @@
 #include "platform/text_file.hpp"
 #include "roster/player_index.hpp"
 #include "roster/player_table.hpp"
+#include "roster/slot_names.hpp"
 #include "support/copy.hpp"
 #include "support/number_word.hpp"
 
@@ -56,125 +57,89 @@ inline std::int32_t columnsNumber(const Text& row, int first, int last) {
     return wordInColumns(row, first, end);
 }
 
-// A key for each slot's name, so that a row's name is compared byte by
-// byte only with the slots whose key is the same.
-std::uint64_t slotKeys[maxPlayers];
-
-void mixKey(std::uint64_t& key, std::uint64_t word) {
-    key = (key ^ word) * 0x100000001B3u;
-    key ^= key >> 29;
-}
-
-// Whole 8-byte words, the last one overlapping the one before it, so a
-// name of 23 bytes costs three loads.
-std::uint64_t nameKey(const char* bytes, int length) {
-    std::uint64_t key = static_cast<std::uint64_t>(length) * 0x9E3779B97F4A7C15u;
-    std::uint64_t word = 0;
-    if (length < 8) {
-        copyBytes(reinterpret_cast<char*>(&word), bytes, length);
-        mixKey(key, word);
-        return key;
-    }
-    for (int at = 0; at + 8 < length; at += 8) {
-        __builtin_memcpy(&word, bytes + at, 8);
-        mixKey(key, word);
-    }
-    __builtin_memcpy(&word, bytes + length - 8, 8);
-    mixKey(key, word);
-    return key;
-}
-
-// Keys to slots: for each key, the highest slot whose name has it.
-constexpr int keyTableSize = 64;
-struct KeyEntry {
-    std::uint64_t key;
-    int slot; // -1: empty
-};
-KeyEntry keyTable[keyTableSize];
-
-// Fills the table from the lowest slot up, so the highest slot of a key
-// stays in it.
-void buildKeyTable() {
-    for (KeyEntry& entry : keyTable) {
-        entry.slot = -1;
-    }
-    for (int slot = 0; slot < maxPlayers; ++slot) {
-        std::uint64_t key = slotKeys[slot];
-        unsigned at = static_cast<unsigned>(key) % keyTableSize;
-        while (keyTable[at].slot >= 0 && keyTable[at].key != key) {
-            at = (at + 1) % keyTableSize;
-        }
-        keyTable[at] = {key, slot};
-    }
-}
-
-void keySlots() {
-    for (int slot = 0; slot < maxPlayers; ++slot) {
-        const Text& name = playerTable.slots[slot].name;
-        slotKeys[slot] = nameKey(name.bytes, name.length);
-    }
-    buildKeyTable();
-}
-
-bool slotHolds(int slot, const char* bytes, int length) {
-    const Text& name = playerTable.slots[slot].name;
-    return name.length == length &&
-           std::memcmp(name.bytes, bytes, static_cast<std::size_t>(length)) == 0;
-}
-
 [[noreturn]] void stopImport(const char* message, const Text& listingPath, const Text& reason) {
     closeFile(listingFile);
     dropFailureOfReadFile();
     abortRun(message, listingPath, "", reason);
 }
 
-// The slot holding the name (the row's first 23 columns), or -1. Every
-// slot takes part, used or not, and the highest match wins; an empty row
-// thus lands in a free slot and shows nowhere.
-int slotNamed(const Text& row) {
-    int length = row.length < nameWidth ? row.length : nameWidth;
-    std::uint64_t key = nameKey(row.bytes, length);
-    unsigned at = static_cast<unsigned>(key) % keyTableSize;
-    while (keyTable[at].slot >= 0 && keyTable[at].key != key) {
-        at = (at + 1) % keyTableSize;
-    }
-    if (keyTable[at].slot < 0) {
-        return -1; // no slot's name has this key, so none is this name
-    }
-    if (slotHolds(keyTable[at].slot, row.bytes, length)) {
-        return keyTable[at].slot;
-    }
-    // Two names with one key: every slot is asked, the highest first.
-    for (int slot = maxPlayers - 1; slot >= 0; --slot) {
-        if (slotHolds(slot, row.bytes, length)) {
-            return slot;
+// Which slots this listing named, for the message of a full table.
+bool namedInListing[maxPlayers];
+
+// The keys of the new names a full table met, each counted once.
+constexpr int maxCountedNames = 512;
+std::uint64_t newNameKeys[maxCountedNames];
+int newNameCount = 0;
+
+// Whether the row's name is one not met before; a listing with more new
+// names than are kept counts the rest as they come.
+bool firstMeeting(const Text& row) {
+    std::uint64_t key = nameKey(row.bytes, row.length < nameWidth ? row.length : nameWidth);
+    for (int i = 0; i < newNameCount; ++i) {
+        if (newNameKeys[i] == key) {
+            return false;
         }
     }
-    return -1;
+    if (newNameCount < maxCountedNames) {
+        newNameKeys[newNameCount++] = key;
+    }
+    return true;
 }
 
-// The table is full and this row's empire is new: counts the new empires
-// of the rest of the listing, for the message.
-[[noreturn]] void stopTooMany(const Text& listingPath, const Text& indexPath) {
+// "; in players.idx but not in scores.lst: A, B": the empires the operator
+// may remove from the index, as many whole names as fit.
+void appendMissing(Text& reason, const Text& listingPath, const Text& indexPath) {
+    Text piece = textOf("; in ");
+    appendText(piece, indexPath);
+    appendLiteral(piece, " but not in ");
+    appendText(piece, listingPath);
+    appendLiteral(piece, ": ");
+    for (int slot = 0; slot < loadedEmpireCount(); ++slot) {
+        if (namedInListing[slot]) {
+            continue;
+        }
+        const Text& name = playerTable.slots[slot].name;
+        int length = name.length;
+        while (length > 0 && name.bytes[length - 1] == ' ') {
+            --length;
+        }
+        if (reason.length + piece.length + length > maxText) {
+            return;
+        }
+        appendText(reason, piece);
+        appendBytes(reason, name.bytes, length);
+        piece = textOf(", ");
+    }
+}
+
+// The table is full and this row's empire is new: counts the distinct new
+// empires of the rest of the listing, for the message.
+[[noreturn]] void stopTooMany(const Text& row, const Text& listingPath, const Text& indexPath) {
     int fromIndex = loadedEmpireCount();
-    int added = playerTable.count - fromIndex + 1;
-    Text row;
-    while (readLine(listingFile, row) && !textStartsWith(row, "---")) {
-        if (slotNamed(row) < 0) {
+    int added = playerTable.count - fromIndex;
+    newNameCount = 0;
+    Text line = row;
+    do {
+        int slot = slotNamed(line.bytes, line.length < nameWidth ? line.length : nameWidth);
+        if (slot >= 0) {
+            namedInListing[slot] = true;
+        } else if (firstMeeting(line)) {
             ++added;
         }
-    }
-    Text reason = listingPath;
-    appendLiteral(reason, ": ");
-    appendNumber(reason, fromIndex + added, 0);
-    appendLiteral(reason, " empires, at most 20 fit: ");
-    appendNumber(reason, fromIndex, 0);
-    appendLiteral(reason, " from ");
-    appendText(reason, indexPath);
-    appendLiteral(reason, ", ");
-    appendNumber(reason, added, 0);
-    appendLiteral(reason, " new in ");
-    appendText(reason, listingPath);
+    } while (readLine(listingFile, line) && !textStartsWith(line, "---"));
+    Text rest;
+    clearText(rest);
+    appendNumber(rest, fromIndex + added, 0);
+    appendLiteral(rest, " empires, at most 20 fit: ");
+    appendNumber(rest, fromIndex, 0);
+    appendLiteral(rest, " from ");
+    appendText(rest, indexPath);
+    appendLiteral(rest, ", ");
+    appendNumber(rest, added, 0);
+    appendLiteral(rest, " new in ");
+    appendText(rest, listingPath);
+    Text reason = joinReason(listingPath, rest);
+    appendMissing(reason, listingPath, indexPath);
     stopImport("Too many empires in ", listingPath, reason);
 }
 
@@ -185,20 +150,20 @@ void mergeRow(const Text& row, const Text& listingPath, const Text& indexPath) {
     std::uint8_t alive =
         row.length >= deadMarkerColumn && row.bytes[deadMarkerColumn - 1] == '*' ? 0 : 1;
 
-    int match = slotNamed(row);
+    int match = slotNamed(row.bytes, row.length < nameWidth ? row.length : nameWidth);
     if (match < 0) {
         if (playerTable.count == maxPlayers) {
-            stopTooMany(listingPath, indexPath);
+            stopTooMany(row, listingPath, indexPath);
         }
         match = playerTable.count++;
         PlayerRecord& added = playerTable.slots[match];
         clearText(added.name);
         appendBytes(added.name, row.bytes, row.length < nameWidth ? row.length : nameWidth);
-        slotKeys[match] = nameKey(added.name.bytes, added.name.length);
-        buildKeyTable();
+        keySlot(match);
         added.planetsLast = planets;
         added.productionLast = production;
     }
+    namedInListing[match] = true;
     PlayerRecord& record = playerTable.slots[match];
     record.id = id;
     record.planetsCurrent = planets;
@@ -236,6 +201,7 @@ void importScoreListing(const Text& listingPath, const Text& indexPath) {
     }
     startFileFingerprint(listingFile);
     keySlots();
+    std::memset(namedInListing, 0, sizeof namedInListing);
     Text line;
     clearText(listingTitle);
     for (int number = 1; number < firstRowLine; ++number) {

@@ -66,6 +66,59 @@ void noteOption(const char* argument) {
 
 } // namespace
 
+namespace {
+
+// The options that take a file, and the words that stand alone.
+constexpr const char* fileOptions[] = {"--html", "--json", "--history"};
+constexpr const char* wordOptions[] = {"--help", "--version"};
+
+bool knownOption(const char* argument) {
+    for (const char* option : wordOptions) {
+        if (sameWord(argument, option)) {
+            return true;
+        }
+    }
+    for (const char* option : fileOptions) {
+        std::size_t length = std::strlen(option);
+        if (std::strncmp(argument, option, length) == 0 && argument[length] == '=') {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool fileOptionWithoutFile(const char* argument) {
+    for (const char* option : fileOptions) {
+        if (sameWord(argument, option)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void warn(const char* lead, const char* argument, const char* tail) {
+    Text line = textOf(lead);
+    appendLiteral(line, argument);
+    appendLiteral(line, tail);
+    writeErrorLine(line.bytes, line.length);
+}
+
+} // namespace
+
+void warnAboutUnknownOptions() {
+    for (int index = 1; index <= commandArgumentCount(); ++index) {
+        const char* argument = commandArgument(index);
+        if (argument[0] != '-' || argument[1] != '-' || argument[2] == '\0' || knownOption(argument)) {
+            continue;
+        }
+        if (fileOptionWithoutFile(argument)) {
+            warn("warning: option ", argument, " needs =FILE (ignored)");
+        } else {
+            warn("warning: unknown option ", argument, " (ignored)");
+        }
+    }
+}
+
 void collectArguments() {
     // Only the places an earlier collection filled need clearing: the rest
     // are empty from the start, and stay untouched.

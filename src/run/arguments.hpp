@@ -40,3 +40,8 @@ extern int unusedPathFailure;
 // every word beginning with "-". Arguments past the 30th of either kind
 // are ignored.
 void collectArguments();
+
+// Names on standard error, one line each, every word beginning with "--"
+// that is no option of the program ("--htm=a.html"), and the file options
+// given without "=FILE"; the run goes on as before.
+void warnAboutUnknownOptions();

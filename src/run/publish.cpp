@@ -145,9 +145,7 @@ void takeStandings() {
 void writePublishedFiles() {
     if (htmlNumber >= 0) {
         if (!writeWebPage(runFile(htmlNumber), historyPath)) {
-            Text reason = historyPath;
-            appendLiteral(reason, ": changed while the run read it");
-            abortRun("Error in reading ", historyPath, "", reason);
+            abortRun("Error in reading ", historyPath, "", joinReason(historyPath, "changed while the run read it"));
         }
         finishPublished(htmlNumber, htmlPath);
     }

@@ -66,11 +66,10 @@ void closeReports() {
 void lockFile(LockedFile which, const Text& path) {
     LockState state = lockBeside(which, path);
     if (state == LockState::busy) {
-        Text reason = path;
-        appendLiteral(reason, ": another run held ");
-        appendLiteral(reason, lockPath(which));
-        appendLiteral(reason, " for 30 seconds");
-        abortRun("Another run is using ", path, ".", reason);
+        Text rest = textOf("another run held ");
+        appendText(rest, shortenedInMiddle(textOf(lockPath(which)), maxText / 2));
+        appendLiteral(rest, " for 30 seconds");
+        abortRun("Another run is using ", path, ".", joinReason(path, rest));
     }
     if (state == LockState::refused) {
         Text lock = textOf(lockPath(which));
@@ -86,12 +85,35 @@ void lockFiles() {
     }
 }
 
-void writeIndex() {
+// An empty path names no file; the messages say which line or option it is.
+void nameEmptyPaths() {
+    forgetEmptyPathNames();
+    const Text* lines[] = {&rankConfig.listingPath, &rankConfig.plainReportPath, &rankConfig.ansiReportPath,
+                           &rankConfig.indexPath};
+    int number = 2;
+    for (const Text* line : lines) {
+        Text description = plainArgs[0];
+        appendLiteral(description, ": line ");
+        appendNumber(description, number++, 0);
+        appendLiteral(description, " is empty");
+        nameEmptyPath(*line, description);
+    }
+    nameEmptyPath(htmlPath, textOf("--html= names no file"));
+    nameEmptyPath(jsonPath, textOf("--json= names no file"));
+    nameEmptyPath(historyPath, textOf("--history= names no file"));
+}
+
+// A re-run of the listing the last run read shows what that run showed:
+// its last values come back before anything is ranked or published.
+void keepLastValuesOfARerun() {
     ListingPrint print = listingPrint();
     if (print.known && keepLastValuesOfSameListing(print.value)) {
         writeLine("Same score listing as the last run: previous values kept.");
     }
-    savePlayerIndex(rankConfig.indexPath, indexOverwrites(plainArgs[0]), print);
+}
+
+void writeIndex() {
+    savePlayerIndex(rankConfig.indexPath, indexOverwrites(plainArgs[0]), listingPrint());
 }
 
 // Every file is complete: the reports, then the index, go into place.
@@ -115,6 +137,7 @@ void runRanking() {
         writeHelpOrVersion(helpAsked);
         stopProgram(exitSuccess);
     }
+    warnAboutUnknownOptions();
     writeBanner();
     if (plainArgCount == 0) {
         writeLine("Usage: STELVIX Config_file_name");
@@ -124,12 +147,14 @@ void runRanking() {
         stopProgram(exitUsage);
     }
     readRankConfig(plainArgs[0]);
+    nameEmptyPaths();
     lockFiles();
     initPlayerTable();
     loadPlayerIndex(rankConfig.indexPath);
     importScoreListing(rankConfig.listingPath, rankConfig.indexPath);
     computeTotals();
     readHistory();
+    keepLastValuesOfARerun();
     takeStandings();
     writeIndex();
     openReportFiles();

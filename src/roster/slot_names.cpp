@@ -1,0 +1,104 @@
+// Finding an empire's slot by its name, through a key for each slot.
+#include "roster/slot_names.hpp"
+
+#include "roster/player_table.hpp"
+#include "support/copy.hpp"
+
+#include <cstring>
+
+namespace {
+
+// A key for each slot's name, so that a row's name is compared byte by
+// byte only with the slots whose key is the same.
+std::uint64_t slotKeys[maxPlayers];
+
+void mixKey(std::uint64_t& key, std::uint64_t word) {
+    key = (key ^ word) * 0x100000001B3u;
+    key ^= key >> 29;
+}
+
+// Keys to slots: for each key, the highest slot whose name has it.
+constexpr int keyTableSize = 64;
+struct KeyEntry {
+    std::uint64_t key;
+    int slot; // -1: empty
+};
+KeyEntry keyTable[keyTableSize];
+
+// Fills the table from the lowest slot up, so the highest slot of a key
+// stays in it.
+void buildKeyTable() {
+    for (KeyEntry& entry : keyTable) {
+        entry.slot = -1;
+    }
+    for (int slot = 0; slot < maxPlayers; ++slot) {
+        std::uint64_t key = slotKeys[slot];
+        unsigned at = static_cast<unsigned>(key) % keyTableSize;
+        while (keyTable[at].slot >= 0 && keyTable[at].key != key) {
+            at = (at + 1) % keyTableSize;
+        }
+        keyTable[at] = {key, slot};
+    }
+}
+
+bool slotHolds(int slot, const char* bytes, int length) {
+    const Text& name = playerTable.slots[slot].name;
+    return name.length == length &&
+           std::memcmp(name.bytes, bytes, static_cast<std::size_t>(length)) == 0;
+}
+
+} // namespace
+
+// Whole 8-byte words, the last one overlapping the one before it, so a
+// name of 23 bytes costs three loads.
+std::uint64_t nameKey(const char* bytes, int length) {
+    std::uint64_t key = static_cast<std::uint64_t>(length) * 0x9E3779B97F4A7C15u;
+    std::uint64_t word = 0;
+    if (length < 8) {
+        copyBytes(reinterpret_cast<char*>(&word), bytes, length);
+        mixKey(key, word);
+        return key;
+    }
+    for (int at = 0; at + 8 < length; at += 8) {
+        __builtin_memcpy(&word, bytes + at, 8);
+        mixKey(key, word);
+    }
+    __builtin_memcpy(&word, bytes + length - 8, 8);
+    mixKey(key, word);
+    return key;
+}
+
+void keySlots() {
+    for (int slot = 0; slot < maxPlayers; ++slot) {
+        const Text& name = playerTable.slots[slot].name;
+        slotKeys[slot] = nameKey(name.bytes, name.length);
+    }
+    buildKeyTable();
+}
+
+void keySlot(int slot) {
+    const Text& name = playerTable.slots[slot].name;
+    slotKeys[slot] = nameKey(name.bytes, name.length);
+    buildKeyTable();
+}
+
+int slotNamed(const char* bytes, int length) {
+    std::uint64_t key = nameKey(bytes, length);
+    unsigned at = static_cast<unsigned>(key) % keyTableSize;
+    while (keyTable[at].slot >= 0 && keyTable[at].key != key) {
+        at = (at + 1) % keyTableSize;
+    }
+    if (keyTable[at].slot < 0) {
+        return -1; // no slot's name has this key, so none is this name
+    }
+    if (slotHolds(keyTable[at].slot, bytes, length)) {
+        return keyTable[at].slot;
+    }
+    // Two names with one key: every slot is asked, the highest first.
+    for (int slot = maxPlayers - 1; slot >= 0; --slot) {
+        if (slotHolds(slot, bytes, length)) {
+            return slot;
+        }
+    }
+    return -1;
+}
