@@ -14,10 +14,24 @@ constexpr char lockSuffix[] = ".lock";
 struct RunLock {
     int handle;
     int failure;
+    // Set when the lock file is one the run holds already, for another file.
+    bool shared;
+    std::uint64_t device;
+    std::uint64_t inode;
     char path[pathCapacity];
 };
 
-RunLock locks[lockedFileKinds] = {{-1, 0, {}}, {-1, 0, {}}};
+RunLock locks[lockedFileKinds] = {{-1, 0, false, 0, 0, {}}, {-1, 0, false, 0, 0, {}}};
+
+// Whether another lock of the run holds this file already.
+bool heldAlready(const RunLock& lock) {
+    for (const RunLock& other : locks) {
+        if (&other != &lock && other.handle >= 0 && other.device == lock.device && other.inode == lock.inode) {
+            return true;
+        }
+    }
+    return false;
+}
 
 RunLock& lockOf(LockedFile which) {
     return locks[static_cast<int>(which)];
@@ -85,6 +99,14 @@ LockState openLockFile(RunLock& lock) {
         release(lock);
         return LockState::refused;
     }
+    lock.device = status.device;
+    lock.inode = status.inode;
+    // Two files of one run behind one lock file (a history named like the
+    // index): the run holds it once; the same-file rule then stops it.
+    if (heldAlready(lock)) {
+        release(lock);
+        lock.shared = true;
+    }
     return LockState::held;
 }
 
@@ -98,7 +120,11 @@ LockState lockBeside(LockedFile which, const Text& path) {
         lock.path[0] = '\0';
         return LockState::unavailable;
     }
+    lock.shared = false;
     LockState opened = openLockFile(lock);
+    if (opened == LockState::held && lock.shared) {
+        return LockState::held;
+    }
     if (opened != LockState::held) {
         if (opened == LockState::unavailable) {
             lock.path[0] = '\0';

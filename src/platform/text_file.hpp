@@ -70,8 +70,9 @@ std::int32_t readNumber(TextFile& file);
 // points bytes at them in the file's buffer (valid until the next read) and
 // returns how many, 0 at the end or while a failure is pending.
 int nextRawBytes(TextFile& file, const char*& bytes);
-// Skips the first bytes when they are exactly these (a byte order mark).
-void skipLeadingBytes(TextFile& file, const char* bytes);
+// Skips the first bytes when they are exactly these (a byte order mark);
+// true when it did.
+bool skipLeadingBytes(TextFile& file, const char* bytes);
 
 // Fingerprints every byte of a file opened for reading, as it is read.
 void startFileFingerprint(TextFile& file);

@@ -192,12 +192,14 @@ int nextRawBytes(TextFile& file, const char*& bytes) {
     return count;
 }
 
-void skipLeadingBytes(TextFile& file, const char* bytes) {
+bool skipLeadingBytes(TextFile& file, const char* bytes) {
     int count = static_cast<int>(std::strlen(bytes));
     if (readable(file) && peekByte(file) >= 0 && file.filled - file.position >= count &&
         std::memcmp(file.buffer + file.position, bytes, static_cast<std::size_t>(count)) == 0) {
         file.position += count;
+        return true;
     }
+    return false;
 }
 
 void startFileFingerprint(TextFile& file) {

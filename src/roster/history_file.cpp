@@ -3,6 +3,8 @@
 
 #include "platform/abort_run.hpp"
 #include "platform/program.hpp"
+#include "roster/history_cache.hpp"
+#include "roster/history_lines.hpp"
 #include "roster/history_row.hpp"
 
 #include <cerrno>
@@ -14,23 +16,17 @@ HistoryCache plannedHistory;
 
 namespace {
 
-// The longest row: seven fields, each at most twice its capacity when every
-// byte is a doubled quote.
-constexpr int lineCapacity = historyFields * (2 * historyFieldCapacity + 3);
-
 TextFile historyFile;
 
-// A line that lies across two blocks is put together here.
-struct Carry {
-    int length;
-    char bytes[lineCapacity];
-};
-Carry carry;
+// What went wrong on the line at fault, for the message.
+enum class Fault : std::uint8_t { none, header, shape, field, turn, title, blank, tooLong, unreadable };
 
 // Reads the file line by line: the header first, then the rows, each
 // checked against the turn before it. Calls visit for the rows that start
-// before end. Returns 0 when the whole file is a history, else the line at
-// fault (-1 for a read failure).
+// before end. Offsets and fingerprints are those of the file as this
+// program writes it (CR LF, no byte order mark, quotes only where needed),
+// which a file it wrote is byte for byte; canonical says whether this one
+// is.
 struct Reading {
     long long end;
     void (*visit)(const HistoryRow& row, void* context);
@@ -38,6 +34,11 @@ struct Reading {
     int line;
     long long offset;
     bool summarise;
+    bool canonical;
+    bool blankSeen;
+    Fault fault;
+    int faultField;
+    int turnBefore;
 };
 
 // The last turn's title, as the rows of that turn must repeat it.
@@ -47,39 +48,62 @@ bool sameTitle(FieldView a, const HistoryField& b) {
     return a.length == b.length && std::memcmp(a.bytes, b.bytes, static_cast<std::size_t>(a.length)) == 0;
 }
 
-// One line, with its CR LF: false when it is not a history line.
-bool takeLine(Reading& reading, const char* bytes, int length) {
-    long long start = reading.offset;
-    reading.offset += length;
-    ++reading.line;
-    // The fingerprint of the file up to this line, in case a turn starts here.
-    Fingerprint upToLine;
-    if (reading.summarise) {
-        upToLine = historySummary.whole;
-        feedFingerprint(historySummary.whole, reinterpret_cast<const unsigned char*>(bytes),
-                        static_cast<std::size_t>(length));
-    }
-    if (length < 2 || bytes[length - 2] != '\r') {
+char canonicalLine[historyRowCapacity];
+
+// The header line, checked; the file's own bytes count as canonical when
+// they are the header as this program writes it.
+bool takeHeader(Reading& reading, const char* bytes, int length, LineEnd end) {
+    constexpr int headerLength = static_cast<int>(sizeof historyHeader - 1);
+    bool exact = length == headerLength && std::memcmp(bytes, historyHeader, sizeof historyHeader - 1) == 0;
+    if (!exact && !parseHeader(bytes, length)) {
+        reading.fault = Fault::header;
         return false;
     }
-    length -= 2;
-    if (reading.line == 1) {
-        return length == static_cast<int>(sizeof historyHeader - 1) &&
-               std::memcmp(bytes, historyHeader, sizeof historyHeader - 1) == 0;
+    reading.canonical = reading.canonical && exact && end == LineEnd::crLf;
+    if (reading.summarise) {
+        feedFingerprint(historySummary.whole, reinterpret_cast<const unsigned char*>(historyHeader),
+                        sizeof historyHeader - 1);
+        feedFingerprint(historySummary.whole, reinterpret_cast<const unsigned char*>("\r\n"), 2);
     }
+    reading.offset = headerLength + 2;
+    return true;
+}
+
+// Turns run 1, 2, 3 ... and the rows of a turn share its title.
+bool followsTurnBefore(Reading& reading, long long start, const Fingerprint& upToLine) {
     int before = historySummary.lastTurn;
+    if (row.turn == before + 1) {
+        historySummary.lastTurn = row.turn;
+        copyView(lastTitle, views[1]);
+        historySummary.lastTitlePrint = titlePrint(lastTitle.bytes, lastTitle.length);
+        historySummary.lastTurnStart = start;
+        historySummary.beforeLastTurn = upToLine;
+        return true;
+    }
+    reading.turnBefore = before;
+    reading.fault = row.turn != before ? Fault::turn : sameTitle(views[1], lastTitle) ? Fault::none : Fault::title;
+    return reading.fault == Fault::none;
+}
+
+// One row: false when it is not a row of a history.
+bool takeRow(Reading& reading, const char* bytes, int length, LineEnd end) {
     if (!parseRow(bytes, length)) {
+        reading.fault = rowFaultField() < 0 ? Fault::shape : Fault::field;
+        reading.faultField = rowFaultField();
         return false;
     }
+    int rowLength = formatHistoryRow(canonicalLine, row.turn, views[1], row.id, views[3], row.alive, row.planets,
+                                     row.production);
+    reading.canonical = reading.canonical && end == LineEnd::crLf && rowLength == length + 2 &&
+                        std::memcmp(canonicalLine, bytes, static_cast<std::size_t>(length)) == 0;
+    long long start = reading.offset;
+    reading.offset += rowLength;
     if (reading.summarise) {
-        // Turns run 1, 2, 3 ... and the rows of a turn share its title.
-        if (row.turn == before + 1) {
-            historySummary.lastTurn = row.turn;
-            copyView(lastTitle, views[1]);
-            historySummary.lastTitlePrint = titlePrint(lastTitle.bytes, lastTitle.length);
-            historySummary.lastTurnStart = start;
-            historySummary.beforeLastTurn = upToLine;
-        } else if (row.turn != before || !sameTitle(views[1], lastTitle)) {
+        // The fingerprint of the file up to this row, in case a turn starts here.
+        Fingerprint upToLine = historySummary.whole;
+        feedFingerprint(historySummary.whole, reinterpret_cast<const unsigned char*>(canonicalLine),
+                        static_cast<std::size_t>(rowLength));
+        if (!followsTurnBefore(reading, start, upToLine)) {
             return false;
         }
     }
@@ -91,128 +115,93 @@ bool takeLine(Reading& reading, const char* bytes, int length) {
     return true;
 }
 
+// One line of the file. Blank lines may end it, as editors leave them.
+bool takeLine(const char* bytes, int length, LineEnd end, void* context) {
+    Reading& reading = *static_cast<Reading*>(context);
+    ++reading.line;
+    if (length == 0) {
+        reading.blankSeen = true;
+        reading.canonical = false;
+        return true;
+    }
+    if (reading.blankSeen) {
+        reading.fault = Fault::blank;
+        return false;
+    }
+    return reading.line == 1 ? takeHeader(reading, bytes, length, end) : takeRow(reading, bytes, length, end);
+}
+
+// Returns 0 when the whole file is a history, else the line at fault (-1
+// for a read failure, with code set).
 int readLines(const Text& path, Reading& reading, int& code) {
     resetTextFile(historyFile);
     openForReading(historyFile, path);
     code = takeIoFailure();
     if (code != 0) {
+        reading.fault = Fault::unreadable;
         return -1;
     }
-    carry.length = 0;
-    const char* bytes = nullptr;
-    int count;
-    int fault = 0;
-    while (fault == 0 && (count = nextRawBytes(historyFile, bytes)) > 0) {
-        while (count > 0 && fault == 0) {
-            const void* lineFeed = std::memchr(bytes, '\n', static_cast<std::size_t>(count));
-            int take = lineFeed == nullptr ? count : static_cast<int>(static_cast<const char*>(lineFeed) - bytes) + 1;
-            if (carry.length + take > lineCapacity) {
-                fault = reading.line + 1;
-                break;
-            }
-            if (lineFeed != nullptr && carry.length == 0) {
-                fault = takeLine(reading, bytes, take) ? 0 : reading.line;
-            } else {
-                std::memcpy(carry.bytes + carry.length, bytes, static_cast<std::size_t>(take));
-                carry.length += take;
-                if (lineFeed != nullptr) {
-                    fault = takeLine(reading, carry.bytes, carry.length) ? 0 : reading.line;
-                    carry.length = 0;
-                }
-            }
-            bytes += take;
-            count -= take;
-        }
-    }
+    reading.canonical = !skipLeadingBytes(historyFile, "\xEF\xBB\xBF");
+    LinesRead read = readCsvLines(historyFile, historyRowCapacity, takeLine, &reading);
     code = takeIoFailure();
-    if (fault == 0 && code != 0) {
+    int fault = 0;
+    if (code != 0) {
+        reading.fault = Fault::unreadable;
         fault = -1;
-    }
-    // A last line without its line end is not one this program wrote.
-    if (fault == 0 && carry.length > 0) {
+    } else if (read == LinesRead::tooLong) {
+        reading.fault = Fault::tooLong;
         fault = reading.line + 1;
-    }
-    if (fault == 0 && reading.line == 0) {
-        fault = 1; // an empty file has no header
+    } else if (read == LinesRead::refused) {
+        fault = reading.line;
+    } else if (reading.offset == 0) {
+        reading.fault = Fault::header; // an empty file has no header
+        fault = 1;
     }
     closeFile(historyFile);
     dropFailureOfReadFile();
     return fault;
 }
 
-// The bytes around where the cache says the last turn starts: the line end
-// before it, then the turn's number and its comma.
-struct TurnStart {
-    int filled;
-    char bytes[16];
-};
-
-void keepTurnStart(TurnStart& start, long long offset, const char* bytes, int count) {
-    long long from = historyCache.lastTurnStart - 1;
-    for (long long at = from + start.filled; start.filled < static_cast<int>(sizeof start.bytes) &&
-                                             at >= offset && at < offset + count;
-         ++at) {
-        start.bytes[start.filled++] = bytes[at - offset];
+// What the line at fault is, and what a history needs there.
+Text faultReason(const Text& path, const Reading& reading, int fault, int code) {
+    if (reading.fault == Fault::unreadable) {
+        return failureReason(path, code);
     }
-}
-
-bool turnStartsThere(const TurnStart& start) {
-    char digits[decimalCapacity];
-    int first = formatDecimal(historyCache.lastTurn, digits);
-    int length = decimalCapacity - first;
-    return start.filled >= length + 2 && start.bytes[0] == '\n' &&
-           std::memcmp(start.bytes + 1, digits + first, static_cast<std::size_t>(length)) == 0 &&
-           start.bytes[length + 1] == ',';
-}
-
-// The file as the cache describes it: true, with the summary filled in,
-// when its size and fingerprint are those the last run wrote and a row of
-// the last turn starts where the cache says.
-bool matchesCache(const Text& path) {
-    if (!historyCache.present) {
-        return false;
+    Text rest = textOf("line ");
+    appendNumber(rest, fault, 0);
+    switch (reading.fault) {
+    case Fault::header:
+        appendLiteral(rest, ": not the header of a history, which is ");
+        appendLiteral(rest, historyHeader);
+        break;
+    case Fault::field:
+        appendLiteral(rest, ": the ");
+        appendLiteral(rest, historyFieldNames[reading.faultField]);
+        appendLiteral(rest, " field is not a number it can be");
+        break;
+    case Fault::turn:
+        appendLiteral(rest, ": turn ");
+        appendNumber(rest, row.turn, 0);
+        appendLiteral(rest, " after turn ");
+        appendNumber(rest, reading.turnBefore, 0);
+        appendLiteral(rest, " (turns run 1, 2, 3 ...)");
+        break;
+    case Fault::title:
+        appendLiteral(rest, ": another title than the other rows of turn ");
+        appendNumber(rest, row.turn, 0);
+        break;
+    case Fault::blank:
+        appendLiteral(rest, ": a row after a blank line");
+        break;
+    case Fault::tooLong:
+        appendLiteral(rest, ": longer than a row of a history");
+        break;
+    default:
+        appendLiteral(rest, ": not a row of a history, which has 7 fields: ");
+        appendLiteral(rest, historyHeader);
+        break;
     }
-    resetTextFile(historyFile);
-    openForReading(historyFile, path);
-    if (takeIoFailure() != 0) {
-        return false;
-    }
-    Fingerprint whole;
-    Fingerprint beforeLastTurn;
-    startFingerprint(whole);
-    startFingerprint(beforeLastTurn);
-    long long offset = 0;
-    TurnStart turnStart{};
-    const char* bytes = nullptr;
-    int count;
-    while ((count = nextRawBytes(historyFile, bytes)) > 0) {
-        keepTurnStart(turnStart, offset, bytes, count);
-        const auto* data = reinterpret_cast<const unsigned char*>(bytes);
-        if (offset <= historyCache.lastTurnStart && historyCache.lastTurnStart < offset + count) {
-            std::size_t head = static_cast<std::size_t>(historyCache.lastTurnStart - offset);
-            feedFingerprint(whole, data, head);
-            beforeLastTurn = whole;
-            feedFingerprint(whole, data + head, static_cast<std::size_t>(count) - head);
-        } else {
-            feedFingerprint(whole, data, static_cast<std::size_t>(count));
-        }
-        offset += count;
-    }
-    bool read = takeIoFailure() == 0;
-    closeFile(historyFile);
-    dropFailureOfReadFile();
-    if (!read || offset != historyCache.size || fingerprintValue(whole) != historyCache.print ||
-        historyCache.lastTurnStart >= offset || !turnStartsThere(turnStart)) {
-        return false;
-    }
-    historySummary.exists = true;
-    historySummary.lastTurn = historyCache.lastTurn;
-    historySummary.lastTitlePrint = historyCache.lastTitlePrint;
-    historySummary.lastTurnStart = historyCache.lastTurnStart;
-    historySummary.size = offset;
-    historySummary.beforeLastTurn = beforeLastTurn;
-    historySummary.whole = whole;
-    return true;
+    return joinReason(path, rest);
 }
 
 } // namespace
@@ -226,39 +215,56 @@ std::uint64_t titlePrint(const char* bytes, int length) {
 
 void loadHistory(const Text& path) {
     historySummary = {};
-    if (matchesCache(path)) {
+    if (matchesCache(path, historyFile)) {
+        historySummary.canonical = true;
         return;
     }
     startFingerprint(historySummary.whole);
-    Reading reading = {0, nullptr, nullptr, 0, 0, true};
+    Reading reading = {};
+    reading.summarise = true;
     int code = 0;
     int fault = readLines(path, reading, code);
     if (fault == -1 && isMissingFileFailure(code) && reading.line == 0) {
         historySummary = {};
+        historySummary.canonical = true;
         startFingerprint(historySummary.whole);
         return; // no history yet
     }
     if (fault != 0) {
-        Text reason = path;
-        appendLiteral(reason, ": ");
-        if (fault == -1) {
-            appendLiteral(reason, failureText(code));
-        } else {
-            appendLiteral(reason, "line ");
-            appendNumber(reason, fault, 0);
-            appendLiteral(reason, fault == 1 ? ": not the header of a history" : ": not a row of a history");
-        }
-        abortRun("Error in reading ", path, "", reason);
+        abortRun("Error in reading ", path, "", faultReason(path, reading, fault, code));
     }
     historySummary.exists = true;
+    historySummary.canonical = reading.canonical;
     historySummary.size = reading.offset;
 }
 
 bool visitHistory(const Text& path, long long end, void (*visit)(const HistoryRow& row, void* context),
                   void* context) {
-    Reading reading = {end, visit, context, 0, 0, false};
+    Reading reading = {};
+    reading.end = end;
+    reading.visit = visit;
+    reading.context = context;
     int code = 0;
     return readLines(path, reading, code) == 0;
+}
+
+namespace {
+
+void writeRow(const HistoryRow& kept, void* context) {
+    int length = formatHistoryRow(canonicalLine, kept.turn, {kept.title.bytes, kept.title.length}, kept.id,
+                                  {kept.name.bytes, kept.name.length}, kept.alive, kept.planets, kept.production);
+    writeBytes(*static_cast<TextFile*>(context), canonicalLine, length);
+}
+
+} // namespace
+
+bool keepHistory(const Text& path, long long count, TextFile& file) {
+    if (historySummary.canonical) {
+        return copyHistory(path, count, file);
+    }
+    writeLiteral(file, historyHeader);
+    writeLineEnd(file);
+    return visitHistory(path, count, writeRow, &file) && !ioFailurePending();
 }
 
 bool copyHistory(const Text& path, long long count, TextFile& file) {

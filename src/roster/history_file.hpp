@@ -38,9 +38,14 @@ struct HistorySummary {
     int lastTurn;
     // The fingerprint of the last turn's title.
     std::uint64_t lastTitlePrint;
-    // Where the last turn's first row starts, and the file's size.
+    // Where the last turn's first row starts, and the file's size, as this
+    // program writes the file.
     long long lastTurnStart;
     long long size;
+    // Whether the file is byte for byte as this program writes it (CR LF,
+    // no byte order mark, quotes only where needed); a file that a
+    // spreadsheet or an editor saved is rewritten so.
+    bool canonical;
     // The fingerprints of the file's bytes before the last turn, and of all.
     Fingerprint beforeLastTurn;
     Fingerprint whole;
@@ -78,6 +83,10 @@ bool visitHistory(const Text& path, long long end, void (*visit)(const HistoryRo
 
 // Copies the first count bytes of the history at path into file.
 bool copyHistory(const Text& path, long long count, TextFile& file);
+// Writes the history at path, up to count bytes of its form as this program
+// writes it, into file: copied when the file has that form already, else
+// the header and the rows written anew.
+bool keepHistory(const Text& path, long long count, TextFile& file);
 
 // The fingerprint of a title as the history holds it.
 std::uint64_t titlePrint(const char* bytes, int length);

@@ -144,8 +144,14 @@ void copyView(HistoryField& field, FieldView view) {
     field.length = view.length;
 }
 
+const char* const historyFieldNames[historyFields] = {"turn", "title", "id", "name", "alive", "planets",
+                                                      "production"};
+
+int rowFault = -1;
+
 // Turns a line into a row's numbers; the title and the name stay views.
 bool parseRow(const char* bytes, int length) {
+    rowFault = -1;
     if (!splitRow(bytes, length)) {
         return false;
     }
@@ -154,14 +160,66 @@ bool parseRow(const char* bytes, int length) {
     std::int32_t turn = 0;
     std::int32_t id = 0;
     std::int32_t alive = 0;
-    bool valid = parseInteger(views[0], 1, 1000000000, turn) && parseInteger(views[2], 0, 255, id) &&
-                 parseInteger(views[4], 0, 1, alive) &&
-                 parseInteger(views[5], -2147483648LL, 2147483647LL, row.planets) &&
-                 parseInteger(views[6], -2147483648LL, 2147483647LL, row.production);
+    constexpr long long low = -2147483648LL;
+    constexpr long long high = 2147483647LL;
+    rowFault = !parseInteger(views[0], 1, 1000000000, turn)        ? 0
+               : !parseInteger(views[2], 0, 255, id)                ? 2
+               : !parseInteger(views[4], 0, 1, alive)               ? 4
+               : !parseInteger(views[5], low, high, row.planets)    ? 5
+               : !parseInteger(views[6], low, high, row.production) ? 6
+                                                                    : -1;
     row.turn = turn;
     row.id = id;
     row.alive = alive == 1;
-    return valid;
+    return rowFault < 0;
+}
+
+int rowFaultField() {
+    return rowFault;
+}
+
+bool parseHeader(const char* bytes, int length) {
+    if (!splitRow(bytes, length)) {
+        return false;
+    }
+    for (int field = 0; field < historyFields; ++field) {
+        std::size_t size = std::strlen(historyFieldNames[field]);
+        if (static_cast<std::size_t>(views[field].length) != size ||
+            std::memcmp(views[field].bytes, historyFieldNames[field], size) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+int appendDigits(char* out, std::int64_t value) {
+    char digits[decimalCapacity];
+    int start = formatDecimal(value, digits);
+    std::memcpy(out, digits + start, static_cast<std::size_t>(decimalCapacity - start));
+    return decimalCapacity - start;
+}
+
+} // namespace
+
+int formatHistoryRow(char* out, int turn, FieldView title, int id, FieldView name, bool alive, std::int32_t planets,
+                     std::int32_t production) {
+    int at = appendDigits(out, turn);
+    out[at++] = ',';
+    at += formatCsvField(out + at, title.bytes, title.length);
+    out[at++] = ',';
+    at += appendDigits(out + at, id);
+    out[at++] = ',';
+    at += formatCsvField(out + at, name.bytes, name.length);
+    std::memcpy(out + at, alive ? ",1," : ",0,", 3);
+    at += 3;
+    at += appendDigits(out + at, planets);
+    out[at++] = ',';
+    at += appendDigits(out + at, production);
+    out[at++] = '\r';
+    out[at++] = '\n';
+    return at;
 }
 
 // The apostrophe that formatCsvField put before a formula's character.

@@ -19,9 +19,22 @@ inline constexpr int historyFields = 7;
 extern HistoryRow row;
 extern FieldView views[historyFields];
 
+// The header's field names, in their order.
+extern const char* const historyFieldNames[historyFields];
+
 // Turns a line (without its CR LF) into the row's numbers; the title and
 // the name stay views. False when it is not a row of a history.
 bool parseRow(const char* bytes, int length);
+// The field the last parseRow refused (0 to 6), or -1 when the line did
+// not split into seven fields.
+int rowFaultField();
+// Whether a line (without its end) is the header, its fields quoted or not.
+bool parseHeader(const char* bytes, int length);
+
+// One row as this program writes it, with its CR LF, into out (at least
+// historyRowCapacity bytes); returns its length.
+int formatHistoryRow(char* out, int turn, FieldView title, int id, FieldView name, bool alive, std::int32_t planets,
+                     std::int32_t production);
 
 void copyView(HistoryField& field, FieldView view);
 

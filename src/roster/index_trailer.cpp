@@ -156,6 +156,10 @@ bool keepLastValuesOfSameListing(std::uint64_t listingFingerprint) {
     return true;
 }
 
+bool lastListingDiffers(std::uint64_t listingFingerprint) {
+    return trailer.present && trailer.fingerprint != listingFingerprint;
+}
+
 void writeIndexTrailer(TextFile& file, std::uint64_t listingFingerprint) {
     writeLiteral(file, trailerTag);
     writeLineEnd(file);

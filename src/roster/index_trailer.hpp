@@ -20,6 +20,9 @@ void forgetIndexTrailer();
 // showed and returns true.
 bool keepLastValuesOfSameListing(std::uint64_t listingFingerprint);
 
+// Whether the trailer came from a run on another listing than this one.
+bool lastListingDiffers(std::uint64_t listingFingerprint);
+
 // Writes an empire as the index holds it: the name, then the production
 // points and the planets, a line each.
 void writeEmpireLines(TextFile& file, const Text& name, std::int32_t production, std::int16_t planets);

@@ -3,6 +3,7 @@
 #include "run/publish.hpp"
 
 #include "platform/abort_run.hpp"
+#include "platform/program.hpp"
 #include "platform/text_file.hpp"
 #include "platform/transaction.hpp"
 #include "report/history_turn.hpp"
@@ -10,6 +11,8 @@
 #include "report/standings.hpp"
 #include "report/web_page.hpp"
 #include "roster/history_file.hpp"
+#include "roster/history_row.hpp"
+#include "roster/index_trailer.hpp"
 #include "roster/player_index.hpp"
 #include "roster/player_table.hpp"
 #include "roster/score_listing.hpp"
@@ -49,36 +52,21 @@ void finishPublished(int number, const Text& path) {
 
 char rowBytes[historyRowCapacity];
 
-int appendDigits(char* out, std::int64_t value) {
-    char digits[decimalCapacity];
-    int start = formatDecimal(value, digits);
-    std::memcpy(out, digits + start, static_cast<std::size_t>(decimalCapacity - start));
-    return decimalCapacity - start;
-}
+// Set when this run replaces the history's last turn with a listing that
+// is not the one the last run read.
+bool replacingChangedTurn = false;
 
 // One row of this turn for the empire, into rowBytes; returns its length.
 int formatTurnRow(const PlayerRecord& empire) {
-    int at = appendDigits(rowBytes, historyTurn.turn);
-    rowBytes[at++] = ',';
-    at += formatCsvField(rowBytes + at, historyTurn.title.bytes, historyTurn.title.length);
-    rowBytes[at++] = ',';
-    at += appendDigits(rowBytes + at, empire.id);
-    rowBytes[at++] = ',';
     HistoryField name;
     int length = empire.name.length;
     while (length > 0 && empire.name.bytes[length - 1] == ' ') {
         --length;
     }
     name.length = toShownUtf8(empire.name.bytes, length, name.bytes, historyFieldCapacity);
-    at += formatCsvField(rowBytes + at, name.bytes, name.length);
-    std::memcpy(rowBytes + at, empire.alive != 0 ? ",1," : ",0,", 3);
-    at += 3;
-    at += appendDigits(rowBytes + at, empire.planetsCurrent);
-    rowBytes[at++] = ',';
-    at += appendDigits(rowBytes + at, empire.productionCurrent);
-    rowBytes[at++] = '\r';
-    rowBytes[at++] = '\n';
-    return at;
+    return formatHistoryRow(rowBytes, historyTurn.turn, {historyTurn.title.bytes, historyTurn.title.length},
+                            empire.id, {name.bytes, name.length}, empire.alive != 0, empire.planetsCurrent,
+                            empire.productionCurrent);
 }
 
 // What the history will hold once this run commits, for the index's
@@ -103,7 +91,7 @@ void planHistory() {
 void writeHistory() {
     TextFile& file = runFile(historyNumber);
     if (historySummary.exists) {
-        if (!copyHistory(historyPath, historyTurn.keep, file)) {
+        if (!keepHistory(historyPath, historyTurn.keep, file)) {
             int code = takeIoFailure();
             abortRun("Error in reading ", historyPath, "", failureReason(historyPath, code == 0 ? EIO : code));
         }
@@ -121,10 +109,29 @@ void writeHistory() {
 
 void readHistory() {
     historyTurn = {};
+    replacingChangedTurn = false;
     if (historyAsked) {
+        if (const Text* sameAs = historyOverwrites()) {
+            abortSameFile("Error opening ", historyPath, *sameAs);
+        }
         loadHistory(historyPath);
         settleHistoryTurn(listingTitle);
+        ListingPrint print = listingPrint();
+        replacingChangedTurn = historyTurn.turn > 0 && historyTurn.turn == historySummary.lastTurn && print.known &&
+                               lastListingDiffers(print.value);
     }
+}
+
+void warnAboutReplacedTurn() {
+    if (!replacingChangedTurn) {
+        return;
+    }
+    Text rest = textOf("turn ");
+    appendNumber(rest, historyTurn.turn, 0);
+    appendLiteral(rest, " replaced: the listing changed but its title did not");
+    Text line = textOf("warning: ");
+    appendText(line, joinReason(historyPath, rest));
+    writeErrorLine(line.bytes, line.length);
 }
 
 void openPublishedFiles() {
@@ -132,7 +139,7 @@ void openPublishedFiles() {
     jsonNumber = jsonAsked ? openPublished(jsonPath, publishedOverwrites(false), false) : -1;
     // A listing without a title adds nothing to the history: it stays as it is.
     bool adding = historyAsked && historyTurn.turn > 0;
-    historyNumber = adding ? openPublished(historyPath, historyOverwrites(), true) : -1;
+    historyNumber = adding ? openPublished(historyPath, nullptr, true) : -1;
 }
 
 void takeStandings() {

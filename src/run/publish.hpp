@@ -17,3 +17,7 @@ void takeStandings();
 
 // Writes and closes the files asked for; ends the run when one fails.
 void writePublishedFiles();
+
+// After the commit: says on standard error when the history's last turn was
+// replaced by a listing that changed although its title did not.
+void warnAboutReplacedTurn();

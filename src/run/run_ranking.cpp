@@ -113,7 +113,7 @@ void keepLastValuesOfARerun() {
 }
 
 void writeIndex() {
-    savePlayerIndex(rankConfig.indexPath, indexOverwrites(plainArgs[0]), listingPrint());
+    savePlayerIndex(rankConfig.indexPath, indexOverwrites(), listingPrint());
 }
 
 // Every file is complete: the reports, then the index, go into place.
@@ -149,6 +149,7 @@ void runRanking() {
     readRankConfig(plainArgs[0]);
     nameEmptyPaths();
     lockFiles();
+    identifyRunFiles(plainArgs[0]);
     initPlayerTable();
     loadPlayerIndex(rankConfig.indexPath);
     importScoreListing(rankConfig.listingPath, rankConfig.indexPath);
@@ -163,6 +164,7 @@ void runRanking() {
     closeReports();
     writePublishedFiles();
     commit();
+    warnAboutReplacedTurn();
     stopProgram(exitSuccess);
 }
 

@@ -38,7 +38,9 @@ void identifyLock(RunPath which, LockedFile lock) {
     identifyPath(identities[which], lockPath(lock));
 }
 
-void identifyAll(const Text& configWord) {
+} // namespace
+
+void identifyRunFiles(const Text& configWord) {
     paths[indexFile] = &rankConfig.indexPath;
     paths[listingFile] = &rankConfig.listingPath;
     paths[configFile] = &configWord;
@@ -58,6 +60,8 @@ void identifyAll(const Text& configWord) {
     identifyLock(historyLockFile, LockedFile::history);
 }
 
+namespace {
+
 // The first of the candidates that names the same file as target.
 template <std::size_t count>
 const Text* firstSame(RunPath target, const RunPath (&candidates)[count]) {
@@ -71,8 +75,7 @@ const Text* firstSame(RunPath target, const RunPath (&candidates)[count]) {
 
 } // namespace
 
-const Text* indexOverwrites(const Text& configWord) {
-    identifyAll(configWord);
+const Text* indexOverwrites() {
     const RunPath candidates[] = {listingFile, configFile, historyFile, historyLockFile};
     return firstSame(indexFile, candidates);
 }

@@ -4,10 +4,14 @@
 
 #include "support/text.hpp"
 
-// Identifies every file of the run, then returns the configured path of a
-// file the index must not overwrite (the score listing, then the
-// configuration file, named by configWord), or nullptr.
-const Text* indexOverwrites(const Text& configWord);
+// Identifies every file of the run (the configuration file is named by
+// configWord), once the locks are taken: none of them changes before the
+// commit, so what is learnt here holds for every check below.
+void identifyRunFiles(const Text& configWord);
+
+// The configured path of a file the index must not overwrite (the score
+// listing, the configuration file, the history or its lock), or nullptr.
+const Text* indexOverwrites();
 
 // Likewise for the plain (or else the ANSI) report: the index, the
 // listing, the configuration file, then the other report. Uses what
@@ -18,5 +22,6 @@ const Text* reportOverwrites(bool plain);
 // listing, the configuration file, both reports, then the other one.
 const Text* publishedOverwrites(bool html);
 
-// Likewise for the history: every other file of the run.
+// Likewise for the history: every other file of the run. Asked before the
+// history is read, so a history that names another file is never read as one.
 const Text* historyOverwrites();

@@ -91,18 +91,27 @@ with tempfile.TemporaryDirectory() as scratch:
     if (folder / "history.csv").read_bytes() != before:
         fail("a listing without a title changed the history")
 
-    # Files this program did not write: refused, and nothing changes.
+    # Files this program did not write: refused, and nothing changes; the
+    # message says what a history needs there.
+    rows_before = 1 + 3 * len(names)
     bad_files = [
-        ("wrong header", b"turn,title,id,name\r\n1,T,1,A,1,1,1\r\n", 1),
-        ("a row that does not parse", before + b"4,T,1,A,yes,1,1\r\n", 1 + 3 * len(names) + 1),
-        ("a turn that skips", before + b"5,Turn 5,1,A,1,1,1\r\n", 1 + 3 * len(names) + 1),
-        ("a lone LF", before.replace(b"\r\n", b"\n", 1), 1),
-        ("an open quote", before + b'4,"Turn 4,1,A,1,1,1\r\n', 1 + 3 * len(names) + 1),
+        ("wrong header", b"turn,title,id,name\r\n1,T,1,A,1,1,1\r\n", 1,
+         "not the header of a history, which is turn,title,id,name,alive,planets,production"),
+        ("a row that does not parse", before + b"4,T,1,A,yes,1,1\r\n", rows_before + 1,
+         "the alive field is not a number it can be"),
+        ("a turn that skips", before + b"5,Turn 5,1,A,1,1,1\r\n", rows_before + 1, "turn 5 after turn 3"),
+        ("a turn with two titles", before + b"3,Turn 4,1,A,1,1,1\r\n", rows_before + 1,
+         "another title than the other rows of turn 3"),
+        ("an open quote", before + b'4,"Turn 4,1,A,1,1,1\r\n', rows_before + 1,
+         "not a row of a history, which has 7 fields"),
+        ("a row after a blank line", before + b"\r\n4,Turn 4,1,A,1,1,1\r\n", rows_before + 2,
+         "a row after a blank line"),
         # The index remembers the history the last run wrote; a file of the
         # same size with other bytes is checked row by row all the same.
-        ("an edited row of the same size", before.replace(b"\r\n2,", b"\r\nX,", 1), 1 + len(names) + 1),
+        ("an edited row of the same size", before.replace(b"\r\n2,", b"\r\nX,", 1), 1 + len(names) + 1,
+         "the turn field"),
     ]
-    for name, content, line in bad_files:
+    for name, content, line, reason in bad_files:
         (folder / "history.csv").write_bytes(content)
         files = {p.name: p.read_bytes() for p in folder.iterdir()}
         result = run(folder, b"Turn 9", rows)
@@ -111,10 +120,34 @@ with tempfile.TemporaryDirectory() as scratch:
         console = result.stdout.decode("cp437")
         if result.returncode != 1 or not console.endswith("Error in reading history.csv\r\nAborting...\r\n"):
             fail(f"{name}: status {result.returncode}, console ends {console[-60:]!r}")
-        if f"history.csv: line {line}:" not in result.stderr.decode():
-            fail(f"{name}: standard error {result.stderr.decode()!r}, expected line {line}")
+        if f"history.csv: line {line}: {reason}" not in result.stderr.decode():
+            fail(f"{name}: standard error {result.stderr.decode()!r}, expected line {line}: {reason}")
         if files != files_after:
             fail(f"{name}: a file changed")
+
+    # Files a spreadsheet or an editor saved, all valid CSV: read as the
+    # file this program wrote, and rewritten in its own form.
+    (folder / "history.csv").write_bytes(before)
+    run(folder, b"Turn 4", rows)
+    reference = (folder / "history.csv").read_bytes()
+    quoted = io.StringIO(newline="")
+    csv.writer(quoted, quoting=csv.QUOTE_ALL, lineterminator="\r\n").writerows(
+        csv.reader(io.StringIO(before.decode("utf-8"), newline="")))
+    saved_files = [
+        ("LF line ends", before.replace(b"\r\n", b"\n")),
+        ("CR line ends", before.replace(b"\r\n", b"\r")),
+        ("a byte order mark", b"\xef\xbb\xbf" + before),
+        ("blank lines at the end", before + b"\r\n\n\r\n"),
+        ("no line end on the last line", before[:-2]),
+        ("every field quoted", quoted.getvalue().encode("utf-8")),
+    ]
+    for name, content in saved_files:
+        (folder / "history.csv").write_bytes(content)
+        result = run(folder, b"Turn 4", rows)
+        if result.returncode != 0:
+            fail(f"{name}: status {result.returncode}: {result.stderr.decode()!r}")
+        elif (folder / "history.csv").read_bytes() != reference:
+            fail(f"{name}: not rewritten as this program writes a history")
 
 for line in failures:
     print(line)
