@@ -281,6 +281,9 @@ bool copyHistory(const Text& path, long long count, TextFile& file) {
         count -= take;
     }
     bool whole = count == 0 && !ioFailurePending();
+    // A read file that fails to close lost nothing: that failure must not
+    // stay pending and silently stop the rows that follow.
     closeFile(historyFile);
+    dropFailureOfReadFile();
     return whole;
 }

@@ -22,8 +22,16 @@ bool startsWith(const std::string& text, const std::string& head) {
 }
 
 // The targets of the run's files, by their number in the temporary names:
-// the index first, then the plain and the ANSI report.
-const char* const targets[] = {"players.idx", "ranking.txt", "ranking.ans"};
+// the index first, then the plain and the ANSI report, then the history.
+const char* const targets[] = {"players.idx", "ranking.txt", "ranking.ans", "history.csv"};
+constexpr int targetCount = 4;
+
+// The runs: on the example's index, on none, and on the example's index
+// with a history of one turn that the run adds its turn to.
+enum Variant { exampleIndex, freshIndex, withHistory };
+
+const char oldHistory[] = "turn,title,id,name,alive,planets,production\r\n"
+                          "1,Turn 47,1,Hegemony of Vael,1,27,16020\r\n";
 
 // The file number in a temporary's name ".stelvix-<pid>-<n>.tmp", or -1.
 int temporaryNumber(const std::string& path) {
@@ -40,7 +48,7 @@ struct Expectation {
     std::string message; // for a stop: the line before "Aborting..."
 };
 
-class FaultInjection : public ::testing::TestWithParam<bool> {
+class FaultInjection : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         startFolder = std::filesystem::current_path();
@@ -55,7 +63,16 @@ protected:
         std::filesystem::current_path(startFolder);
     }
     bool freshIndex() const {
-        return GetParam();
+        return GetParam() == Variant::freshIndex;
+    }
+    bool withHistory() const {
+        return GetParam() == Variant::withHistory;
+    }
+    std::vector<std::string> arguments() const {
+        if (withHistory()) {
+            return {"kyvorath.cfg", "--history=history.csv"};
+        }
+        return {"kyvorath.cfg"};
     }
     // The folder before every run: old reports, and the old index or none.
     void layOut() {
@@ -69,10 +86,21 @@ protected:
         if (!freshIndex()) {
             folder.write("players.idx", oldIndex);
         }
+        if (withHistory()) {
+            folder.write("history.csv", oldHistory);
+        }
     }
     std::string old(int number) const {
-        return number == 0 ? (freshIndex() ? "" : oldIndex)
-                           : (number == 1 ? "old plain report" : "old ANSI report");
+        switch (number) {
+        case 0:
+            return freshIndex() ? "" : oldIndex;
+        case 1:
+            return "old plain report";
+        case 2:
+            return "old ANSI report";
+        default:
+            return withHistory() ? oldHistory : "";
+        }
     }
     // What a failure of operation n (counted from 1) of the reference run does.
     Expectation expect(const std::vector<OperationRecord>& log, std::size_t n) const {
@@ -100,7 +128,12 @@ protected:
                        ? Expectation{Outcome::losesNothing, ""}
                        : Expectation{Outcome::stops, "Error in reading players.idx"};
         }
-        if (op.path == "players.idx.lock" || op.path == ".") {
+        if (op.path == "history.csv") {
+            // A read file that fails to close lost nothing.
+            return op.kind == Operation::close ? Expectation{Outcome::losesNothing, ""}
+                                               : Expectation{Outcome::stops, "Error in reading history.csv"};
+        }
+        if (op.path == "players.idx.lock" || op.path == "history.csv.lock" || op.path == ".") {
             // Without a lock the run goes on; the folder scan and the
             // folder sync cost nothing but a warning for a failed sync.
             return op.path == "." && op.kind == Operation::sync ? Expectation{Outcome::warns, ""}
@@ -123,12 +156,12 @@ protected:
 TEST_P(FaultInjection, EveryFailingOperationEndsTheRunSafely) {
     layOut();
     countAllOperations(0);
-    RunResult reference = runProgram({"kyvorath.cfg"});
+    RunResult reference = runProgram(arguments());
     stopCounting();
     ASSERT_EQ(reference.status, 0) << reference.console;
     const std::vector<OperationRecord> operations = operationLog();
-    std::string fresh[3];
-    for (int i = 0; i < 3; ++i) {
+    std::string fresh[targetCount];
+    for (int i = 0; i < targetCount; ++i) {
         fresh[i] = folder.read(targets[i]);
     }
     std::set<Operation> kinds;
@@ -140,9 +173,13 @@ TEST_P(FaultInjection, EveryFailingOperationEndsTheRunSafely) {
         }
     }
     ASSERT_EQ(kinds.size(), 6u); // open, read, write, close, sync, rename all occur
-    ASSERT_EQ(renameOrder, (std::vector<int>{1, 2, 0})); // the reports, then the index
-    const std::set<std::string> allowed = {"kyvorath.cfg", "scores.lst", "players.idx",
-                                           "players.idx.lock", "ranking.txt", "ranking.ans"};
+    // The reports, then the index and the history, which are synced.
+    ASSERT_EQ(renameOrder, withHistory() ? (std::vector<int>{1, 2, 0, 3}) : (std::vector<int>{1, 2, 0}));
+    std::set<std::string> allowed = {"kyvorath.cfg", "scores.lst", "players.idx",
+                                     "players.idx.lock", "ranking.txt", "ranking.ans"};
+    if (withHistory()) {
+        allowed.insert({"history.csv", "history.csv.lock"});
+    }
 
     int renames = 0;
     for (std::size_t n = 1; n <= operations.size(); ++n) {
@@ -152,7 +189,7 @@ TEST_P(FaultInjection, EveryFailingOperationEndsTheRunSafely) {
         Expectation expected = expect(operations, n);
         layOut();
         countAllOperations(static_cast<int>(n));
-        RunResult result = runProgram({"kyvorath.cfg"});
+        RunResult result = runProgram(arguments());
         stopCounting();
         if (expected.outcome == Outcome::stops) {
             EXPECT_EQ(result.status, 1);
@@ -165,7 +202,7 @@ TEST_P(FaultInjection, EveryFailingOperationEndsTheRunSafely) {
             // Before the commit nothing changes; a rename at the commit
             // leaves the files renamed before it new.
             int renamedBefore = op.kind == Operation::rename ? renames++ : 0;
-            for (int i = 0; i < 3; ++i) {
+            for (int i = 0; i < targetCount; ++i) {
                 bool renamed = false;
                 for (int k = 0; k < renamedBefore; ++k) {
                     renamed = renamed || renameOrder[static_cast<std::size_t>(k)] == i;
@@ -180,6 +217,7 @@ TEST_P(FaultInjection, EveryFailingOperationEndsTheRunSafely) {
             EXPECT_EQ(result.console, reference.console);
             EXPECT_EQ(folder.read("ranking.txt"), fresh[1]);
             EXPECT_EQ(folder.read("ranking.ans"), fresh[2]);
+            EXPECT_EQ(folder.read("history.csv"), fresh[3]);
             std::string index = folder.read("players.idx");
             if (expected.outcome == Outcome::dropsTrailer) {
                 EXPECT_EQ(index, fresh[0].substr(0, fresh[0].find("---\r\n") + 5));
@@ -194,7 +232,13 @@ TEST_P(FaultInjection, EveryFailingOperationEndsTheRunSafely) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, FaultInjection, ::testing::Values(false, true),
-                         [](const auto& instance) { return instance.param ? "FreshIndex" : "ExampleIndex"; });
+std::string variantName(const ::testing::TestParamInfo<int>& variant) {
+    const char* const variantNames[] = {"ExampleIndex", "FreshIndex", "WithHistory"};
+    return variantNames[variant.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, FaultInjection,
+                         ::testing::Values(Variant::exampleIndex, Variant::freshIndex, Variant::withHistory),
+                         variantName);
 
 } // namespace

@@ -71,11 +71,37 @@ TEST(TextFile, ReadsLinesAndNumbersAsTheRulesSay) {
         {"out of range", "2147483648\r\n", "N", {"0"}, true},
         {"LF-only numbers", "1\n2\n", "NN", {"1", "2"}, false},
         {"CR-only numbers", "1\r2\r", "NN", {"1", "2"}, false},
+        // The CR is the last byte of the first 64 KiB block, its LF the first of the next.
+        {"CR LF across the block", std::string(fileBufferSize - 1, 'a') + "\r\nb", "LLL",
+         {std::string(255, 'a'), "b", "<none>"}, false},
+        {"CR LF across the block before a number", std::string(fileBufferSize - 1, '\r') + "\r\n7\r\n", "N",
+         {"7"}, false},
     };
     for (const ReadCase& c : cases) {
         bool failed = false;
         EXPECT_EQ(readScript(c.content, c.script, failed), c.seen) << c.name;
         EXPECT_EQ(failed, c.failed) << c.name;
+    }
+}
+
+// The line a malformed number is reported on, after blank lines of each kind.
+TEST(TextFile, AMalformedNumberIsNamedByItsOwnLine) {
+    const struct {
+        const char* content;
+        int line;
+    } cases[] = {
+        {"x\r\n", 1},
+        {"\r\n\r\n\r\n  x1\r\n", 4},
+        {"\n\n x\n", 3},
+        {"\r\r\rx\r", 4},
+        {"\r\n \t \r\n5 x\r\nbad\r\n", 4},
+    };
+    for (const auto& c : cases) {
+        bool failed = false;
+        std::string script = std::string(c.content).find("5 x") != std::string::npos ? "NN" : "N";
+        readScript(c.content, script, failed);
+        EXPECT_TRUE(failed) << c.content;
+        EXPECT_EQ(invalidNumberLine(), c.line) << c.content;
     }
 }
 

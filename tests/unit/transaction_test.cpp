@@ -3,6 +3,7 @@
 #include "transaction_fixture.hpp"
 
 #include <filesystem>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,51 @@ TEST_F(Transaction, ReplacesFilesOnlyAtTheCommit) {
     };
     EXPECT_TRUE(endsWith(renamed[0], "-1.tmp")) << renamed[0]; // file 1, the report
     EXPECT_TRUE(endsWith(renamed[1], "-0.tmp")) << renamed[1]; // file 0, the index
+}
+
+// Temporaries are named ".stelvix-<process>-<file>.tmp" beside their target.
+TEST_F(Transaction, NamesTemporariesByProcessAndFile) {
+    ASSERT_TRUE(stage(folder.path("index"), "new", true));
+    ASSERT_TRUE(stage(folder.path("report"), "new"));
+    std::vector<std::string> expected = {".stelvix-" + std::to_string(::getpid()) + "-0.tmp",
+                                         ".stelvix-" + std::to_string(::getpid()) + "-1.tmp"};
+    std::vector<std::string> temporaries;
+    for (const std::string& name : folder.names()) {
+        if (name.rfind(".stelvix-", 0) == 0) {
+            temporaries.push_back(name);
+        }
+    }
+    EXPECT_EQ(temporaries, expected);
+}
+
+// A name another user holds at the next temporary number costs nothing:
+// the number after it is tried.
+TEST_F(Transaction, PassesOverATemporaryNameThatIsTaken) {
+    std::string taken = ".stelvix-" + std::to_string(::getpid()) + "-0.tmp";
+    folder.write(taken, "someone else's");
+    EXPECT_TRUE(replaceWith(folder.path("index"), "new"));
+    EXPECT_EQ(folder.read("index"), "new");
+    EXPECT_EQ(folder.read(taken), "someone else's");
+}
+
+// Each folder that holds a file of the run is synced, however alike their
+// names ("d" is not the folder of "dd/file").
+TEST_F(Transaction, SyncsEveryFolderOfTheRun) {
+    std::filesystem::create_directory(folder.path("d"));
+    std::filesystem::create_directory(folder.path("dd"));
+    ASSERT_TRUE(stage(folder.path("d/index"), "new", true));
+    ASSERT_TRUE(stage(folder.path("dd/report"), "new"));
+    ASSERT_TRUE(stage(folder.path("d/other"), "new"));
+    countOperations(0, Operation::sync);
+    EXPECT_EQ(commitRunFiles(), -1);
+    stopCounting();
+    std::vector<std::string> synced;
+    for (const OperationRecord& op : operationLog()) {
+        if (op.path.back() == '/') {
+            synced.push_back(op.path);
+        }
+    }
+    EXPECT_EQ(synced, (std::vector<std::string>{folder.path("d/"), folder.path("dd/")}));
 }
 
 TEST_F(Transaction, AbandonedFilesLeaveTheTargetsAndNoTemporary) {
