@@ -130,8 +130,16 @@ int realIsTerminal(int fd) {
     return ::ioctl(fd, TCGETS, &settings) == 0 ? 1 : 0;
 }
 
+// Neither changes while the program runs: each is asked once. (Plain
+// variables: a guarded local static would bring in the C++ runtime.)
+long processIdSeen = -1;
+long long userIdSeen = -1;
+
 long realProcessId() {
-    return static_cast<long>(::getpid());
+    if (processIdSeen < 0) {
+        processIdSeen = static_cast<long>(::getpid());
+    }
+    return processIdSeen;
 }
 
 int realClockSecond() {
@@ -185,7 +193,10 @@ void realExitProcess(int code) {
 }
 
 std::uint32_t realUserId() {
-    return static_cast<std::uint32_t>(::geteuid());
+    if (userIdSeen < 0) {
+        userIdSeen = static_cast<long long>(::geteuid());
+    }
+    return static_cast<std::uint32_t>(userIdSeen);
 }
 
 int realFolderWritable(const char* path) {

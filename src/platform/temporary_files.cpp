@@ -96,18 +96,21 @@ bool makeTemporaryPath(char (&path)[pathCapacity], const char* target, int numbe
     return joinPath(path, target, keep, suffix);
 }
 
-int replaceFailure(const char* target) {
+int folderReplaceFailure(const char* target, bool& sticky) {
     char folder[pathCapacity];
     folderOf(target, folder);
+    sticky = false;
     if (systemCalls.folderWritable(folder) != 0) {
         return errno;
     }
-    FileStatus folderStatus;
-    FileStatus old;
+    FileStatus status;
     constexpr unsigned stickyBit = 01000;
-    if (systemCalls.pathStatus(folder, &folderStatus) == 0 && (folderStatus.permissions & stickyBit) != 0 &&
-        systemCalls.linkStatus(target, &old) == 0 && old.owner != systemCalls.userId()) {
-        return foreignFileFailure;
-    }
+    sticky = systemCalls.pathStatus(folder, &status) == 0 && (status.permissions & stickyBit) != 0;
     return 0;
+}
+
+int foreignTargetFailure(const char* target) {
+    FileStatus old;
+    bool foreign = systemCalls.linkStatus(target, &old) == 0 && old.owner != systemCalls.userId();
+    return foreign ? foreignFileFailure : 0;
 }

@@ -15,8 +15,12 @@ void removeStaleTemporaries(const char* target);
 // does not fit.
 bool makeTemporaryPath(char (&path)[pathCapacity], const char* target, int number);
 
-// 0 when a rename can replace the target: its folder writable, and in a
-// folder with the sticky bit the target absent or the run's user's own
-// (foreignFileFailure otherwise), so a commit never stops half way on
-// another user's file. Else the failure code.
-int replaceFailure(const char* target);
+// Whether renames can replace files in the target's folder: 0 when the
+// folder is writable, else the failure code; sticky tells whether the
+// folder has the sticky bit, where only the run's user's own files may be
+// replaced.
+int folderReplaceFailure(const char* target, bool& sticky);
+// In a sticky folder: 0 when the target is absent or the run's user's own,
+// else foreignFileFailure, so a commit never stops half way on another
+// user's file.
+int foreignTargetFailure(const char* target);

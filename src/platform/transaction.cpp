@@ -48,14 +48,18 @@ bool sameFolder(const RunFile& a, const RunFile& b) {
            std::memcmp(a.targetPath, b.targetPath, length) == 0;
 }
 
-// Whether an earlier file of the run lies in the same folder as this one.
-bool folderSeenBefore(int number) {
+// The first earlier file of the run in the same folder as this one, or -1.
+int earlierInFolder(int number) {
     for (int earlier = 0; earlier < number; ++earlier) {
         if (sameFolder(runFiles[number], runFiles[earlier])) {
-            return true;
+            return earlier;
         }
     }
-    return false;
+    return -1;
+}
+
+bool folderSeenBefore(int number) {
+    return earlierInFolder(number) >= 0;
 }
 
 // Creates the temporary under the first free name; O_EXCL keeps us off
@@ -110,15 +114,27 @@ void openInPlace(RunFile& run) {
     }
 }
 
-// The first file whose rename cannot be made, or -1.
+// The first file whose rename cannot be made, or -1. Each folder is asked
+// once, however many of the run's files it holds.
 int firstUnreplaceable() {
+    bool sticky[maxRunFiles] = {};
     for (int i = 0; i < runFileCount; ++i) {
-        if (runFiles[i].inPlace) {
+        RunFile& run = runFiles[i];
+        if (run.inPlace) {
             continue;
         }
-        int code = replaceFailure(runFiles[i].targetPath);
+        int earlier = earlierInFolder(i);
+        int code = 0;
+        if (earlier < 0) {
+            code = folderReplaceFailure(run.targetPath, sticky[i]);
+        } else {
+            sticky[i] = sticky[earlier];
+        }
+        if (code == 0 && sticky[i]) {
+            code = foreignTargetFailure(run.targetPath);
+        }
         if (code != 0) {
-            failTextFile(runFiles[i].file, code);
+            failTextFile(run.file, code);
             return i;
         }
     }

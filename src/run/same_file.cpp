@@ -35,7 +35,10 @@ void identifyLock(RunPath which, LockedFile lock) {
     Text& text = lockTexts[static_cast<int>(lock)];
     text = textOf(lockPath(lock));
     paths[which] = &text;
-    identifyPath(identities[which], lockPath(lock));
+    identities[which].comparable = false;
+    if (text.length > 0) {
+        identifyPath(identities[which], lockPath(lock));
+    }
 }
 
 } // namespace
