@@ -2,7 +2,7 @@
 #include "memory_files.hpp"
 
 #include "fake_system.hpp"
-#include "platform/system.hpp"
+#include "os/system.hpp"
 #include "run/run_ranking.hpp"
 
 #include <cerrno>

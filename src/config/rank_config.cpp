@@ -2,8 +2,8 @@
 // tables, and the colours of the ANSI report.
 #include "config/rank_config.hpp"
 
-#include "platform/abort_run.hpp"
-#include "platform/text_file.hpp"
+#include "io/abort_run.hpp"
+#include "io/text_file.hpp"
 
 RankConfig rankConfig;
 

@@ -2,9 +2,9 @@
 // report file and the console; escape sequences go to the ANSI file alone.
 #include "report/report_writer.hpp"
 
-#include "platform/console.hpp"
-#include "platform/text_file.hpp"
-#include "platform/transaction.hpp"
+#include "io/console.hpp"
+#include "io/text_file.hpp"
+#include "io/transaction.hpp"
 #include "report/color_palette.hpp"
 #include "support/copy.hpp"
 

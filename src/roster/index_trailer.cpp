@@ -1,8 +1,10 @@
 // The trailer after the index's "---" line.
 #include "roster/index_trailer.hpp"
 
-#include "roster/history_file.hpp"
 #include "roster/player_table.hpp"
+
+HistoryCache historyCache;
+HistoryCache plannedHistory;
 
 namespace {
 
@@ -67,18 +69,6 @@ void writeHex(TextFile& file, std::uint64_t value) {
     writeBytes(file, digits, fingerprintDigits);
 }
 
-// Whether a history of this size could hold that many turns, the last one
-// starting there: the header line first, every turn at least one row of
-// at least "1,,0,,0,0,0" and its line end. A damaged or forged line is
-// dropped, and the history is then read row by row.
-bool plausibleHistory(long long size, long long turn, long long turnStart) {
-    constexpr long long headerLine = static_cast<long long>(sizeof historyHeader - 1) + 2;
-    constexpr long long shortestRow = 13;
-    constexpr long long maxTurn = 1000000000;
-    return turn >= 1 && turn <= maxTurn && turnStart >= headerLine && turnStart < size &&
-           turn * shortestRow <= size - headerLine && size - turnStart >= shortestRow;
-}
-
 // "history <size> <fingerprint> <turn> <turn start> <title fingerprint>".
 void readHistoryLine(TextFile& file) {
     historyCache = {};
@@ -111,7 +101,9 @@ void readHistoryLine(TextFile& file) {
         numbers[field] = static_cast<long long>(value);
         at = end + 1;
     }
-    if (field == 5 && at >= line.length && plausibleHistory(numbers[0], numbers[2], numbers[3])) {
+    // A turn past any a history can hold would not survive the cast.
+    constexpr long long maxTurn = 1000000000;
+    if (field == 5 && at >= line.length && numbers[2] <= maxTurn) {
         historyCache = {true, numbers[0], static_cast<std::uint64_t>(numbers[1]), static_cast<int>(numbers[2]),
                         numbers[3], static_cast<std::uint64_t>(numbers[4])};
     }

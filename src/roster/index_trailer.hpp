@@ -4,9 +4,28 @@
 // the index stops at "---", so readers that know no trailer never see it.
 #pragma once
 
-#include "platform/text_file.hpp"
+#include "io/text_file.hpp"
 
 #include <cstdint>
+
+// What the run that last wrote the history knew of it, kept in the index's
+// trailer: when the file still has that size and fingerprint, it is the
+// file that run wrote, and it need not be checked row by row again.
+struct HistoryCache {
+    bool present;
+    long long size;
+    std::uint64_t print;
+    int lastTurn;
+    long long lastTurnStart;
+    std::uint64_t lastTitlePrint;
+};
+
+// What the index's trailer said of the history, and what this run's
+// trailer will say of the history it writes. The history checks the
+// numbers against the file before it trusts them.
+extern HistoryCache historyCache;
+extern HistoryCache plannedHistory;
+
 
 // Reads a trailer from where the index's "---" line left the file. A
 // missing, foreign or malformed trailer is simply not there; no failure is

@@ -2,10 +2,10 @@
 // the previous run, three lines an empire, closed by a line "---".
 #include "roster/player_index.hpp"
 
-#include "platform/abort_run.hpp"
-#include "platform/console.hpp"
-#include "platform/text_file.hpp"
-#include "platform/transaction.hpp"
+#include "io/abort_run.hpp"
+#include "io/console.hpp"
+#include "io/text_file.hpp"
+#include "io/transaction.hpp"
 #include "roster/index_trailer.hpp"
 #include "roster/player_table.hpp"
 

@@ -1,8 +1,8 @@
 // Import of the game's fixed-column score listing into the player table.
 #include "roster/score_listing.hpp"
 
-#include "platform/abort_run.hpp"
-#include "platform/text_file.hpp"
+#include "io/abort_run.hpp"
+#include "io/text_file.hpp"
 #include "roster/player_index.hpp"
 #include "roster/player_table.hpp"
 #include "roster/slot_names.hpp"

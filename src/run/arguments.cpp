@@ -1,9 +1,8 @@
 // Sorts the command-line words into switches and plain arguments.
 #include "run/arguments.hpp"
 
-#include "platform/paths.hpp"
-#include "platform/program.hpp"
-#include "platform/system.hpp"
+#include "io/paths.hpp"
+#include "io/program.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -28,14 +27,13 @@ namespace {
 // An absolute path to something that is not a folder names a file; any
 // other word beginning with "/" stays a switch, as it always was.
 bool namesFile(const char* argument) {
-    FileStatus status;
-    bool found = systemCalls.pathStatus(argument, &status) == 0;
-    if (found && status.kind != FileKind::folder) {
+    int failure = fileAtPathFailure(argument);
+    if (failure == 0) {
         return true;
     }
     if (unusedPathWord.length == 0 && std::memchr(argument + 1, '/', std::strlen(argument + 1)) != nullptr) {
         appendLiteral(unusedPathWord, argument);
-        unusedPathFailure = found ? EISDIR : errno;
+        unusedPathFailure = failure;
     }
     return false;
 }

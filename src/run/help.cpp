@@ -1,8 +1,8 @@
 // The texts the program prints without a run.
 #include "run/help.hpp"
 
-#include "platform/console.hpp"
-#include "platform/program.hpp"
+#include "io/console.hpp"
+#include "io/program.hpp"
 #include "run/arguments.hpp"
 #include "support/version.hpp"
 

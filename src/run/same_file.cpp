@@ -2,8 +2,8 @@
 #include "run/same_file.hpp"
 
 #include "config/rank_config.hpp"
-#include "platform/file_identity.hpp"
-#include "platform/run_lock.hpp"
+#include "io/file_identity.hpp"
+#include "io/run_lock.hpp"
 #include "run/arguments.hpp"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 #include "fuzz_support.hpp"
 
 #include "config/rank_config.hpp"
-#include "platform/text_file.hpp"
+#include "io/text_file.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // to the same table.
 #include "fuzz_support.hpp"
 
-#include "platform/transaction.hpp"
+#include "io/transaction.hpp"
 
 #include "config/rank_config.hpp"
 #include "roster/player_index.hpp"

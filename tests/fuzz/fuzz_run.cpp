@@ -6,11 +6,11 @@
 // on its own index and the same listing writes the same reports.
 #include "fuzz_support.hpp"
 
-#include "platform/transaction.hpp"
+#include "io/transaction.hpp"
 
 #include "config/rank_config.hpp"
-#include "platform/console.hpp"
-#include "platform/text_file.hpp"
+#include "io/console.hpp"
+#include "io/text_file.hpp"
 #include "roster/player_index.hpp"
 #include "roster/player_table.hpp"
 

@@ -1,7 +1,7 @@
 // A fake operating system behind the seam.
 #include "fake_system.hpp"
 
-#include "platform/system.hpp"
+#include "os/system.hpp"
 
 #include <cerrno>
 #include <csetjmp>
@@ -146,8 +146,8 @@ int fakeRename(const char* from, const char* to) {
     return realSystemCalls.rename(from, to);
 }
 
-int fakeIsTerminal(int) {
-    return 0;
+ConsoleKind fakeConsoleKind(int) {
+    return ConsoleKind::file;
 }
 
 int fakeFileStatus(int fd, FileStatus* status) {
@@ -188,7 +188,7 @@ FakeSystem::FakeSystem() {
     systemCalls.close = fakeClose;
     systemCalls.sync = fakeSync;
     systemCalls.rename = fakeRename;
-    systemCalls.isTerminal = fakeIsTerminal;
+    systemCalls.consoleKind = fakeConsoleKind;
     systemCalls.fileStatus = fakeFileStatus;
     systemCalls.clockSecond = fakeClockSecond;
     systemCalls.pause = fakePause;

@@ -2,9 +2,9 @@
 #include "harness.hpp"
 
 #include "config/rank_config.hpp"
-#include "platform/alarm.hpp"
-#include "platform/console.hpp"
-#include "platform/text_file.hpp"
+#include "io/alarm.hpp"
+#include "io/console.hpp"
+#include "io/text_file.hpp"
 #include "run/run_ranking.hpp"
 
 namespace {

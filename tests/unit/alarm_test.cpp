@@ -1,7 +1,7 @@
 // The clock test and the alarm's timing against a fake clock.
-#include "platform/alarm.hpp"
+#include "io/alarm.hpp"
 
-#include "platform/system.hpp"
+#include "os/system.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // replaced with counting ones, and whole runs, failures included, are
 // driven in-process with real files.
 #include "harness.hpp"
-#include "platform/system.hpp"
+#include "os/system.hpp"
 #include "run/run_ranking.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Sorting the command line into switches and plain arguments.
 #include "run/arguments.hpp"
 
-#include "platform/program.hpp"
+#include "io/program.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Fields of the history as a spreadsheet meets them: a title or a name
 // that a spreadsheet would run as a formula is written with an apostrophe
 // in front, and reading the row back takes exactly that apostrophe off.
-#include "roster/history_file.hpp"
-#include "roster/history_row.hpp"
+#include "history/history_file.hpp"
+#include "history/history_row.hpp"
 
 #include <gtest/gtest.h>
 

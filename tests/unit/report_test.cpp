@@ -5,9 +5,9 @@
 
 #include "config/rank_config.hpp"
 #include "harness.hpp"
-#include "platform/console.hpp"
-#include "platform/text_file.hpp"
-#include "platform/transaction.hpp"
+#include "io/console.hpp"
+#include "io/text_file.hpp"
+#include "io/transaction.hpp"
 #include "roster/player_table.hpp"
 #include "roster/score_listing.hpp"
 

@@ -3,7 +3,7 @@
 #include "roster/player_table.hpp"
 #include "roster/score_listing.hpp"
 
-#include "platform/transaction.hpp"
+#include "io/transaction.hpp"
 
 #include "harness.hpp"
 

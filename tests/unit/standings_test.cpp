@@ -1,6 +1,6 @@
 // Places and movement for the published page and document: the current
 // places follow the tables, the last places the same rules on last values.
-#include "report/standings.hpp"
+#include "publish/standings.hpp"
 
 #include "files.hpp"
 

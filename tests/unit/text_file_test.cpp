@@ -1,5 +1,5 @@
 // Text files: line and number reading, and the pending failure they share.
-#include "platform/text_file.hpp"
+#include "io/text_file.hpp"
 
 #include "harness.hpp"
 

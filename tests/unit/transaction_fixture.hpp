@@ -2,7 +2,7 @@
 // and files staged and committed through the transaction.
 #pragma once
 
-#include "platform/transaction.hpp"
+#include "io/transaction.hpp"
 
 #include "harness.hpp"
 

@@ -1,7 +1,7 @@
 // The Win32 system layer through the seam: the POSIX behaviour the rest of
 // the program relies on, from Windows calls.
-#include "platform/program.hpp"
-#include "platform/system.hpp"
+#include "io/program.hpp"
+#include "os/system.hpp"
 
 #include "transaction_fixture.hpp"
 
@@ -20,23 +20,15 @@ std::vector<std::string> folderNames(const std::string& folder) {
     std::vector<std::string> names;
     int fd = systemCalls.open(folder.c_str(), O_RDONLY | O_DIRECTORY, 0);
     EXPECT_GE(fd, 0);
-    // A small buffer, so the scan takes several calls.
-    alignas(8) char entries[96];
-    long got;
-    while ((got = systemCalls.folderEntries(fd, entries, sizeof entries)) > 0) {
-        for (long at = 0; at < got;) {
-            unsigned short length;
-            std::memcpy(&length, entries + at + 16, sizeof length);
-            names.push_back(entries + at + 19);
-            at += length;
-        }
+    const char* name;
+    while ((name = systemCalls.nextFolderEntry(fd)) != nullptr) {
+        names.push_back(name);
     }
-    EXPECT_EQ(got, 0);
     systemCalls.close(fd);
     return names;
 }
 
-TEST(WindowsSystem, ListsAFolderInTheLinuxEntryLayout) {
+TEST(WindowsSystem, ListsAFolderOneNameAtATime) {
     ScratchFolder folder;
     for (const char* name : {"first.txt", "a-rather-long-name-of-a-file-in-the-folder.lst", "z"}) {
         folder.write(name, "x");

@@ -1,0 +1,287 @@
+// The history: a CSV file with one row per empire per turn.
+#include "history/history_file.hpp"
+
+#include "io/abort_run.hpp"
+#include "io/program.hpp"
+#include "history/history_cache.hpp"
+#include "history/history_lines.hpp"
+#include "history/history_row.hpp"
+
+#include <cerrno>
+#include <cstring>
+
+HistorySummary historySummary;
+
+namespace {
+
+TextFile historyFile;
+
+// What went wrong on the line at fault, for the message.
+enum class Fault : std::uint8_t { none, header, shape, field, turn, title, blank, tooLong, unreadable };
+
+// Reads the file line by line: the header first, then the rows, each
+// checked against the turn before it. Calls visit for the rows that start
+// before end. Offsets and fingerprints are those of the file as this
+// program writes it (CR LF, no byte order mark, quotes only where needed),
+// which a file it wrote is byte for byte; canonical says whether this one
+// is.
+struct Reading {
+    long long end;
+    void (*visit)(const HistoryRow& row, void* context);
+    void* context;
+    int line;
+    long long offset;
+    bool summarise;
+    bool canonical;
+    bool blankSeen;
+    Fault fault;
+    int faultField;
+    int turnBefore;
+};
+
+// The last turn's title, as the rows of that turn must repeat it.
+HistoryField lastTitle;
+
+bool sameTitle(FieldView a, const HistoryField& b) {
+    return a.length == b.length && std::memcmp(a.bytes, b.bytes, static_cast<std::size_t>(a.length)) == 0;
+}
+
+char canonicalLine[historyRowCapacity];
+
+// The header line, checked; the file's own bytes count as canonical when
+// they are the header as this program writes it.
+bool takeHeader(Reading& reading, const char* bytes, int length, LineEnd end) {
+    constexpr int headerLength = static_cast<int>(sizeof historyHeader - 1);
+    bool exact = length == headerLength && std::memcmp(bytes, historyHeader, sizeof historyHeader - 1) == 0;
+    if (!exact && !parseHeader(bytes, length)) {
+        reading.fault = Fault::header;
+        return false;
+    }
+    reading.canonical = reading.canonical && exact && end == LineEnd::crLf;
+    if (reading.summarise) {
+        feedFingerprint(historySummary.whole, reinterpret_cast<const unsigned char*>(historyHeader),
+                        sizeof historyHeader - 1);
+        feedFingerprint(historySummary.whole, reinterpret_cast<const unsigned char*>("\r\n"), 2);
+    }
+    reading.offset = headerLength + 2;
+    return true;
+}
+
+// Turns run 1, 2, 3 ... and the rows of a turn share its title.
+bool followsTurnBefore(Reading& reading, long long start, const Fingerprint& upToLine) {
+    int before = historySummary.lastTurn;
+    if (row.turn == before + 1) {
+        historySummary.lastTurn = row.turn;
+        copyView(lastTitle, views[1]);
+        historySummary.lastTitlePrint = titlePrint(lastTitle.bytes, lastTitle.length);
+        historySummary.lastTurnStart = start;
+        historySummary.beforeLastTurn = upToLine;
+        return true;
+    }
+    reading.turnBefore = before;
+    reading.fault = row.turn != before ? Fault::turn : sameTitle(views[1], lastTitle) ? Fault::none : Fault::title;
+    return reading.fault == Fault::none;
+}
+
+// One row: false when it is not a row of a history.
+bool takeRow(Reading& reading, const char* bytes, int length, LineEnd end) {
+    if (!parseRow(bytes, length)) {
+        reading.fault = rowFaultField() < 0 ? Fault::shape : Fault::field;
+        reading.faultField = rowFaultField();
+        return false;
+    }
+    int rowLength = formatHistoryRow(canonicalLine, row.turn, views[1], row.id, views[3], row.alive, row.planets,
+                                     row.production);
+    reading.canonical = reading.canonical && end == LineEnd::crLf && rowLength == length + 2 &&
+                        std::memcmp(canonicalLine, bytes, static_cast<std::size_t>(length)) == 0;
+    long long start = reading.offset;
+    reading.offset += rowLength;
+    if (reading.summarise) {
+        // The fingerprint of the file up to this row, in case a turn starts here.
+        Fingerprint upToLine = historySummary.whole;
+        feedFingerprint(historySummary.whole, reinterpret_cast<const unsigned char*>(canonicalLine),
+                        static_cast<std::size_t>(rowLength));
+        if (!followsTurnBefore(reading, start, upToLine)) {
+            return false;
+        }
+    }
+    if (reading.visit != nullptr && start < reading.end) {
+        copyView(row.title, views[1]);
+        copyView(row.name, views[3]);
+        reading.visit(row, reading.context);
+    }
+    return true;
+}
+
+// One line of the file. Blank lines may end it, as editors leave them.
+bool takeLine(const char* bytes, int length, LineEnd end, void* context) {
+    Reading& reading = *static_cast<Reading*>(context);
+    ++reading.line;
+    if (length == 0) {
+        reading.blankSeen = true;
+        reading.canonical = false;
+        return true;
+    }
+    if (reading.blankSeen) {
+        reading.fault = Fault::blank;
+        return false;
+    }
+    return reading.line == 1 ? takeHeader(reading, bytes, length, end) : takeRow(reading, bytes, length, end);
+}
+
+// Returns 0 when the whole file is a history, else the line at fault (-1
+// for a read failure, with code set).
+int readLines(const Text& path, Reading& reading, int& code) {
+    resetTextFile(historyFile);
+    openForReading(historyFile, path);
+    code = takeIoFailure();
+    if (code != 0) {
+        reading.fault = Fault::unreadable;
+        return -1;
+    }
+    reading.canonical = !skipLeadingBytes(historyFile, "\xEF\xBB\xBF");
+    LinesRead read = readCsvLines(historyFile, historyRowCapacity, takeLine, &reading);
+    code = takeIoFailure();
+    int fault = 0;
+    if (code != 0) {
+        reading.fault = Fault::unreadable;
+        fault = -1;
+    } else if (read == LinesRead::tooLong) {
+        reading.fault = Fault::tooLong;
+        fault = reading.line + 1;
+    } else if (read == LinesRead::refused) {
+        fault = reading.line;
+    } else if (reading.offset == 0) {
+        reading.fault = Fault::header; // an empty file has no header
+        fault = 1;
+    }
+    closeFile(historyFile);
+    dropFailureOfReadFile();
+    return fault;
+}
+
+// What the line at fault is, and what a history needs there.
+Text faultReason(const Text& path, const Reading& reading, int fault, int code) {
+    if (reading.fault == Fault::unreadable) {
+        return failureReason(path, code);
+    }
+    Text rest = textOf("line ");
+    appendNumber(rest, fault, 0);
+    switch (reading.fault) {
+    case Fault::header:
+        appendLiteral(rest, ": not the header of a history, which is ");
+        appendLiteral(rest, historyHeader);
+        break;
+    case Fault::field:
+        appendLiteral(rest, ": the ");
+        appendLiteral(rest, historyFieldNames[reading.faultField]);
+        appendLiteral(rest, " field is not a number it can be");
+        break;
+    case Fault::turn:
+        appendLiteral(rest, ": turn ");
+        appendNumber(rest, row.turn, 0);
+        appendLiteral(rest, " after turn ");
+        appendNumber(rest, reading.turnBefore, 0);
+        appendLiteral(rest, " (turns run 1, 2, 3 ...)");
+        break;
+    case Fault::title:
+        appendLiteral(rest, ": another title than the other rows of turn ");
+        appendNumber(rest, row.turn, 0);
+        break;
+    case Fault::blank:
+        appendLiteral(rest, ": a row after a blank line");
+        break;
+    case Fault::tooLong:
+        appendLiteral(rest, ": longer than a row of a history");
+        break;
+    default:
+        appendLiteral(rest, ": not a row of a history, which has 7 fields: ");
+        appendLiteral(rest, historyHeader);
+        break;
+    }
+    return joinReason(path, rest);
+}
+
+} // namespace
+
+std::uint64_t titlePrint(const char* bytes, int length) {
+    Fingerprint print;
+    startFingerprint(print);
+    feedFingerprint(print, reinterpret_cast<const unsigned char*>(bytes), static_cast<std::size_t>(length));
+    return fingerprintValue(print);
+}
+
+void loadHistory(const Text& path) {
+    historySummary = {};
+    if (matchesCache(path, historyFile)) {
+        historySummary.canonical = true;
+        return;
+    }
+    startFingerprint(historySummary.whole);
+    Reading reading = {};
+    reading.summarise = true;
+    int code = 0;
+    int fault = readLines(path, reading, code);
+    if (fault == -1 && isMissingFileFailure(code) && reading.line == 0) {
+        historySummary = {};
+        historySummary.canonical = true;
+        startFingerprint(historySummary.whole);
+        return; // no history yet
+    }
+    if (fault != 0) {
+        abortRun("Error in reading ", path, "", faultReason(path, reading, fault, code));
+    }
+    historySummary.exists = true;
+    historySummary.canonical = reading.canonical;
+    historySummary.size = reading.offset;
+}
+
+bool visitHistory(const Text& path, long long end, void (*visit)(const HistoryRow& row, void* context),
+                  void* context) {
+    Reading reading = {};
+    reading.end = end;
+    reading.visit = visit;
+    reading.context = context;
+    int code = 0;
+    return readLines(path, reading, code) == 0;
+}
+
+namespace {
+
+void writeRow(const HistoryRow& kept, void* context) {
+    int length = formatHistoryRow(canonicalLine, kept.turn, {kept.title.bytes, kept.title.length}, kept.id,
+                                  {kept.name.bytes, kept.name.length}, kept.alive, kept.planets, kept.production);
+    writeBytes(*static_cast<TextFile*>(context), canonicalLine, length);
+}
+
+} // namespace
+
+bool keepHistory(const Text& path, long long count, TextFile& file) {
+    if (historySummary.canonical) {
+        return copyHistory(path, count, file);
+    }
+    writeLiteral(file, historyHeader);
+    writeLineEnd(file);
+    return visitHistory(path, count, writeRow, &file) && !ioFailurePending();
+}
+
+bool copyHistory(const Text& path, long long count, TextFile& file) {
+    resetTextFile(historyFile);
+    openForReading(historyFile, path);
+    if (takeIoFailure() != 0) {
+        return false;
+    }
+    const char* bytes = nullptr;
+    int got;
+    while (count > 0 && (got = nextRawBytes(historyFile, bytes)) > 0) {
+        int take = got < count ? got : static_cast<int>(count);
+        writeBytes(file, bytes, take);
+        count -= take;
+    }
+    bool whole = count == 0 && !ioFailurePending();
+    // A read file that fails to close lost nothing: that failure must not
+    // stay pending and silently stop the rows that follow.
+    closeFile(historyFile);
+    dropFailureOfReadFile();
+    return whole;
+}

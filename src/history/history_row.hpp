@@ -1,0 +1,43 @@
+// One row of the history as a line of CSV: split into its seven fields,
+// quoted or not, and its numbers checked; and fields written as RFC 4180
+// wants them.
+#pragma once
+
+#include "io/text_file.hpp"
+#include "history/history_file.hpp"
+
+// A field where it lies: in the line, or in a decoded copy.
+struct FieldView {
+    const char* bytes;
+    int length;
+};
+
+inline constexpr int historyFields = 7;
+
+// The row the last parseRow read: its numbers, and views of all seven
+// fields, valid until the next call.
+extern HistoryRow row;
+extern FieldView views[historyFields];
+
+// The header's field names, in their order.
+extern const char* const historyFieldNames[historyFields];
+
+// Turns a line (without its CR LF) into the row's numbers; the title and
+// the name stay views. False when it is not a row of a history.
+bool parseRow(const char* bytes, int length);
+// The field the last parseRow refused (0 to 6), or -1 when the line did
+// not split into seven fields.
+int rowFaultField();
+// Whether a line (without its end) is the header, its fields quoted or not.
+bool parseHeader(const char* bytes, int length);
+
+// One row as this program writes it, with its CR LF, into out (at least
+// historyRowCapacity bytes); returns its length.
+int formatHistoryRow(char* out, int turn, FieldView title, int id, FieldView name, bool alive, std::int32_t planets,
+                     std::int32_t production);
+
+void copyView(HistoryField& field, FieldView view);
+
+// Takes off the apostrophe that formatCsvField writes before a title or a
+// name that a spreadsheet would run as a formula.
+void removeFormulaGuard(FieldView& field);

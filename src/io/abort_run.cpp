@@ -1,0 +1,113 @@
+// The one way a failed run ends.
+#include "io/abort_run.hpp"
+
+#include "io/alarm.hpp"
+#include "io/console.hpp"
+#include "io/program.hpp"
+#include "io/text_file.hpp"
+#include "io/transaction.hpp"
+
+namespace {
+
+// The empty paths a run can meet: four configuration lines, three options.
+constexpr int maxEmptyPathNames = 8;
+
+struct EmptyPathName {
+    const Text* path;
+    Text description;
+};
+
+EmptyPathName emptyPathNames[maxEmptyPathNames];
+int emptyPathNameCount = 0;
+
+const Text& shownPath(const Text& path) {
+    for (int i = 0; path.length == 0 && i < emptyPathNameCount; ++i) {
+        if (emptyPathNames[i].path == &path) {
+            return emptyPathNames[i].description;
+        }
+    }
+    return path;
+}
+
+} // namespace
+
+void nameEmptyPath(const Text& path, const Text& description) {
+    if (emptyPathNameCount < maxEmptyPathNames) {
+        emptyPathNames[emptyPathNameCount++] = {&path, description};
+    }
+}
+
+void forgetEmptyPathNames() {
+    emptyPathNameCount = 0;
+}
+
+Text shortenedInMiddle(const Text& text, int room) {
+    constexpr char ellipsis[] = "\xE2\x80\xA6";
+    constexpr int ellipsisLength = sizeof ellipsis - 1;
+    if (text.length <= room) {
+        return text;
+    }
+    Text shortened = textOf(ellipsis);
+    if (room > ellipsisLength) {
+        int head = (room - ellipsisLength) / 2;
+        int tail = room - ellipsisLength - head;
+        clearText(shortened);
+        appendBytes(shortened, text.bytes, head);
+        appendLiteral(shortened, ellipsis);
+        appendBytes(shortened, text.bytes + text.length - tail, tail);
+    }
+    return shortened;
+}
+
+Text joinReason(const Text& path, const Text& rest) {
+    Text reason = shortenedInMiddle(shownPath(path), maxText - 2 - rest.length);
+    appendLiteral(reason, ": ");
+    appendText(reason, rest);
+    return reason;
+}
+
+Text joinReason(const Text& path, const char* rest) {
+    return joinReason(path, textOf(rest));
+}
+
+Text failureReason(const Text& path, int code) {
+    Text rest;
+    clearText(rest);
+    if (code == invalidNumberFailure) {
+        appendLiteral(rest, "line ");
+        appendNumber(rest, invalidNumberLine(), 0);
+        appendLiteral(rest, ": \"");
+        appendText(rest, invalidNumberWord());
+        appendLiteral(rest, "\" is not a number");
+    } else {
+        appendLiteral(rest, failureText(code));
+    }
+    return joinReason(path, rest);
+}
+
+void abortRun(const char* lead, const Text& name, const Text& tail, const Text& reason) {
+    consoleWriteLiteral(lead);
+    consoleWriteText(name);
+    consoleWriteText(tail);
+    consoleLineEnd();
+    consoleWriteLiteral("Aborting...");
+    consoleLineEnd();
+    flushConsole();
+    abandonRunFiles();
+    writeErrorLine(reason.bytes, reason.length);
+    beep();
+    endProcess(exitFailure);
+}
+
+void abortRun(const char* lead, const Text& name, const char* tail, const Text& reason) {
+    abortRun(lead, name, textOf(tail), reason);
+}
+
+void abortSameFile(const char* lead, const Text& path, const Text& otherPath) {
+    Text tail = textOf(": same file as ");
+    appendText(tail, otherPath);
+    appendChar(tail, '.');
+    Text rest = textOf("same file as ");
+    appendText(rest, shortenedInMiddle(otherPath, maxText / 2));
+    abortRun(lead, path, tail, joinReason(path, rest));
+}

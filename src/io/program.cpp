@@ -1,0 +1,107 @@
+// Process services: the command line, the signals the run relies on,
+// standard error, and the stop of the program.
+#include "io/program.hpp"
+
+#include "io/console.hpp"
+#include "io/paths.hpp"
+#include "io/run_lock.hpp"
+#include "os/system.hpp"
+#include "io/transaction.hpp"
+
+#include <cstring>
+#include <initializer_list>
+
+namespace {
+
+constexpr int errorHandle = 2;
+
+int storedCount = 0;
+char** storedArguments = nullptr;
+bool outputClosed = false;
+
+void writeError(const char* bytes, std::size_t count) {
+    (void)systemCalls.write(errorHandle, bytes, count);
+}
+
+} // namespace
+
+void startPlatform(int argumentCount, char** arguments) {
+    constexpr int standardOutputBit = 2;
+    outputClosed = (systemCalls.guardStandardStreams() & standardOutputBit) != 0;
+    catchTerminationSignals(removeTemporariesNow);
+    storedCount = argumentCount > 1 ? argumentCount - 1 : 0;
+    storedArguments = arguments;
+}
+
+bool standardOutputWasClosed() {
+    return outputClosed;
+}
+
+const char* failureText(int code) {
+    switch (code) {
+    case foreignLinkFailure:
+        return "a link that belongs to another user in a shared folder";
+    case foreignFileFailure:
+        return "a file that belongs to another user in a shared folder";
+    case notRegularFailure:
+        return "not a regular file";
+    default:
+        return errorText(code);
+    }
+}
+
+int commandArgumentCount() {
+    return storedCount;
+}
+
+const char* commandArgument(int index) {
+    return storedArguments[index];
+}
+
+void writeErrorLine(const char* bytes, int count) {
+    char line[3 * 256];
+    std::size_t length = 0;
+    auto add = [&](const char* piece, std::size_t size) {
+        std::size_t room = sizeof line - 1 - length;
+        size = size < room ? size : room;
+        std::memcpy(line + length, piece, size);
+        length += size;
+    };
+    add("stelvix: ", 9);
+    add(bytes, static_cast<std::size_t>(count));
+    add("\n", 1);
+    writeError(line, length);
+}
+
+void warnOnStandardError(const char* what, const char* path, int code) {
+    char message[3 * 256];
+    std::size_t length = 0;
+    for (const char* piece : {"warning: ", what, path, ": ", failureText(code)}) {
+        std::size_t size = std::strlen(piece);
+        std::size_t room = sizeof message - length;
+        size = size < room ? size : room;
+        std::memcpy(message + length, piece, size);
+        length += size;
+    }
+    writeErrorLine(message, static_cast<int>(length));
+}
+
+void endProcess(int code) {
+    flushConsole();
+    releaseRunLocks();
+    abandonRunFiles();
+    systemCalls.exitProcess(code);
+    __builtin_trap(); // a replaced exit must not return
+}
+
+void stopProgram(int code) {
+    flushConsole();
+    if (consoleFailed()) {
+        const char message[] = "Error writing standard output.\n";
+        writeError(message, sizeof message - 1);
+        if (code == 0) {
+            code = 1;
+        }
+    }
+    endProcess(code);
+}

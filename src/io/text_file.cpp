@@ -1,0 +1,177 @@
+// Text files with the pending input/output failure shared by all of them:
+// the failure state, opening, closing and writing.
+#include "io/text_file.hpp"
+
+#include "os/system.hpp"
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+int pendingFailure = 0;
+unsigned failureCount = 0;
+
+bool writable(TextFile& file) {
+    if (pendingFailure != 0) {
+        return false;
+    }
+    if (file.mode != FileMode::writing) {
+        failTextFile(file, EBADF);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void failTextFile(TextFile& file, int code) {
+    pendingFailure = code != 0 ? code : EIO;
+    if (file.firstFailure == 0) {
+        file.firstFailure = ++failureCount;
+        file.failureCode = pendingFailure;
+    }
+}
+
+void startFile(TextFile& file) {
+    file.handle = -1;
+    file.mode = FileMode::closed;
+    file.atEnd = false;
+    file.afterCarriageReturn = false;
+    file.fingerprinting = false;
+    file.position = 0;
+    file.filled = 0;
+    file.line = 1;
+    file.scan = {-1, -1, -1};
+}
+
+void flushTextFile(TextFile& file) {
+    int done = 0;
+    while (done < file.filled) {
+        ssize_t put = systemCalls.write(file.handle, file.buffer + done,
+                                        static_cast<size_t>(file.filled - done));
+        if (put <= 0) {
+            failTextFile(file, put < 0 ? errno : ENOSPC);
+            break;
+        }
+        done += static_cast<int>(put);
+    }
+    file.filled = 0;
+}
+
+void openTextHandle(TextFile& file, const char* path, int flags, unsigned permissions) {
+    file.handle = systemCalls.open(path, flags, permissions);
+    if (file.handle < 0) {
+        failTextFile(file, errno);
+        return;
+    }
+    file.mode = (flags & O_ACCMODE) == O_RDONLY ? FileMode::reading : FileMode::writing;
+}
+
+void resetTextFile(TextFile& file) {
+    startFile(file);
+    file.firstFailure = 0;
+    file.failureCode = 0;
+}
+
+void openForReading(TextFile& file, const Text& path) {
+    startFile(file);
+    char name[pathCapacity];
+    if (!toPath(path, name)) {
+        failTextFile(file, EINVAL);
+        return;
+    }
+    // The links are followed here, under the shared-folder rule, and the
+    // file they lead to is opened without following another one.
+    FileStatus status;
+    if (!resolveTarget(name, status) && errno == foreignLinkFailure) {
+        failTextFile(file, foreignLinkFailure);
+        return;
+    }
+    openTextHandle(file, name, O_RDONLY | O_NOFOLLOW, 0);
+    if (file.mode != FileMode::reading) {
+        return;
+    }
+    if (systemCalls.fileStatus(file.handle, &status) == 0 && status.kind == FileKind::folder) {
+        systemCalls.close(file.handle);
+        startFile(file);
+        failTextFile(file, EISDIR);
+    }
+}
+
+void createForWriting(TextFile& file, const Text& path) {
+    startFile(file);
+    char name[pathCapacity];
+    if (!toPath(path, name)) {
+        failTextFile(file, EINVAL);
+        return;
+    }
+    openTextHandle(file, name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+}
+
+void writeBytes(TextFile& file, const char* bytes, int count) {
+    if (!writable(file)) {
+        return;
+    }
+    while (count > 0 && pendingFailure == 0) {
+        int room = fileBufferSize - file.filled;
+        int part = count < room ? count : room;
+        std::memcpy(file.buffer + file.filled, bytes, static_cast<std::size_t>(part));
+        file.filled += part;
+        bytes += part;
+        count -= part;
+        if (file.filled == fileBufferSize) {
+            flushTextFile(file);
+        }
+    }
+}
+
+void writeText(TextFile& file, const Text& text) {
+    writeBytes(file, text.bytes, text.length);
+}
+
+void writeLiteral(TextFile& file, const char* literal) {
+    writeBytes(file, literal, static_cast<int>(std::strlen(literal)));
+}
+
+void writeLineEnd(TextFile& file) {
+    writeBytes(file, "\r\n", 2);
+}
+
+void writeNumber(TextFile& file, std::int64_t value) {
+    char digits[decimalCapacity];
+    int start = formatDecimal(value, digits);
+    writeBytes(file, digits + start, decimalCapacity - start);
+}
+
+void closeFile(TextFile& file) {
+    if (file.mode == FileMode::closed) {
+        failTextFile(file, EBADF);
+        return;
+    }
+    if (file.mode == FileMode::writing) {
+        flushTextFile(file);
+    }
+    if (systemCalls.close(file.handle) != 0) {
+        failTextFile(file, errno);
+    }
+    startFile(file);
+}
+
+bool ioFailurePending() {
+    return pendingFailure != 0;
+}
+
+int takeIoFailure() {
+    int code = pendingFailure;
+    pendingFailure = 0;
+    return code;
+}
+
+void dropFailureOfReadFile() {
+    pendingFailure = 0;
+}
+
+bool isMissingFileFailure(int code) {
+    return code == ENOENT;
+}

@@ -1,0 +1,37 @@
+// The run as one transaction over every file it writes.
+//
+// Each file goes to a temporary file beside its target (symbolic links
+// followed under the shared-folder rule, the link kept); only when all of
+// them are complete, and every target can be replaced, are the temporaries
+// renamed over their targets, the ordinary files first and the durable
+// ones (the index) last, and then their folders synced. A run that stops
+// before the commit leaves every target as it was and no temporary behind.
+// A target that is not a regular file (a device, a FIFO) is written in
+// place. The replaced file keeps its 0777 permission bits when it is the
+// run's user's own.
+#pragma once
+
+#include "io/text_file.hpp"
+#include "support/text.hpp"
+
+inline constexpr int maxRunFiles = 8;
+
+// Starts a file of the run at path and returns its number. A durable file
+// is synced before the commit. A failure shows on the file and as the
+// pending failure.
+int beginRunFile(const Text& path, bool durable);
+TextFile& runFile(int number);
+// The path the file was begun with, as configured.
+const Text& runFilePath(int number);
+// Writes out, syncs where durable, and closes the file; false when any of
+// its operations failed since it was begun.
+bool finishRunFile(int number);
+// Renames every finished file over its target and syncs their folders.
+// Returns -1 when all were renamed, else the number of the file whose
+// rename failed; the files not yet renamed are then abandoned.
+int commitRunFiles();
+// Removes every temporary file that was not committed and forgets the
+// run's files.
+void abandonRunFiles();
+// The same removal from a signal handler: only unlinks, nothing else.
+void removeTemporariesNow();

@@ -1,0 +1,15 @@
+// The process services of each system: the signals (on Windows the
+// console's control events) that end a run, and the system's error texts.
+#pragma once
+
+// Lets the termination signals (on Windows the console's Ctrl+C, Ctrl+Break
+// and close) call cleanup, which may only remove files, before the process
+// ends the way they end it; a closed pipe becomes an ordinary write failure.
+void catchTerminationSignals(void (*cleanup)());
+
+// Holds SIGINT, SIGTERM and SIGHUP (the control events) back while the
+// files are renamed into place, and lets them through again.
+void holdTerminationSignals(bool hold);
+
+// The operating system's text for an error number.
+const char* errorText(int code);

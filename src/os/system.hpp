@@ -1,0 +1,85 @@
+// The seam between the program and the operating system: every system call
+// goes through this table, so tests can replace any entry (fake clock,
+// silent speaker, injected file failures, an exit that returns to the test).
+#pragma once
+
+#include "os/open_flags.hpp"
+
+#include <cstddef>
+#include <cstdint>
+
+enum class FileKind : std::uint8_t { regular, folder, link, device };
+
+// What standard output is, for the console: a file or a pipe (the bytes as
+// they are), a terminal that takes code page 437 bytes as they are (but
+// 0x80 to 0x9F as control codes), a terminal whose locale uses UTF-8, or a
+// console that the system layer writes in its own encoding (Windows).
+enum class ConsoleKind : std::uint8_t { file, terminal, utf8Terminal, systemConsole };
+
+// What the program asks of a file's status, the same on every system.
+struct FileStatus {
+    FileKind kind;
+    // The permission bits (07777); 0 where the system has none.
+    unsigned permissions;
+    // Together they name one file: the same pair is the same file.
+    std::uint64_t device;
+    std::uint64_t inode;
+    // The user who owns the file; 0 where the system has no owners.
+    std::uint32_t owner;
+};
+
+struct SystemCalls {
+    // flags are the POSIX open flags (see open_flags.hpp).
+    int (*open)(const char* path, int flags, unsigned permissions);
+    ssize_t (*read)(int fd, void* buffer, size_t size);
+    ssize_t (*write)(int fd, const void* bytes, size_t size);
+    int (*close)(int fd);
+    int (*sync)(int fd);
+    int (*rename)(const char* from, const char* to);
+    int (*unlink)(const char* path);
+    int (*fileStatus)(int fd, FileStatus* status);
+    // Status of the path itself: a symbolic link is not followed.
+    int (*linkStatus)(const char* path, FileStatus* status);
+    ssize_t (*readLink)(const char* path, char* buffer, size_t size);
+    int (*changeMode)(int fd, unsigned permissions);
+    // Status of the file a path names, links followed.
+    int (*pathStatus)(const char* path, FileStatus* status);
+    // The name of the next entry of a folder opened with O_DIRECTORY (valid
+    // until the next call), or nullptr at the end or on a failure. One
+    // folder is scanned at a time.
+    const char* (*nextFolderEntry)(int fd);
+    // An exclusive lock on an open file without waiting: 0, or -1 with
+    // errno (EWOULDBLOCK while another process holds it).
+    int (*lockFile)(int fd);
+    bool (*processExists)(long processId);
+    // Milliseconds from an arbitrary start, never going back.
+    long long (*monotonicMillis)();
+    ConsoleKind (*consoleKind)(int fd);
+    long (*processId)();
+    // Seconds value 0..59 of the time of day.
+    int (*clockSecond)();
+    // A short sleep between polls of the clock.
+    void (*pause)();
+    void (*speakerOn)(int hertz);
+    void (*speakerOff)();
+    // Must not return; the real one ends the process.
+    void (*exitProcess)(int code);
+    // The user the run runs as (its effective user), the owner files of its
+    // own carry; 0 where the system has no owners.
+    std::uint32_t (*userId)();
+    // 0 when the run may create and remove entries in the folder, else -1
+    // with errno.
+    int (*folderWritable)(const char* path);
+    // Clears O_NONBLOCK on an open file, so writes wait as usual.
+    int (*makeBlocking)(int fd);
+    // Opens the null device on each of the standard descriptors 0, 1 and 2
+    // that is closed, so no file of the run can take its number; returns
+    // the closed ones as bits (1 for standard input, 2 for standard output,
+    // 4 for standard error).
+    int (*guardStandardStreams)();
+};
+
+// The table in force; starts with the real operating-system calls.
+extern SystemCalls systemCalls;
+// The real calls, for restoring the table or for wrappers that forward to them.
+extern const SystemCalls realSystemCalls;

@@ -1,0 +1,294 @@
+// The real operating-system calls behind the seam.
+#include "os/system.hpp"
+
+#include "os/locale.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <linux/kd.h>
+#include <sys/stat.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+int realOpen(const char* path, int flags, unsigned permissions) {
+    int fd;
+    do {
+        fd = ::open(path, flags | O_CLOEXEC, static_cast<mode_t>(permissions));
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+ssize_t realRead(int fd, void* buffer, size_t size) {
+    ssize_t got;
+    do {
+        got = ::read(fd, buffer, size);
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+
+ssize_t realWrite(int fd, const void* bytes, size_t size) {
+    ssize_t put;
+    do {
+        put = ::write(fd, bytes, size);
+    } while (put < 0 && errno == EINTR);
+    return put;
+}
+
+// The scan under way: getdents64 records (struct linux_dirent64: inode
+// 8 bytes, offset 8, record length 2, type 1, then the NUL-terminated
+// name), read by the system call itself, since opendir would allocate its
+// buffer on the heap.
+struct FolderScan {
+    int fd;
+    long filled;
+    long at;
+    alignas(8) char records[4096];
+};
+FolderScan scan = {-1, 0, 0, {}};
+
+int realClose(int fd) {
+    if (fd == scan.fd) {
+        scan.fd = -1; // a scan given up before its end
+    }
+    return ::close(fd);
+}
+
+int realSync(int fd) {
+    return ::fsync(fd);
+}
+
+int realRename(const char* from, const char* to) {
+    return ::rename(from, to);
+}
+
+int realUnlink(const char* path) {
+    return ::unlink(path);
+}
+
+FileKind kindOf(mode_t mode) {
+    if (S_ISREG(mode)) {
+        return FileKind::regular;
+    }
+    if (S_ISDIR(mode)) {
+        return FileKind::folder;
+    }
+    return S_ISLNK(mode) ? FileKind::link : FileKind::device;
+}
+
+// One call, fstatat, stands in for fstat, lstat and stat: each library
+// function the program calls costs a symbol lookup at every start.
+int statusAt(int fd, const char* path, int flags, FileStatus* status) {
+    struct stat found;
+    if (::fstatat(fd, path, &found, flags) != 0) {
+        return -1;
+    }
+    status->kind = kindOf(found.st_mode);
+    status->permissions = found.st_mode & 07777;
+    status->device = found.st_dev;
+    status->inode = found.st_ino;
+    status->owner = found.st_uid;
+    return 0;
+}
+
+int realFileStatus(int fd, FileStatus* status) {
+    return statusAt(fd, "", AT_EMPTY_PATH, status);
+}
+
+int realLinkStatus(const char* path, FileStatus* status) {
+    return statusAt(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, status);
+}
+
+ssize_t realReadLink(const char* path, char* buffer, size_t size) {
+    return ::readlink(path, buffer, size);
+}
+
+int realChangeMode(int fd, unsigned permissions) {
+    return ::fchmod(fd, static_cast<mode_t>(permissions));
+}
+
+int realPathStatus(const char* path, FileStatus* status) {
+    return statusAt(AT_FDCWD, path, 0, status);
+}
+
+
+const char* realNextFolderEntry(int fd) {
+    if (scan.fd != fd) {
+        scan = {fd, 0, 0, {}};
+    }
+    if (scan.at >= scan.filled) {
+        scan.filled = ::syscall(SYS_getdents64, fd, scan.records, sizeof scan.records);
+        scan.at = 0;
+        if (scan.filled <= 0) {
+            scan.fd = -1;
+            return nullptr;
+        }
+    }
+    unsigned short recordLength;
+    std::memcpy(&recordLength, scan.records + scan.at + 16, sizeof recordLength);
+    const char* name = scan.records + scan.at + 19;
+    scan.at += recordLength;
+    return name;
+}
+
+int realLockFile(int fd) {
+    int result;
+    do {
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    return result;
+}
+
+bool realProcessExists(long processId) {
+    return ::kill(static_cast<pid_t>(processId), 0) == 0 || errno == EPERM;
+}
+
+long long realMonotonicMillis() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+ConsoleKind realConsoleKind(int fd) {
+    // What isatty asks, without the extra library function.
+    termios settings{};
+    if (::ioctl(fd, TCGETS, &settings) != 0) {
+        return ConsoleKind::file;
+    }
+    return localeUsesUtf8() ? ConsoleKind::utf8Terminal : ConsoleKind::terminal;
+}
+
+// Neither changes while the program runs: each is asked once. (Plain
+// variables: a guarded local static would bring in the C++ runtime.)
+long processIdSeen = -1;
+long long userIdSeen = -1;
+
+long realProcessId() {
+    if (processIdSeen < 0) {
+        processIdSeen = static_cast<long>(::getpid());
+    }
+    return processIdSeen;
+}
+
+int realClockSecond() {
+    // Only the seconds count; time zones are whole minutes, so UTC serves.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<int>(now.tv_sec % 60);
+}
+
+void realPause() {
+    timespec wait{0, 10 * 1000 * 1000};
+    ::nanosleep(&wait, nullptr);
+}
+
+// The speaker is the controlling terminal: a virtual console sounds the
+// tone itself, any other terminal gets a bell, and without one the alarm is
+// silent. Nothing goes to standard output or standard error.
+int speakerTerminal = -1;
+bool speakerIsConsole = false;
+
+void realSpeakerOn(int hertz) {
+    speakerTerminal = realOpen("/dev/tty", O_WRONLY | O_NOCTTY, 0);
+    if (speakerTerminal < 0) {
+        return;
+    }
+    char keyboardType = 0;
+    speakerIsConsole = ::ioctl(speakerTerminal, KDGKBTYPE, &keyboardType) == 0;
+    if (speakerIsConsole) {
+        ::ioctl(speakerTerminal, KIOCSOUND, 1193181 / hertz);
+    } else {
+        (void)realWrite(speakerTerminal, "\a", 1);
+    }
+}
+
+void realSpeakerOff() {
+    if (speakerTerminal < 0) {
+        return;
+    }
+    if (speakerIsConsole) {
+        ::ioctl(speakerTerminal, KIOCSOUND, 0);
+    }
+    ::close(speakerTerminal);
+    speakerTerminal = -1;
+}
+
+// Every output is written out before the stop, and nothing registers an
+// exit handler, so the process ends at once, without the C library's
+// clean-up of streams it never used.
+void realExitProcess(int code) {
+    ::_exit(code);
+}
+
+std::uint32_t realUserId() {
+    if (userIdSeen < 0) {
+        userIdSeen = static_cast<long long>(::geteuid());
+    }
+    return static_cast<std::uint32_t>(userIdSeen);
+}
+
+int realFolderWritable(const char* path) {
+    // Asked for the effective user, as the kernel will decide the renames.
+    return ::faccessat(AT_FDCWD, path, W_OK | X_OK, AT_EACCESS);
+}
+
+int realMakeBlocking(int fd) {
+    int flags = ::fcntl(fd, F_GETFL);
+    return flags < 0 ? -1 : ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+int realGuardStandardStreams() {
+    int closed = 0;
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+            closed |= 1 << fd;
+            // The lowest free number is fd itself, since the ones below are open.
+            (void)::open("/dev/null", O_RDWR);
+        }
+    }
+    return closed;
+}
+
+constexpr SystemCalls realCalls = {
+    .open = realOpen,
+    .read = realRead,
+    .write = realWrite,
+    .close = realClose,
+    .sync = realSync,
+    .rename = realRename,
+    .unlink = realUnlink,
+    .fileStatus = realFileStatus,
+    .linkStatus = realLinkStatus,
+    .readLink = realReadLink,
+    .changeMode = realChangeMode,
+    .pathStatus = realPathStatus,
+    .nextFolderEntry = realNextFolderEntry,
+    .lockFile = realLockFile,
+    .processExists = realProcessExists,
+    .monotonicMillis = realMonotonicMillis,
+    .consoleKind = realConsoleKind,
+    .processId = realProcessId,
+    .clockSecond = realClockSecond,
+    .pause = realPause,
+    .speakerOn = realSpeakerOn,
+    .speakerOff = realSpeakerOff,
+    .exitProcess = realExitProcess,
+    .userId = realUserId,
+    .folderWritable = realFolderWritable,
+    .makeBlocking = realMakeBlocking,
+    .guardStandardStreams = realGuardStandardStreams,
+};
+
+} // namespace
+
+// Both are constant-initialised, so they are in force before any other code runs.
+const SystemCalls realSystemCalls = realCalls;
+SystemCalls systemCalls = realCalls;

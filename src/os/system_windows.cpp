@@ -1,0 +1,253 @@
+// The Win32 calls behind the seam, in the shape of the POSIX calls the
+// program makes: small numbered handles (windows_handles) and errno.
+#include "os/system.hpp"
+
+#include "os/windows_failure.hpp"
+#include "os/windows_handles.hpp"
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+int realSync(int fd) {
+    OpenHandle* slot = slotOf(fd);
+    if (slot != nullptr && slot->folder) {
+        return 0; // Windows makes a rename durable with the file system's own log
+    }
+    if (!FlushFileBuffers(handleOf(fd))) {
+        failWithLastWindowsError();
+        return -1;
+    }
+    return 0;
+}
+
+// Windows refuses to replace a file while any process has it open, even
+// for a moment (another run taking its status, a viewer, a virus scanner):
+// the rename is tried again for up to a second before it counts as failed.
+constexpr int renameTries = 100;
+
+int realRename(const char* from, const char* to) {
+    for (int attempt = 1;; ++attempt) {
+        if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            return 0;
+        }
+        DWORD code = GetLastError();
+        if ((code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION) || attempt == renameTries) {
+            failWithWindowsError(code);
+            return -1;
+        }
+        Sleep(10);
+    }
+}
+
+int realUnlink(const char* path) {
+    if (!DeleteFileA(path)) {
+        failWithLastWindowsError();
+        return -1;
+    }
+    return 0;
+}
+
+int statusOfHandle(HANDLE handle, FileStatus* status) {
+    *status = {};
+    DWORD type = GetFileType(handle);
+    if (type != FILE_TYPE_DISK) {
+        if (type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR) {
+            failWithLastWindowsError();
+            return -1;
+        }
+        status->kind = FileKind::device; // a console, NUL, a pipe
+        return 0;
+    }
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(handle, &information)) {
+        failWithLastWindowsError();
+        return -1;
+    }
+    bool folder = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    status->kind = folder ? FileKind::folder : FileKind::regular;
+    status->device = information.dwVolumeSerialNumber;
+    status->inode = (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+    return 0;
+}
+
+int realFileStatus(int fd, FileStatus* status) {
+    OpenHandle* slot = slotOf(fd);
+    if (slot != nullptr && slot->folder) {
+        *status = {};
+        status->kind = FileKind::folder;
+        return 0;
+    }
+    return statusOfHandle(handleOf(fd), status);
+}
+
+// Opened for its status only: no access asked, folders allowed.
+int realPathStatus(const char* path, FileStatus* status) {
+    HANDLE file = CreateFileA(path, 0, shareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        failWithLastWindowsError();
+        return -1;
+    }
+    int result = statusOfHandle(file, status);
+    CloseHandle(file);
+    return result;
+}
+
+// Windows follows its links itself; the program sees the files they name.
+int realLinkStatus(const char* path, FileStatus* status) {
+    return realPathStatus(path, status);
+}
+
+ssize_t realReadLink(const char*, char*, size_t) {
+    errno = EINVAL;
+    return -1;
+}
+
+int realChangeMode(int, unsigned) {
+    return 0; // no permission bits to keep
+}
+
+const char* realNextFolderEntry(int fd) {
+    OpenHandle* slot = slotOf(fd);
+    if (slot == nullptr || !slot->folder) {
+        errno = EBADF;
+        return nullptr;
+    }
+    if (slot->searchDone) {
+        return nullptr;
+    }
+    if (slot->search == INVALID_HANDLE_VALUE) {
+        slot->search = FindFirstFileA(slot->pattern, &slot->found);
+        if (slot->search == INVALID_HANDLE_VALUE) {
+            slot->searchDone = true;
+            DWORD code = GetLastError();
+            if (code != ERROR_FILE_NOT_FOUND && code != ERROR_NO_MORE_FILES) {
+                failWithWindowsError(code);
+            }
+            return nullptr;
+        }
+    } else if (!FindNextFileA(slot->search, &slot->found)) {
+        slot->searchDone = true;
+        return nullptr;
+    }
+    return slot->found.cFileName;
+}
+
+int realLockFile(int fd) {
+    OVERLAPPED at{};
+    if (!LockFileEx(handleOf(fd), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+        DWORD code = GetLastError();
+        if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) {
+            errno = EWOULDBLOCK;
+        } else {
+            failWithWindowsError(code);
+        }
+        return -1;
+    }
+    return 0;
+}
+
+bool realProcessExists(long processId) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(processId));
+    if (process == nullptr) {
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    }
+    DWORD code = 0;
+    bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+}
+
+long long realMonotonicMillis() {
+    return static_cast<long long>(GetTickCount64());
+}
+
+// A console is written as UTF-16 or in code page 437 by windowsWrite.
+ConsoleKind realConsoleKind(int fd) {
+    DWORD mode = 0;
+    return GetConsoleMode(handleOf(fd), &mode) ? ConsoleKind::systemConsole : ConsoleKind::file;
+}
+
+long realProcessId() {
+    return static_cast<long>(GetCurrentProcessId());
+}
+
+int realClockSecond() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return now.wSecond;
+}
+
+void realPause() {
+    Sleep(10);
+}
+
+// Beep sounds for a set time and returns when it is over: the tone lasts
+// to the end of the current second, as the alarm's clock wants it.
+void realSpeakerOn(int hertz) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    Beep(static_cast<DWORD>(hertz), 1000u - now.wMilliseconds);
+}
+
+void realSpeakerOff() {}
+
+void realExitProcess(int code) {
+    ExitProcess(static_cast<UINT>(code));
+}
+
+// Windows keeps no owner or mode bits the program reads: every file counts
+// as the run's own, and folders' rights are left to the renames.
+std::uint32_t realUserId() {
+    return 0;
+}
+
+int realFolderWritable(const char*) {
+    return 0;
+}
+
+// Handles are opened blocking; the flag means nothing here.
+int realMakeBlocking(int) {
+    return 0;
+}
+
+// The standard handles are the system's; a missing one fails as a write.
+int realGuardStandardStreams() {
+    return 0;
+}
+
+constexpr SystemCalls realCalls = {
+    .open = windowsOpen,
+    .read = windowsRead,
+    .write = windowsWrite,
+    .close = windowsClose,
+    .sync = realSync,
+    .rename = realRename,
+    .unlink = realUnlink,
+    .fileStatus = realFileStatus,
+    .linkStatus = realLinkStatus,
+    .readLink = realReadLink,
+    .changeMode = realChangeMode,
+    .pathStatus = realPathStatus,
+    .nextFolderEntry = realNextFolderEntry,
+    .lockFile = realLockFile,
+    .processExists = realProcessExists,
+    .monotonicMillis = realMonotonicMillis,
+    .consoleKind = realConsoleKind,
+    .processId = realProcessId,
+    .clockSecond = realClockSecond,
+    .pause = realPause,
+    .speakerOn = realSpeakerOn,
+    .speakerOff = realSpeakerOff,
+    .exitProcess = realExitProcess,
+    .userId = realUserId,
+    .folderWritable = realFolderWritable,
+    .makeBlocking = realMakeBlocking,
+    .guardStandardStreams = realGuardStandardStreams,
+};
+
+} // namespace
+
+const SystemCalls realSystemCalls = realCalls;
+SystemCalls systemCalls = realCalls;

@@ -1,0 +1,24 @@
+// Texts of the tables as the web page and the JSON document carry them:
+// code page 437 converted to UTF-8, control bytes shown as "?" as in the
+// tables, and the characters the format reserves escaped.
+#pragma once
+
+#include "io/text_file.hpp"
+#include "support/text.hpp"
+
+#include <cstdint>
+
+enum class Escaping : std::uint8_t { json, html };
+
+void writeConverted(TextFile& file, const char* bytes, int count, Escaping escaping);
+void writeConvertedText(TextFile& file, const Text& text, Escaping escaping);
+// Text that is UTF-8 already (the history's), with only the escapes added.
+void writeEscapedUtf8(TextFile& file, const char* bytes, int count, Escaping escaping);
+// A name without its trailing blanks.
+void writeConvertedName(TextFile& file, const Text& name, Escaping escaping);
+
+// A colour as "#rrggbb".
+void writeHexColor(TextFile& file, unsigned rgb);
+
+// The share the tables show: value * 100 / total, 0 for a zero total.
+std::int64_t shownPercent(std::int64_t value, std::int64_t total);

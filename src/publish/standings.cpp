@@ -1,0 +1,58 @@
+// The standings a published page or document shows.
+#include "publish/standings.hpp"
+
+#include "roster/rank_order.hpp"
+
+Standings standings;
+
+namespace {
+
+// The tables' own stable order, on the standings' copy of the table.
+void order(RankOrder key, bool lastValues, const std::uint8_t* from, std::uint8_t* to, int count) {
+    orderSlots(key, lastValues, standings.empires, from, to, count);
+}
+
+void placesOf(const std::uint8_t* order, int count, std::uint8_t* places) {
+    for (int place = 0; place < count; ++place) {
+        places[order[place]] = static_cast<std::uint8_t>(place + 1);
+    }
+}
+
+} // namespace
+
+void computeStandings(const PlayerTable& table, int loadedCount) {
+    int count = table.count;
+    standings.count = count;
+    std::uint8_t slots[maxPlayers] = {};
+    for (int slot = 0; slot < count; ++slot) {
+        standings.empires[slot] = table.slots[slot];
+        standings.isNew[slot] = slot >= loadedCount;
+        standings.lastPlanetsRank[slot] = 0;
+        standings.lastProductionRank[slot] = 0;
+        slots[slot] = static_cast<std::uint8_t>(slot);
+    }
+    order(RankOrder::byId, false, slots, standings.byId, count);
+    order(RankOrder::byPlanets, false, standings.byId, standings.byPlanets, count);
+    order(RankOrder::byProduction, false, standings.byPlanets, standings.byProduction, count);
+    placesOf(standings.byPlanets, count, standings.planetsRank);
+    placesOf(standings.byProduction, count, standings.productionRank);
+
+    // Last turn's tables held only the empires that were there then.
+    std::uint8_t earlier[maxPlayers];
+    int known = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!standings.isNew[standings.byId[i]]) {
+            earlier[known++] = standings.byId[i];
+        }
+    }
+    std::uint8_t lastPlanets[maxPlayers];
+    std::uint8_t lastProduction[maxPlayers];
+    order(RankOrder::byPlanets, true, earlier, lastPlanets, known);
+    order(RankOrder::byProduction, true, lastPlanets, lastProduction, known);
+    placesOf(lastPlanets, known, standings.lastPlanetsRank);
+    placesOf(lastProduction, known, standings.lastProductionRank);
+}
+
+int rankMovement(std::uint8_t rank, std::uint8_t lastRank) {
+    return static_cast<int>(lastRank) - static_cast<int>(rank);
+}

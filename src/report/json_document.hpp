@@ -1,8 +1,0 @@
-// The rankings as one JSON object (UTF-8), for bots and web sites; its
-// format is described by doc/rankings.schema.json.
-#pragma once
-
-#include "platform/text_file.hpp"
-
-// Writes the document of the standings to the file.
-void writeJsonDocument(TextFile& file);

@@ -1,8 +1,0 @@
-// The style sheet of the web page, in the colours of the configuration's
-// six colour pairs, as the bulletin shows them.
-#pragma once
-
-#include "platform/text_file.hpp"
-
-// With charts, the rules the charts of the game's course need as well.
-void writePageStyle(TextFile& file, bool charts);
