@@ -22,7 +22,7 @@ pairs=${PAIRS:-41}
 warmup=5
 
 cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" -j 4 --target stelvix >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target stelvix >/dev/null
 stelvix="$build/stelvix"
 tools="$build/bench-tools"
 mkdir -p "$tools"

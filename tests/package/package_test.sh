@@ -12,7 +12,7 @@ trap 'rm -rf "$work"' EXIT
 build="$work/build"
 
 cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" -j 2 >/dev/null
+cmake --build "$build" --parallel "$(nproc)" >/dev/null
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 test -x "$work/prefix/bin/stelvix"
 

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs, on Debian, everything the builds and the tests use: the README's
+# prerequisites and every optional tool, so no test has to skip.
+#   sudo tools/install-test-deps.sh
+set -euo pipefail
+
+packages=(
+  # the prerequisites: the compiler, the build and GoogleTest
+  cmake ninja-build make g++ libgtest-dev
+  # the end-to-end tests: script, flock, setpriv, xxd, iconv, python3
+  bsdutils util-linux xxd libc-bin python3
+  # the fuzz targets
+  clang libclang-rt-14-dev
+  # the package and the manual page
+  dpkg-dev lintian mandoc groff-base gzip
+  # the picture of the ANSI report
+  ansilove
+  # the JSON document's schema and the web page in a browser
+  python3-jsonschema python3-selenium python3-pil chromium chromium-driver
+  # the Windows build and its tests under Wine
+  g++-mingw-w64-x86-64-posix googletest wine wine64 binutils-mingw-w64-x86-64 tmux
+)
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
