@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
             ratios[i] = ta / tb;
         }
     }
-    printf("%.4f %.4f %.4f %.0f %.0f\n", median(timesA, pairs), median(timesB, pairs),
-           median(ratios, pairs), median(peaksA, pairs), median(peaksB, pairs));
+    printf("%.4f %.4f %.4f %.0f %.0f\n", median(timesA, pairs), median(timesB, pairs), median(ratios, pairs),
+           median(peaksA, pairs), median(peaksB, pairs));
     return 0;
 }

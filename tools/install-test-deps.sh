@@ -9,8 +9,8 @@ packages=(
   cmake ninja-build make g++ libgtest-dev
   # the end-to-end tests: script, flock, setpriv, xxd, iconv, python3
   bsdutils util-linux xxd libc-bin python3
-  # the fuzz targets
-  clang libclang-rt-14-dev
+  # the fuzz targets, the format check and clang-tidy
+  clang libclang-rt-14-dev clang-format clang-tidy
   # the package and the manual page
   dpkg-dev lintian mandoc groff-base gzip
   # the picture of the ANSI report

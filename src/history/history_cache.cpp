@@ -28,9 +28,8 @@ struct TurnStart {
 
 void keepTurnStart(TurnStart& start, long long offset, const char* bytes, int count) {
     long long from = historyCache.lastTurnStart - 1;
-    for (long long at = from + start.filled; start.filled < static_cast<int>(sizeof start.bytes) &&
-                                             at >= offset && at < offset + count;
-         ++at) {
+    for (long long at = from + start.filled;
+         start.filled < static_cast<int>(sizeof start.bytes) && at >= offset && at < offset + count; ++at) {
         start.bytes[start.filled++] = bytes[at - offset];
     }
 }

@@ -1,11 +1,11 @@
 // The history: a CSV file with one row per empire per turn.
 #include "history/history_file.hpp"
 
-#include "io/abort_run.hpp"
-#include "io/program.hpp"
 #include "history/history_cache.hpp"
 #include "history/history_lines.hpp"
 #include "history/history_row.hpp"
+#include "io/abort_run.hpp"
+#include "io/program.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -79,7 +79,9 @@ bool followsTurnBefore(Reading& reading, long long start, const Fingerprint& upT
         return true;
     }
     reading.turnBefore = before;
-    reading.fault = row.turn != before ? Fault::turn : sameTitle(views[1], lastTitle) ? Fault::none : Fault::title;
+    reading.fault = row.turn != before               ? Fault::turn
+                    : sameTitle(views[1], lastTitle) ? Fault::none
+                                                     : Fault::title;
     return reading.fault == Fault::none;
 }
 
@@ -90,8 +92,8 @@ bool takeRow(Reading& reading, const char* bytes, int length, LineEnd end) {
         reading.faultField = rowFaultField();
         return false;
     }
-    int rowLength = formatHistoryRow(canonicalLine, row.turn, views[1], row.id, views[3], row.alive, row.planets,
-                                     row.production);
+    int rowLength = formatHistoryRow(canonicalLine, row.turn, views[1], row.id, views[3], row.alive,
+                                     row.planets, row.production);
     reading.canonical = reading.canonical && end == LineEnd::crLf && rowLength == length + 2 &&
                         std::memcmp(canonicalLine, bytes, static_cast<std::size_t>(length)) == 0;
     long long start = reading.offset;
@@ -249,8 +251,9 @@ bool visitHistory(const Text& path, long long end, void (*visit)(const HistoryRo
 namespace {
 
 void writeRow(const HistoryRow& kept, void* context) {
-    int length = formatHistoryRow(canonicalLine, kept.turn, {kept.title.bytes, kept.title.length}, kept.id,
-                                  {kept.name.bytes, kept.name.length}, kept.alive, kept.planets, kept.production);
+    int length =
+        formatHistoryRow(canonicalLine, kept.turn, {kept.title.bytes, kept.title.length}, kept.id,
+                         {kept.name.bytes, kept.name.length}, kept.alive, kept.planets, kept.production);
     writeBytes(*static_cast<TextFile*>(context), canonicalLine, length);
 }
 

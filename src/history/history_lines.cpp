@@ -22,7 +22,8 @@ int lineLength(const char* bytes, int count) {
     const void* lineFeed = std::memchr(bytes, '\n', static_cast<std::size_t>(count));
     int length = lineFeed == nullptr ? count : static_cast<int>(static_cast<const char*>(lineFeed) - bytes);
     const void* carriageReturn = std::memchr(bytes, '\r', static_cast<std::size_t>(length));
-    return carriageReturn == nullptr ? length : static_cast<int>(static_cast<const char*>(carriageReturn) - bytes);
+    return carriageReturn == nullptr ? length
+                                     : static_cast<int>(static_cast<const char*>(carriageReturn) - bytes);
 }
 
 // Hands the carried line to take, with its end.

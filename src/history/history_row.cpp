@@ -144,8 +144,8 @@ void copyView(HistoryField& field, FieldView view) {
     field.length = view.length;
 }
 
-const char* const historyFieldNames[historyFields] = {"turn", "title", "id", "name", "alive", "planets",
-                                                      "production"};
+const char* const historyFieldNames[historyFields] = {"turn",  "title",   "id",        "name",
+                                                      "alive", "planets", "production"};
 
 int rowFault = -1;
 
@@ -162,7 +162,7 @@ bool parseRow(const char* bytes, int length) {
     std::int32_t alive = 0;
     constexpr long long low = -2147483648LL;
     constexpr long long high = 2147483647LL;
-    rowFault = !parseInteger(views[0], 1, 1000000000, turn)        ? 0
+    rowFault = !parseInteger(views[0], 1, 1000000000, turn)         ? 0
                : !parseInteger(views[2], 0, 255, id)                ? 2
                : !parseInteger(views[4], 0, 1, alive)               ? 4
                : !parseInteger(views[5], low, high, row.planets)    ? 5
@@ -203,8 +203,8 @@ int appendDigits(char* out, std::int64_t value) {
 
 } // namespace
 
-int formatHistoryRow(char* out, int turn, FieldView title, int id, FieldView name, bool alive, std::int32_t planets,
-                     std::int32_t production) {
+int formatHistoryRow(char* out, int turn, FieldView title, int id, FieldView name, bool alive,
+                     std::int32_t planets, std::int32_t production) {
     int at = appendDigits(out, turn);
     out[at++] = ',';
     at += formatCsvField(out + at, title.bytes, title.length);

@@ -3,8 +3,8 @@
 // wants them.
 #pragma once
 
-#include "io/text_file.hpp"
 #include "history/history_file.hpp"
+#include "io/text_file.hpp"
 
 // A field where it lies: in the line, or in a decoded copy.
 struct FieldView {
@@ -33,8 +33,8 @@ bool parseHeader(const char* bytes, int length);
 
 // One row as this program writes it, with its CR LF, into out (at least
 // historyRowCapacity bytes); returns its length.
-int formatHistoryRow(char* out, int turn, FieldView title, int id, FieldView name, bool alive, std::int32_t planets,
-                     std::int32_t production);
+int formatHistoryRow(char* out, int turn, FieldView title, int id, FieldView name, bool alive,
+                     std::int32_t planets, std::int32_t production);
 
 void copyView(HistoryField& field, FieldView view);
 

@@ -27,10 +27,8 @@ void forgetEmptyPathNames();
 // configured or typed), then "Aborting...", writes "stelvix: " and the
 // reason to standard error, removes the run's temporary files, sounds the
 // alarm and ends the process with status 1.
-[[noreturn]] void abortRun(const char* lead, const Text& name, const Text& tail,
-                           const Text& reason);
-[[noreturn]] void abortRun(const char* lead, const Text& name, const char* tail,
-                           const Text& reason);
+[[noreturn]] void abortRun(const char* lead, const Text& name, const Text& tail, const Text& reason);
+[[noreturn]] void abortRun(const char* lead, const Text& name, const char* tail, const Text& reason);
 
 // Ends the run because path names a file it must not write over: the
 // console line is lead, the path, ": same file as " and otherPath, ".".

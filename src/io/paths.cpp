@@ -21,8 +21,7 @@ bool toPath(const Text& text, char (&path)[pathCapacity]) {
     return true;
 }
 
-bool joinPath(char (&to)[pathCapacity], const char* from, std::size_t fromLength,
-              const char* suffix) {
+bool joinPath(char (&to)[pathCapacity], const char* from, std::size_t fromLength, const char* suffix) {
     std::size_t suffixLength = std::strlen(suffix);
     if (fromLength + suffixLength + 1 > sizeof to) {
         return false;
@@ -56,7 +55,8 @@ int fileAtPathFailure(const char* path) {
 
 bool isSharedFolder(const FileStatus& folder) {
     constexpr unsigned stickyAndWorldWritable = 01002;
-    return folder.kind == FileKind::folder && (folder.permissions & stickyAndWorldWritable) == stickyAndWorldWritable;
+    return folder.kind == FileKind::folder &&
+           (folder.permissions & stickyAndWorldWritable) == stickyAndWorldWritable;
 }
 
 bool inSharedFolder(const char* path, FileStatus& folder) {

@@ -21,8 +21,7 @@ bool toPath(const Text& text, char (&path)[pathCapacity]);
 
 // Copies from (its first fromLength bytes) into to with suffix appended;
 // false when it does not fit. from may be to itself.
-bool joinPath(char (&to)[pathCapacity], const char* from, std::size_t fromLength,
-              const char* suffix);
+bool joinPath(char (&to)[pathCapacity], const char* from, std::size_t fromLength, const char* suffix);
 
 // Length of the folder part of a path including its last separator, 0 for
 // none.

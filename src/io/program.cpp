@@ -5,8 +5,8 @@
 #include "io/console.hpp"
 #include "io/paths.hpp"
 #include "io/run_lock.hpp"
-#include "os/system.hpp"
 #include "io/transaction.hpp"
+#include "os/system.hpp"
 
 #include <cstring>
 #include <initializer_list>

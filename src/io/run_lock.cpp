@@ -26,7 +26,8 @@ RunLock locks[lockedFileKinds] = {{-1, 0, false, 0, 0, {}}, {-1, 0, false, 0, 0,
 // Whether another lock of the run holds this file already.
 bool heldAlready(const RunLock& lock) {
     for (const RunLock& other : locks) {
-        if (&other != &lock && other.handle >= 0 && other.device == lock.device && other.inode == lock.inode) {
+        if (&other != &lock && other.handle >= 0 && other.device == lock.device &&
+            other.inode == lock.inode) {
             return true;
         }
     }
@@ -80,7 +81,8 @@ void release(RunLock& lock) {
 // there, or what the name turns out to open, is no lock file of the run's.
 LockState openLockFile(RunLock& lock) {
     FileStatus status;
-    if (systemCalls.linkStatus(lock.path, &status) == 0 && (lock.failure = untrustedLockFile(lock.path, status)) != 0) {
+    if (systemCalls.linkStatus(lock.path, &status) == 0 &&
+        (lock.failure = untrustedLockFile(lock.path, status)) != 0) {
         return LockState::refused;
     }
     lock.handle = systemCalls.open(lock.path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0644);

@@ -48,8 +48,8 @@ void startFile(TextFile& file) {
 void flushTextFile(TextFile& file) {
     int done = 0;
     while (done < file.filled) {
-        ssize_t put = systemCalls.write(file.handle, file.buffer + done,
-                                        static_cast<size_t>(file.filled - done));
+        ssize_t put =
+            systemCalls.write(file.handle, file.buffer + done, static_cast<size_t>(file.filled - done));
         if (put <= 0) {
             failTextFile(file, put < 0 ? errno : ENOSPC);
             break;

@@ -10,8 +10,8 @@
 #include "support/fingerprint.hpp"
 #include "support/text.hpp"
 
-#include <cstdint>
 #include "os/open_flags.hpp"
+#include <cstdint>
 
 inline constexpr int fileBufferSize = 64 * 1024;
 

@@ -55,8 +55,7 @@ int nextOf(TextFile& file, int& cached, unsigned char c) {
         const void* found = std::memchr(file.buffer + file.position, c,
                                         static_cast<std::size_t>(file.filled - file.position));
         cached = found == nullptr ? file.filled
-                                  : static_cast<int>(static_cast<const unsigned char*>(found) -
-                                                     file.buffer);
+                                  : static_cast<int>(static_cast<const unsigned char*>(found) - file.buffer);
     }
     return cached;
 }

@@ -2,8 +2,8 @@
 #include "io/transaction.hpp"
 
 #include "io/program.hpp"
-#include "os/system.hpp"
 #include "io/temporary_files.hpp"
+#include "os/system.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -26,8 +26,6 @@ struct RunFile {
 
 RunFile runFiles[maxRunFiles];
 int runFileCount = 0;
-
-
 
 bool isQuotaError(int code) {
 #ifdef EDQUOT
@@ -228,8 +226,7 @@ bool finishRunFile(int number) {
         return false; // nothing was created
     }
     flushTextFile(file);
-    if (run.durable && !run.inPlace && file.firstFailure == 0 &&
-        systemCalls.sync(file.handle) != 0) {
+    if (run.durable && !run.inPlace && file.firstFailure == 0 && systemCalls.sync(file.handle) != 0) {
         failTextFile(file, errno);
     }
     closeFile(file);

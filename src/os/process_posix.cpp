@@ -1,7 +1,6 @@
 // The POSIX process services: termination signals and error texts.
 #include "os/process.hpp"
 
-
 #include <csignal>
 #include <cstring>
 #include <unistd.h>

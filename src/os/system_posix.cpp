@@ -10,9 +10,9 @@
 #include <ctime>
 #include <fcntl.h>
 #include <linux/kd.h>
-#include <sys/stat.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
@@ -118,7 +118,6 @@ int realChangeMode(int fd, unsigned permissions) {
 int realPathStatus(const char* path, FileStatus* status) {
     return statusAt(AT_FDCWD, path, 0, status);
 }
-
 
 const char* realNextFolderEntry(int fd) {
     if (scan.fd != fd) {

@@ -68,7 +68,8 @@ int statusOfHandle(HANDLE handle, FileStatus* status) {
     bool folder = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     status->kind = folder ? FileKind::folder : FileKind::regular;
     status->device = information.dwVolumeSerialNumber;
-    status->inode = (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+    status->inode =
+        (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
     return 0;
 }
 
@@ -191,7 +192,8 @@ void realSpeakerOn(int hertz) {
     Beep(static_cast<DWORD>(hertz), 1000u - now.wMilliseconds);
 }
 
-void realSpeakerOff() {}
+void realSpeakerOff() {
+}
 
 void realExitProcess(int code) {
     ExitProcess(static_cast<UINT>(code));

@@ -204,4 +204,3 @@ int windowsClose(int fd) {
     }
     return 0;
 }
-

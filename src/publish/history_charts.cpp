@@ -23,9 +23,8 @@ constexpr int labelTurns = 8;
 
 // Distinguishable on white, in the order the empires are numbered.
 constexpr unsigned lineColors[maxPlayers] = {
-    0x1f77b4, 0xd62728, 0x2ca02c, 0x9467bd, 0xff7f0e, 0x17becf, 0x8c564b, 0xe377c2,
-    0x7f7f7f, 0xbcbd22, 0x393b79, 0x637939, 0x8c6d31, 0x843c39, 0x7b4173, 0x3182bd,
-    0xe6550d, 0x31a354, 0x756bb1, 0x636363,
+    0x1f77b4, 0xd62728, 0x2ca02c, 0x9467bd, 0xff7f0e, 0x17becf, 0x8c564b, 0xe377c2, 0x7f7f7f, 0xbcbd22,
+    0x393b79, 0x637939, 0x8c6d31, 0x843c39, 0x7b4173, 0x3182bd, 0xe6550d, 0x31a354, 0x756bb1, 0x636363,
 };
 
 struct Course {
@@ -102,7 +101,8 @@ void prepare() {
         while (length > 0 && name.bytes[length - 1] == ' ') {
             --length;
         }
-        charts.names[empire].length = toShownUtf8(name.bytes, length, charts.names[empire].bytes, historyFieldCapacity);
+        charts.names[empire].length =
+            toShownUtf8(name.bytes, length, charts.names[empire].bytes, historyFieldCapacity);
         std::memset(charts.courses[empire].seen, 0, sizeof charts.courses[empire].seen);
     }
     // Labels on the first and the last turn and evenly between.
@@ -119,7 +119,8 @@ void prepare() {
 }
 
 long long xOf(int point) {
-    return charts.points <= 1 ? (left + right) / 2 : left + static_cast<long long>(point) * (right - left) / (charts.points - 1);
+    return charts.points <= 1 ? (left + right) / 2
+                              : left + static_cast<long long>(point) * (right - left) / (charts.points - 1);
 }
 
 long long yOf(int metric, std::int64_t value) {
@@ -202,7 +203,8 @@ void writeCourse(TextFile& file, int metric, int empire) {
 void writeChart(TextFile& file, int metric) {
     const char* id = metric == 0 ? "planets" : "production";
     const char* what = metric == 0 ? "Planets owned" : "Production points";
-    writeLiteral(file, "<figure class=\"chart\">\n<svg role=\"img\" viewBox=\"0 0 800 440\" aria-labelledby=\"");
+    writeLiteral(file,
+                 "<figure class=\"chart\">\n<svg role=\"img\" viewBox=\"0 0 800 440\" aria-labelledby=\"");
     writeLiteral(file, id);
     writeLiteral(file, "-title ");
     writeLiteral(file, id);
@@ -212,7 +214,9 @@ void writeChart(TextFile& file, int metric) {
     writeLiteral(file, what);
     writeLiteral(file, " over the turns</title>\n<desc id=\"");
     writeLiteral(file, id);
-    writeLiteral(file, "-desc\">One line for each empire, numbered at its end as in the legend below, from turn 1 to turn ");
+    writeLiteral(
+        file,
+        "-desc\">One line for each empire, numbered at its end as in the legend below, from turn 1 to turn ");
     writeNumber(file, charts.turns);
     writeLiteral(file, "; the axis on the left gives the ");
     writeLiteral(file, metric == 0 ? "planets" : "production points");

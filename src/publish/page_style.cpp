@@ -72,35 +72,40 @@ void writeRule(TextFile& file, const char* selector, ColorPair pair) {
 } // namespace
 
 void writePageStyle(TextFile& file, bool charts) {
-    writeLiteral(file, "<style>\n"
-                       "*{box-sizing:border-box}\n"
-                       "body{margin:0;font-family:\"DejaVu Sans Mono\",Consolas,monospace;line-height:1.4}\n"
-                       "main{max-width:76rem;margin:0 auto;padding:1rem}\n"
-                       "h1{font-size:1.4rem;margin:0 0 .25rem}\n"
-                       ".scroll{overflow-x:auto;margin:1.5rem 0;position:relative}\n"
-                       "table{border-collapse:collapse;min-width:100%}\n"
-                       "caption{text-align:left;font-weight:bold;padding:.4rem .6rem}\n"
-                       "th,td{padding:.25rem .6rem;white-space:nowrap}\n"
-                       "thead th,tbody th{text-align:left}\n"
-                       "td.n,th.n{text-align:right}\n"
-                       "tfoot th,tfoot td{font-weight:bold}\n"
-                       ".sr{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);white-space:nowrap}\n");
+    writeLiteral(file,
+                 "<style>\n"
+                 "*{box-sizing:border-box}\n"
+                 "body{margin:0;font-family:\"DejaVu Sans Mono\",Consolas,monospace;line-height:1.4}\n"
+                 "main{max-width:76rem;margin:0 auto;padding:1rem}\n"
+                 "h1{font-size:1.4rem;margin:0 0 .25rem}\n"
+                 ".scroll{overflow-x:auto;margin:1.5rem 0;position:relative}\n"
+                 "table{border-collapse:collapse;min-width:100%}\n"
+                 "caption{text-align:left;font-weight:bold;padding:.4rem .6rem}\n"
+                 "th,td{padding:.25rem .6rem;white-space:nowrap}\n"
+                 "thead th,tbody th{text-align:left}\n"
+                 "td.n,th.n{text-align:right}\n"
+                 "tfoot th,tfoot td{font-weight:bold}\n"
+                 ".sr{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 "
+                 "0);white-space:nowrap}\n");
     writeRule(file, "body", rankConfig.backdropColor);
     writeRule(file, "h1,.presenter,caption,thead th,tfoot th,tfoot td", rankConfig.headingColor);
     if (charts) {
         // The charts of the game's course, only on a page that has them.
-        writeLiteral(file, ".course{margin:2rem 0}\n"
-                           ".chart{margin:1.5rem 0}\n"
-                           ".chart svg{display:block;width:100%;height:auto}\n"
-                           ".chart .plot{fill:#fff}\n"
-                           ".chart .grid{stroke:#ccc}\n"
-                           ".chart text{font-size:24px;fill:#222}\n"
-                           ".chart .value{text-anchor:end}\n"
-                           ".chart .turn text{text-anchor:middle}\n"
-                           ".chart .turn line{stroke:#222}\n"
-                           ".chart .end{font-weight:bold}\n"
-                           ".legend{display:grid;grid-template-columns:repeat(auto-fill,minmax(15rem,1fr));gap:.2rem 1rem;list-style-position:inside;margin:0;padding:.5rem}\n"
-                           ".swatch{display:inline-block;width:1em;height:1em;margin-right:.4em;vertical-align:middle}\n");
+        writeLiteral(
+            file,
+            ".course{margin:2rem 0}\n"
+            ".chart{margin:1.5rem 0}\n"
+            ".chart svg{display:block;width:100%;height:auto}\n"
+            ".chart .plot{fill:#fff}\n"
+            ".chart .grid{stroke:#ccc}\n"
+            ".chart text{font-size:24px;fill:#222}\n"
+            ".chart .value{text-anchor:end}\n"
+            ".chart .turn text{text-anchor:middle}\n"
+            ".chart .turn line{stroke:#222}\n"
+            ".chart .end{font-weight:bold}\n"
+            ".legend{display:grid;grid-template-columns:repeat(auto-fill,minmax(15rem,1fr));gap:.2rem "
+            "1rem;list-style-position:inside;margin:0;padding:.5rem}\n"
+            ".swatch{display:inline-block;width:1em;height:1em;margin-right:.4em;vertical-align:middle}\n");
         writeRule(file, "h2,figcaption,.legend", rankConfig.headingColor);
     }
     writeRule(file, "tr.alive th,tr.alive td", rankConfig.aliveRowColor);

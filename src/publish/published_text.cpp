@@ -11,10 +11,10 @@ const char* escaped(unsigned char c, Escaping escaping) {
     case Escaping::json:
         return c == '"' ? "\\\"" : c == '\\' ? "\\\\" : nullptr;
     case Escaping::html:
-        return c == '&'   ? "&amp;"
-               : c == '<' ? "&lt;"
-               : c == '>' ? "&gt;"
-               : c == '"' ? "&quot;"
+        return c == '&'    ? "&amp;"
+               : c == '<'  ? "&lt;"
+               : c == '>'  ? "&gt;"
+               : c == '"'  ? "&quot;"
                : c == '\'' ? "&#39;"
                            : nullptr;
     }

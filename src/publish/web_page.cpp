@@ -2,8 +2,8 @@
 #include "publish/web_page.hpp"
 
 #include "config/rank_config.hpp"
-#include "publish/history_charts.hpp"
 #include "history/history_turn.hpp"
+#include "publish/history_charts.hpp"
 #include "publish/page_style.hpp"
 #include "publish/published_text.hpp"
 #include "publish/standings.hpp"
@@ -35,10 +35,12 @@ void writeMovement(TextFile& file, int slot, bool planets) {
     int moved = planets ? rankMovement(standings.planetsRank[slot], standings.lastPlanetsRank[slot])
                         : rankMovement(standings.productionRank[slot], standings.lastProductionRank[slot]);
     if (moved == 0) {
-        writeLiteral(file, "<span aria-hidden=\"true\">\xE2\x80\x93</span><span class=\"sr\">no change</span></td>");
+        writeLiteral(
+            file, "<span aria-hidden=\"true\">\xE2\x80\x93</span><span class=\"sr\">no change</span></td>");
         return;
     }
-    writeLiteral(file, moved > 0 ? "<span aria-hidden=\"true\">\xE2\x96\xB2" : "<span aria-hidden=\"true\">\xE2\x96\xBC");
+    writeLiteral(file, moved > 0 ? "<span aria-hidden=\"true\">\xE2\x96\xB2"
+                                 : "<span aria-hidden=\"true\">\xE2\x96\xBC");
     writeNumber(file, moved > 0 ? moved : -moved);
     writeLiteral(file, moved > 0 ? "</span><span class=\"sr\">up " : "</span><span class=\"sr\">down ");
     writeNumber(file, moved > 0 ? moved : -moved);
@@ -46,14 +48,17 @@ void writeMovement(TextFile& file, int slot, bool planets) {
 }
 
 void writeHead(TextFile& file, PageTable table) {
-    writeLiteral(file, "<thead><tr><th scope=\"col\">Empire</th><th scope=\"col\" class=\"n\">ID</th>"
-                       "<th scope=\"col\" class=\"n\">Planets</th><th scope=\"col\" class=\"n\">Last</th>"
-                       "<th scope=\"col\" class=\"n\">%</th><th scope=\"col\" class=\"n\">Production</th>"
-                       "<th scope=\"col\" class=\"n\">Last</th><th scope=\"col\" class=\"n\">%</th>"
-                       "<th scope=\"col\">Status</th>");
+    writeLiteral(file,
+                 "<thead><tr><th scope=\"col\">Empire</th><th scope=\"col\" class=\"n\">ID</th>"
+                 "<th scope=\"col\" class=\"n\">Planets</th><th scope=\"col\" class=\"n\">Last</th>"
+                 "<th scope=\"col\" class=\"n\">%</th><th scope=\"col\" class=\"n\">Production</th>"
+                 "<th scope=\"col\" class=\"n\">Last</th><th scope=\"col\" class=\"n\">%</th>"
+                 "<th scope=\"col\">Status</th>");
     switch (table) {
     case PageTable::byId:
-        writeLiteral(file, "<th scope=\"col\" class=\"n\">Planet rank</th><th scope=\"col\" class=\"n\">Production rank</th>");
+        writeLiteral(file,
+                     "<th scope=\"col\" class=\"n\">Planet rank</th><th scope=\"col\" class=\"n\">Production "
+                     "rank</th>");
         break;
     case PageTable::byPlanets:
     case PageTable::byProduction:
@@ -65,7 +70,8 @@ void writeHead(TextFile& file, PageTable table) {
 
 void writeRow(TextFile& file, PageTable table, int slot) {
     const PlayerRecord& empire = standings.empires[slot];
-    writeLiteral(file, empire.alive != 0 ? "<tr class=\"alive\"><th scope=\"row\">" : "<tr class=\"dead\"><th scope=\"row\">");
+    writeLiteral(file, empire.alive != 0 ? "<tr class=\"alive\"><th scope=\"row\">"
+                                         : "<tr class=\"dead\"><th scope=\"row\">");
     writeConvertedName(file, empire.name, Escaping::html);
     writeLiteral(file, "</th>");
     writeCell(file, empire.id);
@@ -111,9 +117,10 @@ void writeTable(TextFile& file, PageTable table, const char* caption, const std:
 } // namespace
 
 bool writeWebPage(TextFile& file, const Text& historyPath) {
-    writeLiteral(file, "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-                       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-                       "<meta name=\"generator\" content=\"");
+    writeLiteral(file,
+                 "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+                 "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+                 "<meta name=\"generator\" content=\"");
     writeLiteral(file, programTitle);
     writeLiteral(file, "\">\n<title>");
     writeHtmlText(file, listingTitle);

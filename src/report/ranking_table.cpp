@@ -82,8 +82,7 @@ std::int64_t percentage(std::int64_t value, std::int64_t total) {
 }
 
 // The current value, its share of the total, and the previous value.
-void appendValueGroup(Text& line, std::int64_t current, std::int64_t total, std::int64_t last,
-                      int width) {
+void appendValueGroup(Text& line, std::int64_t current, std::int64_t total, std::int64_t last, int width) {
     appendNumber(line, current, width);
     appendLiteral(line, " (%");
     appendNumber(line, percentage(current, total), percentWidth);
@@ -102,12 +101,10 @@ void buildRow(const PlayerRecord& record) {
     padTo(line, planetsColumn);
     appendValueGroup(line, record.planetsCurrent, totalPlanets, record.planetsLast, planetsWidth);
     padTo(line, productionColumn);
-    appendValueGroup(line, record.productionCurrent, totalProduction, record.productionLast,
-                     productionWidth);
+    appendValueGroup(line, record.productionCurrent, totalProduction, record.productionLast, productionWidth);
     padTo(line, statusColumn);
     appendLiteral(line, record.alive != 0 ? "Alive" : "*DEAD*");
-    writeTextLine(line, record.alive != 0 ? rankConfig.aliveRowColor : rankConfig.deadRowColor,
-                  false);
+    writeTextLine(line, record.alive != 0 ? rankConfig.aliveRowColor : rankConfig.deadRowColor, false);
 }
 
 // A row is the same in every table: built for the first, written again

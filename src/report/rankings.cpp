@@ -7,10 +7,10 @@
 namespace {
 
 constexpr TableVariant byIdTable = {" Player Rankings by ID for ", true, false, false, false, true};
-constexpr TableVariant byPlanetsTable = {" Player Rankings by Planet Ownership for ", false, true,
-                                         true, false, false};
-constexpr TableVariant byProductionTable = {" Player Rankings by Production Points ", false,
-                                            true, false, true, false};
+constexpr TableVariant byPlanetsTable = {
+    " Player Rankings by Planet Ownership for ", false, true, true, false, false};
+constexpr TableVariant byProductionTable = {
+    " Player Rankings by Production Points ", false, true, false, true, false};
 
 } // namespace
 

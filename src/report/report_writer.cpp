@@ -124,8 +124,8 @@ ReportFile closeReportFiles(int& code) {
     if (plain.firstFailure == 0 && ansi.firstFailure == 0) {
         return ReportFile::none;
     }
-    bool plainFirst = plain.firstFailure != 0 &&
-                      (ansi.firstFailure == 0 || plain.firstFailure < ansi.firstFailure);
+    bool plainFirst =
+        plain.firstFailure != 0 && (ansi.firstFailure == 0 || plain.firstFailure < ansi.firstFailure);
     code = plainFirst ? plain.failureCode : ansi.failureCode;
     return plainFirst ? ReportFile::plain : ReportFile::ansi;
 }

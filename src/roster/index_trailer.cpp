@@ -104,8 +104,12 @@ void readHistoryLine(TextFile& file) {
     // A turn past any a history can hold would not survive the cast.
     constexpr long long maxTurn = 1000000000;
     if (field == 5 && at >= line.length && numbers[2] <= maxTurn) {
-        historyCache = {true, numbers[0], static_cast<std::uint64_t>(numbers[1]), static_cast<int>(numbers[2]),
-                        numbers[3], static_cast<std::uint64_t>(numbers[4])};
+        historyCache = {true,
+                        numbers[0],
+                        static_cast<std::uint64_t>(numbers[1]),
+                        static_cast<int>(numbers[2]),
+                        numbers[3],
+                        static_cast<std::uint64_t>(numbers[4])};
     }
 }
 
@@ -137,8 +141,7 @@ void forgetIndexTrailer() {
 }
 
 bool keepLastValuesOfSameListing(std::uint64_t listingFingerprint) {
-    if (!trailer.present || trailer.fingerprint != listingFingerprint ||
-        trailer.count != playerTable.count) {
+    if (!trailer.present || trailer.fingerprint != listingFingerprint || trailer.count != playerTable.count) {
         return false;
     }
     for (int slot = 0; slot < trailer.count; ++slot) {

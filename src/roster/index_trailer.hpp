@@ -26,7 +26,6 @@ struct HistoryCache {
 extern HistoryCache historyCache;
 extern HistoryCache plannedHistory;
 
-
 // Reads a trailer from where the index's "---" line left the file. A
 // missing, foreign or malformed trailer is simply not there; no failure is
 // left pending either way. The loaded empires of the player table must be

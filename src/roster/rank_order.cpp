@@ -24,8 +24,8 @@ bool mustFollow(RankOrder order, bool last, const PlayerRecord& first, const Pla
 
 } // namespace
 
-void orderSlots(RankOrder order, bool lastValues, const PlayerRecord* records,
-                const std::uint8_t* from, std::uint8_t* to, int count) {
+void orderSlots(RankOrder order, bool lastValues, const PlayerRecord* records, const std::uint8_t* from,
+                std::uint8_t* to, int count) {
     // A stable insertion sort: a slot moves up past those that must follow
     // it and never past an equal one, so the order given settles every
     // tie, as neighbour exchanges would.

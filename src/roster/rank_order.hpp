@@ -14,5 +14,5 @@ void sortPlayers(RankOrder order);
 // The same stable order without moving records: the slot numbers in from
 // (count of them), ordered by this run's values or by the last values of
 // the records, into to.
-void orderSlots(RankOrder order, bool lastValues, const PlayerRecord* records,
-                const std::uint8_t* from, std::uint8_t* to, int count);
+void orderSlots(RankOrder order, bool lastValues, const PlayerRecord* records, const std::uint8_t* from,
+                std::uint8_t* to, int count);

@@ -147,8 +147,7 @@ void mergeRow(const Text& row, const Text& listingPath, const Text& indexPath) {
     std::uint8_t id = static_cast<std::uint8_t>(columnsNumber(row, 25, 26));
     std::int16_t planets = static_cast<std::int16_t>(columnsNumber(row, 32, 34));
     std::int32_t production = columnsNumber(row, 50, 57);
-    std::uint8_t alive =
-        row.length >= deadMarkerColumn && row.bytes[deadMarkerColumn - 1] == '*' ? 0 : 1;
+    std::uint8_t alive = row.length >= deadMarkerColumn && row.bytes[deadMarkerColumn - 1] == '*' ? 0 : 1;
 
     int match = slotNamed(row.bytes, row.length < nameWidth ? row.length : nameWidth);
     if (match < 0) {

@@ -43,8 +43,7 @@ void buildKeyTable() {
 
 bool slotHolds(int slot, const char* bytes, int length) {
     const Text& name = playerTable.slots[slot].name;
-    return name.length == length &&
-           std::memcmp(name.bytes, bytes, static_cast<std::size_t>(length)) == 0;
+    return name.length == length && std::memcmp(name.bytes, bytes, static_cast<std::size_t>(length)) == 0;
 }
 
 } // namespace

@@ -2,16 +2,16 @@
 // --history ask for.
 #include "run/publish.hpp"
 
+#include "history/history_file.hpp"
+#include "history/history_row.hpp"
+#include "history/history_turn.hpp"
 #include "io/abort_run.hpp"
 #include "io/program.hpp"
 #include "io/text_file.hpp"
 #include "io/transaction.hpp"
-#include "history/history_turn.hpp"
 #include "publish/json_document.hpp"
 #include "publish/standings.hpp"
 #include "publish/web_page.hpp"
-#include "history/history_file.hpp"
-#include "history/history_row.hpp"
 #include "roster/index_trailer.hpp"
 #include "roster/player_index.hpp"
 #include "roster/player_table.hpp"
@@ -77,14 +77,20 @@ void planHistory() {
         return;
     }
     Fingerprint print = historyTurn.kept;
-    long long start = historySummary.exists ? historyTurn.keep : static_cast<long long>(sizeof historyHeader + 1);
+    long long start =
+        historySummary.exists ? historyTurn.keep : static_cast<long long>(sizeof historyHeader + 1);
     long long size = start;
     for (int i = 0; i < standings.count; ++i) {
         int length = formatTurnRow(standings.empires[standings.byId[i]]);
-        feedFingerprint(print, reinterpret_cast<const unsigned char*>(rowBytes), static_cast<std::size_t>(length));
+        feedFingerprint(print, reinterpret_cast<const unsigned char*>(rowBytes),
+                        static_cast<std::size_t>(length));
         size += length;
     }
-    plannedHistory = {true, size, fingerprintValue(print), historyTurn.turn, start,
+    plannedHistory = {true,
+                      size,
+                      fingerprintValue(print),
+                      historyTurn.turn,
+                      start,
                       titlePrint(historyTurn.title.bytes, historyTurn.title.length)};
 }
 
@@ -93,7 +99,8 @@ void writeHistory() {
     if (historySummary.exists) {
         if (!keepHistory(historyPath, historyTurn.keep, file)) {
             int code = takeIoFailure();
-            abortRun("Error in reading ", historyPath, "", failureReason(historyPath, code == 0 ? EIO : code));
+            abortRun("Error in reading ", historyPath, "",
+                     failureReason(historyPath, code == 0 ? EIO : code));
         }
     } else {
         writeLiteral(file, historyHeader);
@@ -117,8 +124,8 @@ void readHistory() {
         loadHistory(historyPath);
         settleHistoryTurn(listingTitle);
         ListingPrint print = listingPrint();
-        replacingChangedTurn = historyTurn.turn > 0 && historyTurn.turn == historySummary.lastTurn && print.known &&
-                               lastListingDiffers(print.value);
+        replacingChangedTurn = historyTurn.turn > 0 && historyTurn.turn == historySummary.lastTurn &&
+                               print.known && lastListingDiffers(print.value);
     }
 }
 
@@ -152,7 +159,8 @@ void takeStandings() {
 void writePublishedFiles() {
     if (htmlNumber >= 0) {
         if (!writeWebPage(runFile(htmlNumber), historyPath)) {
-            abortRun("Error in reading ", historyPath, "", joinReason(historyPath, "changed while the run read it"));
+            abortRun("Error in reading ", historyPath, "",
+                     joinReason(historyPath, "changed while the run read it"));
         }
         finishPublished(htmlNumber, htmlPath);
     }

@@ -84,19 +84,20 @@ const Text* indexOverwrites() {
 }
 
 const Text* publishedOverwrites(bool html) {
-    const RunPath candidates[] = {indexFile, listingFile, configFile, plainFile, ansiFile,
-                                  html ? jsonFile : htmlFile, historyFile, indexLockFile, historyLockFile};
+    const RunPath candidates[] = {indexFile,   listingFile,   configFile,
+                                  plainFile,   ansiFile,      html ? jsonFile : htmlFile,
+                                  historyFile, indexLockFile, historyLockFile};
     return firstSame(html ? htmlFile : jsonFile, candidates);
 }
 
 const Text* historyOverwrites() {
-    const RunPath candidates[] = {indexFile, listingFile, configFile, plainFile, ansiFile,
-                                  htmlFile, jsonFile, indexLockFile, historyLockFile};
+    const RunPath candidates[] = {indexFile, listingFile, configFile,    plainFile,      ansiFile,
+                                  htmlFile,  jsonFile,    indexLockFile, historyLockFile};
     return firstSame(historyFile, candidates);
 }
 
 const Text* reportOverwrites(bool plain) {
-    const RunPath candidates[] = {indexFile, listingFile, configFile, plain ? ansiFile : plainFile,
+    const RunPath candidates[] = {indexFile,   listingFile,   configFile,     plain ? ansiFile : plainFile,
                                   historyFile, indexLockFile, historyLockFile};
     return firstSame(plain ? plainFile : ansiFile, candidates);
 }

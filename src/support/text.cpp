@@ -14,8 +14,8 @@ int formatDecimal(std::int64_t value, char (&digits)[decimalCapacity]) {
     // backwards into the end of the buffer.
     int start = decimalCapacity;
     bool negative = value < 0;
-    std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value)
-                                       : static_cast<std::uint64_t>(value);
+    std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     // Table values fit in 32 bits, where division is cheaper.
     for (; magnitude > 0xFFFFFFFFu; magnitude /= 10) {
         digits[--start] = static_cast<char>('0' + magnitude % 10);
@@ -57,13 +57,11 @@ void appendNumber(Text& text, std::int64_t value, int width) {
 
 bool textEquals(const Text& text, const char* literal) {
     std::size_t size = std::strlen(literal);
-    return static_cast<std::size_t>(text.length) == size &&
-           std::memcmp(text.bytes, literal, size) == 0;
+    return static_cast<std::size_t>(text.length) == size && std::memcmp(text.bytes, literal, size) == 0;
 }
 
 bool textEquals(const Text& a, const Text& b) {
-    return a.length == b.length &&
-           std::memcmp(a.bytes, b.bytes, static_cast<std::size_t>(a.length)) == 0;
+    return a.length == b.length && std::memcmp(a.bytes, b.bytes, static_cast<std::size_t>(a.length)) == 0;
 }
 
 Text upperCase(Text& text) {

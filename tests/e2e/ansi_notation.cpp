@@ -98,15 +98,15 @@ int main(int argc, char** argv) {
                 at = end + 1;
             }
         }
-        if (actual.compare(lineStart, expected.size() - lineStart, expected, lineStart,
-                           std::string::npos) != 0) {
+        if (actual.compare(lineStart, expected.size() - lineStart, expected, lineStart, std::string::npos) !=
+            0) {
             std::cerr << "ANSI report differs from notation line " << lineNumber << "\n";
             return 1;
         }
     }
     if (actual != expected) {
-        std::cerr << "ANSI report has " << actual.size() << " bytes, notation gives "
-                  << expected.size() << "\n";
+        std::cerr << "ANSI report has " << actual.size() << " bytes, notation gives " << expected.size()
+                  << "\n";
         return 1;
     }
     return 0;

@@ -18,8 +18,8 @@ std::string withoutEscapes(const std::string& ansi) {
     for (std::size_t i = 0; i < ansi.size(); ++i) {
         if (ansi[i] == '\x1b' && i + 1 < ansi.size() && ansi[i + 1] == '[') {
             std::size_t end = i + 2;
-            while (end < ansi.size() && (std::isdigit(static_cast<unsigned char>(ansi[end])) ||
-                                         ansi[end] == ';')) {
+            while (end < ansi.size() &&
+                   (std::isdigit(static_cast<unsigned char>(ansi[end])) || ansi[end] == ';')) {
                 ++end;
             }
             i = end; // the final letter
@@ -77,15 +77,13 @@ int main(int argc, char** argv) {
     expect(plain.size() >= 2 && plain.compare(plain.size() - 2, 2, "\r\n") == 0,
            "the plain file ends with CR LF");
     expect(static_cast<int>(plainLines.size()) == 36 + 3 * empires,
-           "the plain file has 36 + 3 x empires lines, found " +
-               std::to_string(plainLines.size()));
+           "the plain file has 36 + 3 x empires lines, found " + std::to_string(plainLines.size()));
     const std::string textLineStart = "\xB0\xB0\xBA";
     for (std::size_t n = 0; n < plainLines.size(); ++n) {
         const std::string& line = plainLines[n];
         bool mayGrow = line.rfind(textLineStart, 0) == 0;
         expect(mayGrow ? line.size() >= 79 : line.size() == 79,
-               "line " + std::to_string(n + 1) + " has " + std::to_string(line.size()) +
-                   " columns");
+               "line " + std::to_string(n + 1) + " has " + std::to_string(line.size()) + " columns");
     }
     return failures == 0 ? 0 : 1;
 }

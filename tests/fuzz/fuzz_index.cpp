@@ -8,7 +8,6 @@
 #include "roster/player_index.hpp"
 #include "roster/player_table.hpp"
 
-
 namespace {
 
 void load() {

@@ -166,13 +166,15 @@ int fakeClockSecond() {
     return clockTicks++ % 60;
 }
 
-void fakePause() {}
+void fakePause() {
+}
 
 void fakeSpeakerOn(int) {
     ++tones;
 }
 
-void fakeSpeakerOff() {}
+void fakeSpeakerOff() {
+}
 
 void fakeExit(int code) {
     exitStatus = code;

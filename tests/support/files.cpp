@@ -19,7 +19,8 @@ ScratchFolder::ScratchFolder() {
     std::random_device seed;
     std::mt19937_64 pick(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path candidate = fs::temp_directory_path() / ("stelvix-test-" + std::to_string(pick() % 100000000));
+        fs::path candidate =
+            fs::temp_directory_path() / ("stelvix-test-" + std::to_string(pick() % 100000000));
         std::error_code error;
         if (fs::create_directory(candidate, error)) {
             // Forward slashes on every system: the program takes both.
@@ -33,7 +34,8 @@ ScratchFolder::ScratchFolder() {
 ScratchFolder::~ScratchFolder() {
     // Folders a test made unreadable are opened up first, so all goes.
     std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, error);
+    for (auto it =
+             fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, error);
          !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
         if (it->is_directory(error) && !it->is_symlink(error)) {
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);

@@ -11,8 +11,8 @@ bool ScratchFolder::makeDevice(const std::string&, unsigned, unsigned) const {
 std::string missingFileText(bool folderMissing) {
     char text[256];
     DWORD code = folderMissing ? ERROR_PATH_NOT_FOUND : ERROR_FILE_NOT_FOUND;
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                                  text, sizeof text, nullptr);
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+                                  0, text, sizeof text, nullptr);
     while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r' || text[length - 1] == ' ')) {
         --length;
     }

@@ -30,7 +30,8 @@ class Alarm : public ::testing::Test {
 protected:
     void SetUp() override {
         systemCalls.clockSecond = quarterClock;
-        systemCalls.pause = [] {};
+        systemCalls.pause = [] {
+        };
         systemCalls.speakerOn = recordOn;
         systemCalls.speakerOff = recordOff;
         events.clear();
@@ -44,7 +45,9 @@ protected:
 TEST_F(Alarm, SecondChangedSeesAnyDifference) {
     static int script[] = {59, 59, 0, 0, 30};
     static int at = 0;
-    systemCalls.clockSecond = [] { return script[at++]; };
+    systemCalls.clockSecond = [] {
+        return script[at++];
+    };
     EXPECT_TRUE(secondChanged()); // the start value is no second
     EXPECT_FALSE(secondChanged());
     EXPECT_TRUE(secondChanged()); // 59 to 0 counts

@@ -148,12 +148,14 @@ protected:
     static std::string messageLine() {
         std::string console = readWholeFile("console.out");
         const std::string tail = "\r\nAborting...\r\n";
-        if (console.size() < tail.size() || console.compare(console.size() - tail.size(), tail.size(), tail) != 0) {
+        if (console.size() < tail.size() ||
+            console.compare(console.size() - tail.size(), tail.size(), tail) != 0) {
             return "<no abort>";
         }
         std::size_t end = console.size() - tail.size();
         std::size_t start = console.rfind("\r\n", end - 1);
-        return console.substr(start == std::string::npos ? 0 : start + 2, end - (start == std::string::npos ? 0 : start + 2));
+        return console.substr(start == std::string::npos ? 0 : start + 2,
+                              end - (start == std::string::npos ? 0 : start + 2));
     }
     FakeSystem fake;
     char startFolder[4096];
@@ -211,8 +213,7 @@ TEST_F(Allocation, FailingRunsAllocateNothing) {
          "Error in reading kyvorath.cfg"},
         {"players.idx", "One\r\nbad\r\n1\r\n---\r\n", "Error in reading players.idx"},
         {"scores.lst", "", "Cannot locate scores.lst!"},
-        {"kyvorath.cfg", "x\r\nscores.lst\r\nno/r.txt\r\nr.ans\r\np.idx\r\n",
-         "Error opening no/r.txt."},
+        {"kyvorath.cfg", "x\r\nscores.lst\r\nno/r.txt\r\nr.ans\r\np.idx\r\n", "Error opening no/r.txt."},
         {"kyvorath.cfg", "x\r\nscores.lst\r\nplayers.idx\r\nr.ans\r\nplayers.idx\r\n",
          "Error opening players.idx: same file as players.idx."},
     };

@@ -10,7 +10,6 @@
 
 namespace {
 
-
 std::string configName;
 
 void readNamedConfig() {
@@ -32,9 +31,8 @@ protected:
         return callModule(readNamedConfig, console);
     }
     std::vector<int> numbers() const {
-        const ColorPair pairs[] = {rankConfig.headingColor, rankConfig.frameColor,
-                                   rankConfig.aliveRowColor, rankConfig.backdropColor,
-                                   rankConfig.shadowColor, rankConfig.deadRowColor};
+        const ColorPair pairs[] = {rankConfig.headingColor,  rankConfig.frameColor,  rankConfig.aliveRowColor,
+                                   rankConfig.backdropColor, rankConfig.shadowColor, rankConfig.deadRowColor};
         std::vector<int> seen;
         for (ColorPair pair : pairs) {
             seen.push_back(pair.foreground);
@@ -48,16 +46,15 @@ protected:
 };
 
 std::string configWith(const std::string& end, std::vector<std::string> numberLines) {
-    std::string text = "The Presenter" + end + "scores.lst" + end + "plain.txt" + end +
-                       "ansi.ans" + end + "players.idx" + end;
+    std::string text = "The Presenter" + end + "scores.lst" + end + "plain.txt" + end + "ansi.ans" + end +
+                       "players.idx" + end;
     for (const std::string& line : numberLines) {
         text += line + end;
     }
     return text;
 }
 
-const std::vector<std::string> twelve = {"1", "2", "3", "4", "5", "6",
-                                         "7", "8", "9", "10", "11", "12"};
+const std::vector<std::string> twelve = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"};
 
 TEST_F(Config, ReadsTheSameValuesWhateverTheLineEnds) {
     for (const char* end : {"\r\n", "\n", "\r"}) {
@@ -90,7 +87,7 @@ TEST_F(Config, AFileOfTextLinesAloneGivesZeroColours) {
 }
 
 TEST_F(Config, ABlankNumberLineMovesEveryLaterNumberUp) {
-    std::vector<std::string> lines = {"1", "2", "", "3", "4", "5", "6",
+    std::vector<std::string> lines = {"1", "2", "",  "3",  "4",  "5",  "6",
                                       "7", "8", "9", "10", "11", "12", "99"};
     ASSERT_EQ(read(configWith("\r\n", lines)), -1);
     EXPECT_EQ(numbers(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));

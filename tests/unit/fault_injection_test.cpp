@@ -30,8 +30,9 @@ constexpr int targetCount = 4;
 // with a history of one turn that the run adds its turn to.
 enum Variant { exampleIndex, freshIndex, withHistory };
 
-const char oldHistory[] = "turn,title,id,name,alive,planets,production\r\n"
-                          "1,Turn 47,1,Hegemony of Vael,1,27,16020\r\n";
+const char oldHistory[] =
+    "turn,title,id,name,alive,planets,production\r\n"
+    "1,Turn 47,1,Hegemony of Vael,1,27,16020\r\n";
 
 // The file number in a temporary's name ".stelvix-<pid>-<n>.tmp", or -1.
 int temporaryNumber(const std::string& path) {
@@ -137,7 +138,7 @@ protected:
             // Without a lock the run goes on; the folder scan and the
             // folder sync cost nothing but a warning for a failed sync.
             return op.path == "." && op.kind == Operation::sync ? Expectation{Outcome::warns, ""}
-                                                                 : Expectation{Outcome::losesNothing, ""};
+                                                                : Expectation{Outcome::losesNothing, ""};
         }
         int number = temporaryNumber(op.path);
         EXPECT_GE(number, 0) << "unexpected file " << op.path;
@@ -175,7 +176,7 @@ TEST_P(FaultInjection, EveryFailingOperationEndsTheRunSafely) {
     ASSERT_EQ(kinds.size(), 6u); // open, read, write, close, sync, rename all occur
     // The reports, then the index and the history, which are synced.
     ASSERT_EQ(renameOrder, withHistory() ? (std::vector<int>{1, 2, 0, 3}) : (std::vector<int>{1, 2, 0}));
-    std::set<std::string> allowed = {"kyvorath.cfg", "scores.lst", "players.idx",
+    std::set<std::string> allowed = {"kyvorath.cfg",     "scores.lst",  "players.idx",
                                      "players.idx.lock", "ranking.txt", "ranking.ans"};
     if (withHistory()) {
         allowed.insert({"history.csv", "history.csv.lock"});

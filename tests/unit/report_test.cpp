@@ -99,12 +99,13 @@ TEST_F(Sinks, EscapeSequencesReachTheAnsiFileAlone) {
     finish();
     EXPECT_EQ(plain, "\xB0\xB0x\xB0\xB0\r\n\r\n\xB0\r\n");
     EXPECT_EQ(console, plain);
-    EXPECT_EQ(ansi, "\x1b[0;34m\x1b[40m\xB0\xB0"   // left border in the backdrop colour
-                    "\x1b[1;33m\x1b[44m"           // frame colour, foreground first
-                    "x\x1b[0m"
-                    "\x1b[1;30m\x1b[40m\xB0"       // the shadow column
-                    "\x1b[0;34m\x1b[40m\xB0\x1b[0m\r\n"
-                    "\r\n\xB0\r\n");
+    EXPECT_EQ(ansi,
+              "\x1b[0;34m\x1b[40m\xB0\xB0" // left border in the backdrop colour
+              "\x1b[1;33m\x1b[44m"         // frame colour, foreground first
+              "x\x1b[0m"
+              "\x1b[1;30m\x1b[40m\xB0" // the shadow column
+              "\x1b[0;34m\x1b[40m\xB0\x1b[0m\r\n"
+              "\r\n\xB0\r\n");
 }
 
 std::vector<std::string> plainLines(const std::string& text) {
@@ -127,8 +128,8 @@ std::vector<std::string> rowTexts(const std::string& plain, int rows) {
     return texts;
 }
 
-void setEmpire(int slot, const std::string& name, int id, int planets, int planetsLast,
-               int production, int productionLast, int alive) {
+void setEmpire(int slot, const std::string& name, int id, int planets, int planetsLast, int production,
+               int productionLast, int alive) {
     PlayerRecord& r = playerTable.slots[slot];
     r.name = textFrom(name);
     r.id = static_cast<std::uint8_t>(id);

@@ -21,13 +21,13 @@ std::string row(const std::string& name, const std::string& id, const std::strin
                 const std::string& production, char marker = ' ') {
     std::string r = name;
     r.resize(23, ' ');
-    r += ' ' + id;             // columns 24 to 26
+    r += ' ' + id; // columns 24 to 26
     r.resize(31, ' ');
-    r += planets;              // columns 32 to 34
+    r += planets; // columns 32 to 34
     r.resize(49, ' ');
-    r += production;           // columns 50 to 57
+    r += production; // columns 50 to 57
     r.resize(72, ' ');
-    r += marker;               // column 73
+    r += marker; // column 73
     return r;
 }
 
@@ -54,17 +54,16 @@ struct Empire {
 };
 
 std::ostream& operator<<(std::ostream& out, const Empire& e) {
-    return out << '"' << e.name << "\" id " << e.id << " planets " << e.planetsCurrent << '/'
-               << e.planetsLast << " production " << e.productionCurrent << '/'
-               << e.productionLast << " alive " << e.alive;
+    return out << '"' << e.name << "\" id " << e.id << " planets " << e.planetsCurrent << '/' << e.planetsLast
+               << " production " << e.productionCurrent << '/' << e.productionLast << " alive " << e.alive;
 }
 
 std::vector<Empire> table() {
     std::vector<Empire> empires;
     for (int slot = 0; slot < playerTable.count; ++slot) {
         const PlayerRecord& r = playerTable.slots[slot];
-        empires.push_back({str(r.name), r.id, r.planetsCurrent, r.planetsLast,
-                           r.productionCurrent, r.productionLast, r.alive});
+        empires.push_back({str(r.name), r.id, r.planetsCurrent, r.planetsLast, r.productionCurrent,
+                           r.productionLast, r.alive});
     }
     return empires;
 }
@@ -131,8 +130,8 @@ TEST_F(Roster, AKnownEmpireKeepsItsLastValues) {
 TEST_F(Roster, NamesMatchExactlyWithTheirBlanks) {
     std::string index = "Vaels\r\n4000\r\n10\r\n---\r\n";
     ASSERT_EQ(run(&index, listing({row(vael, " 3", " 12", "    4567")})), -1);
-    EXPECT_EQ(table(), (std::vector<Empire>{{"Vaels", 0, 0, 10, 0, 4000, 1},
-                                            {vael, 3, 12, 12, 4567, 4567, 1}}));
+    EXPECT_EQ(table(),
+              (std::vector<Empire>{{"Vaels", 0, 0, 10, 0, 4000, 1}, {vael, 3, 12, 12, 4567, 4567, 1}}));
 }
 
 TEST_F(Roster, ListingFieldsFollowTheColumnRules) {
@@ -172,8 +171,7 @@ TEST_F(Roster, AShortListingEndsTheImport) {
 TEST_F(Roster, TheIndexFormatKeepsSixteenBitPlanetsAndSignedProduction) {
     std::string index = "One\r\n-12\r\n70000\r\n--- \r\n$10\r\n+3\r\n---\r\nNot read\r\n";
     ASSERT_EQ(run(&index, listing({})), -1);
-    EXPECT_EQ(table(), (std::vector<Empire>{{"One", 0, 0, 4464, 0, -12, 1},
-                                            {"--- ", 0, 0, 3, 0, 16, 1}}));
+    EXPECT_EQ(table(), (std::vector<Empire>{{"One", 0, 0, 4464, 0, -12, 1}, {"--- ", 0, 0, 3, 0, 16, 1}}));
 }
 
 TEST_F(Roster, EveryValueTheIndexHoldsIsReadBackAfterASave) {
@@ -201,8 +199,7 @@ TEST_F(Roster, AnIndexWithoutEmpiresStartsANewOne) {
 TEST_F(Roster, AnIndexThatEndsEarlyKeepsWhatItHas) {
     std::string index = "One\r\n5\r\n6\r\nTwo\r\n7";
     ASSERT_EQ(run(&index, listing({})), -1);
-    EXPECT_EQ(table(), (std::vector<Empire>{{"One", 0, 0, 6, 0, 5, 1},
-                                            {"Two", 0, 0, 0, 0, 7, 1}}));
+    EXPECT_EQ(table(), (std::vector<Empire>{{"One", 0, 0, 6, 0, 5, 1}, {"Two", 0, 0, 0, 0, 7, 1}}));
 }
 
 // Every way the index or the listing stops the run, each with its message.
@@ -215,23 +212,22 @@ TEST_F(Roster, AnIndexOrListingThatCannotBeReadStopsTheRun) {
     const std::string folderMark = "<folder>";
     struct Case {
         const char* name;
-        std::string index;   // none: no file, folderMark: a folder
-        std::string scores;  // likewise
-        Operation failing;   // with inject, the first operation of this kind fails
+        std::string index;  // none: no file, folderMark: a folder
+        std::string scores; // likewise
+        Operation failing;  // with inject, the first operation of this kind fails
         bool inject;
         std::string message; // the line before "Aborting...", path appended
         bool listingNamed;
     } cases[] = {
-        {"letter in a number", "One\r\n5\r\n6\r\nTwo\r\nseven\r\n8\r\n---\r\n", listing({}),
-         Operation::read, false, "Error in reading ", false},
+        {"letter in a number", "One\r\n5\r\n6\r\nTwo\r\nseven\r\n8\r\n---\r\n", listing({}), Operation::read,
+         false, "Error in reading ", false},
         {"point in a number", "One\r\n5\r\n6.5\r\n---\r\n", listing({}), Operation::read, false,
          "Error in reading ", false},
-        {"index is a folder", folderMark, listing({}), Operation::read, false, "Error in reading ",
-         false},
+        {"index is a folder", folderMark, listing({}), Operation::read, false, "Error in reading ", false},
         {"index read fails", "One\r\n5\r\n6\r\n---\r\n", listing({}), Operation::read, true,
          "Error in reading ", false},
-        {"21 empires in the index", twenty + "Empire 21\r\n1\r\n1\r\n---\r\n", listing({}),
-         Operation::read, false, "Too many empires in ", false},
+        {"21 empires in the index", twenty + "Empire 21\r\n1\r\n1\r\n---\r\n", listing({}), Operation::read,
+         false, "Too many empires in ", false},
         {"a 21st from the listing", twenty + "---\r\n", listing({row("Newcomer", " 1", "  1", "1")}),
          Operation::read, false, "Too many empires in ", true},
         {"no listing", none, none, Operation::read, false, "Cannot locate ", true},
@@ -258,8 +254,8 @@ TEST_F(Roster, AnIndexOrListingThatCannotBeReadStopsTheRun) {
         std::string named = c.listingNamed ? str(listingPath) : str(indexPath);
         std::string ending = std::string(c.message == "Cannot locate " ? "!" : "");
         std::string expected = "Reading " + str(indexPath) + ".\r\n" +
-                               (c.index == none ? "Creating new player index\r\n" : "") +
-                               c.message + named + ending + "\r\nAborting...\r\n";
+                               (c.index == none ? "Creating new player index\r\n" : "") + c.message + named +
+                               ending + "\r\nAborting...\r\n";
         EXPECT_EQ(console, expected) << c.name;
     }
 }
@@ -286,13 +282,12 @@ TEST_F(Roster, TotalsAreSummedWithoutOverflow) {
 
 TEST_F(Roster, TheSavedIndexHoldsCurrentValuesInSlotOrder) {
     std::string index = "Old \r\n100\r\n7\r\n" + vael + "\r\n4000\r\n10\r\n---\r\n";
-    ASSERT_EQ(run(&index, listing({row("New", " 2", " -3", "   -1200"),
-                                   row(vael, " 3", " 12", "    4567")})), -1);
+    ASSERT_EQ(run(&index, listing({row("New", " 2", " -3", "   -1200"), row(vael, " 3", " 12", "    4567")})),
+              -1);
     ASSERT_EQ(save(), -1);
     EXPECT_EQ(console, "Writing " + folder.path("players.idx") + ".\r\n");
-    EXPECT_EQ(folder.read("players.idx"),
-              "Old \r\n0\r\n0\r\n" + vael + "\r\n4567\r\n12\r\nNew" + std::string(20, ' ') +
-                  "\r\n-1200\r\n-3\r\n---\r\n");
+    EXPECT_EQ(folder.read("players.idx"), "Old \r\n0\r\n0\r\n" + vael + "\r\n4567\r\n12\r\nNew" +
+                                              std::string(20, ' ') + "\r\n-1200\r\n-3\r\n---\r\n");
 
     initPlayerTable();
     ASSERT_EQ(save(), -1);
@@ -311,8 +306,7 @@ TEST_F(Roster, AFailedRewriteKeepsTheOldIndex) {
     struct Step {
         Operation kind;
         int number;
-    } steps[] = {{Operation::open, 2}, {Operation::write, 1}, {Operation::sync, 1},
-                 {Operation::close, 2}};
+    } steps[] = {{Operation::open, 2}, {Operation::write, 1}, {Operation::sync, 1}, {Operation::close, 2}};
     for (Step step : steps) {
         folder.write("players.idx", old);
         countOperations(step.number, step.kind);
@@ -330,9 +324,8 @@ TEST(FieldNumber, StripsEveryBlankThenReadsANumber) {
         const char* field;
         std::int32_t value;
     } cases[] = {
-        {"    4567", 4567}, {" 1 234 5", 12345}, {"1x", 0},     {"", 0},
-        {"   ", 0},         {" -12", -12},       {"$ FF", 255}, {"1\t2", 0},
-        {"1,000", 0},       {"+ 7", 7},
+        {"    4567", 4567}, {" 1 234 5", 12345}, {"1x", 0},   {"", 0},      {"   ", 0},
+        {" -12", -12},      {"$ FF", 255},       {"1\t2", 0}, {"1,000", 0}, {"+ 7", 7},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(fieldNumber(textOf(c.field)), c.value) << '"' << c.field << '"';

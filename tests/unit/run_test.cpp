@@ -30,13 +30,11 @@ protected:
         // The reports in folders of their own, so a failure can be aimed at one.
         std::filesystem::create_directory(folder.path("p"));
         std::filesystem::create_directory(folder.path("a"));
-        folder.write("run.cfg", "Tester\n" + folder.path("scores.lst") + "\n" +
-                                    folder.path("p/plain.txt") + "\n" + folder.path("a/ansi.ans") +
-                                    "\n" + folder.path("players.idx") +
+        folder.write("run.cfg", "Tester\n" + folder.path("scores.lst") + "\n" + folder.path("p/plain.txt") +
+                                    "\n" + folder.path("a/ansi.ans") + "\n" + folder.path("players.idx") +
                                     "\n15\n1\n14\n1\n11\n1\n1\n0\n8\n0\n12\n1\n");
-        folder.write("scores.lst",
-                     listingWith("Alpha                    1      10                 500\r\n"
-                                 "Beta                     2       5                 700\r\n"));
+        folder.write("scores.lst", listingWith("Alpha                    1      10                 500\r\n"
+                                               "Beta                     2       5                 700\r\n"));
     }
     void TearDown() override {
         std::filesystem::current_path(startFolder);
@@ -51,8 +49,8 @@ TEST_F(Run, ASuccessfulRunEchoesThePlainReportOnTheConsole) {
     RunResult result = runProgram({config, "ignored", "/switch"});
     EXPECT_EQ(result.status, 0);
     std::string messages = banner + "Reading " + folder.path("players.idx") +
-                           ".\r\nCreating new player index\r\nWriting " +
-                           folder.path("players.idx") + ".\r\n";
+                           ".\r\nCreating new player index\r\nWriting " + folder.path("players.idx") +
+                           ".\r\n";
     EXPECT_EQ(result.console, messages + folder.read("p/plain.txt"));
     EXPECT_EQ(result.errors, "");
     EXPECT_EQ(result.speakerTones, 0);
@@ -118,8 +116,10 @@ TEST_F(Run, AReportFileThatCannotBeCreatedChangesNothing) {
     std::string tail = "Writing " + folder.path("players.idx") + ".\r\nError opening " +
                        folder.path("none/ansi.ans") + ".\r\nAborting...\r\n";
     EXPECT_EQ(result.console.substr(result.console.size() - tail.size()), tail);
-    EXPECT_EQ(result.errors, "stelvix: " + folder.path("none/ansi.ans") + ": " + missingFileText(true) + "\n");
-    EXPECT_EQ(folder.names(), (std::vector<std::string>{"a", "p", "players.idx.lock", "run.cfg", "scores.lst"}));
+    EXPECT_EQ(result.errors,
+              "stelvix: " + folder.path("none/ansi.ans") + ": " + missingFileText(true) + "\n");
+    EXPECT_EQ(folder.names(),
+              (std::vector<std::string>{"a", "p", "players.idx.lock", "run.cfg", "scores.lst"}));
     EXPECT_FALSE(folder.exists("p/plain.txt"));
 }
 

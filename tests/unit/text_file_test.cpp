@@ -16,8 +16,7 @@ TextFile fileB;
 
 // Reads the content with a script of operations: L reads a line (shown as
 // the line, or "<none>" when there was none), N reads a number.
-std::vector<std::string> readScript(const std::string& content, const std::string& script,
-                                    bool& failed) {
+std::vector<std::string> readScript(const std::string& content, const std::string& script, bool& failed) {
     ScratchFolder folder;
     folder.write("f", content);
     takeIoFailure();
@@ -54,8 +53,18 @@ TEST(TextFile, ReadsLinesAndNumbersAsTheRulesSay) {
         {"LF then CR is two ends", "a\n\rb\r\n", "LLL", {"a", "", "b"}, false},
         {"empty line", "\r\n\r\nz", "LLL", {"", "", "z"}, false},
         {"blanks are kept", "  a b  \r\n", "L", {"  a b  "}, false},
-        {"Ctrl-Z ends the file", "a\r\n\x1a" "b\r\n", "LL", {"a", "<none>"}, false},
-        {"Ctrl-Z inside a line", "ab\x1a" "cd", "LL", {"ab", "<none>"}, false},
+        {"Ctrl-Z ends the file",
+         "a\r\n\x1a"
+         "b\r\n",
+         "LL",
+         {"a", "<none>"},
+         false},
+        {"Ctrl-Z inside a line",
+         "ab\x1a"
+         "cd",
+         "LL",
+         {"ab", "<none>"},
+         false},
         {"255-byte cap", longLine + "\r\nnext", "LL", {std::string(255, 'x'), "next"}, false},
         {"empty file", "", "LN", {"<none>", "0"}, false},
         {"number then comment", "7 seven\r\n8\r\n", "NN", {"7", "8"}, false},
@@ -64,7 +73,12 @@ TEST(TextFile, ReadsLinesAndNumbersAsTheRulesSay) {
         {"hexadecimal", "$1F\r\n", "N", {"31"}, false},
         {"number at end without line end", "42", "NN", {"42", "0"}, false},
         {"end of file gives 0", "  \r\n", "N", {"0"}, false},
-        {"Ctrl-Z ends a number", "12\x1a" "34", "NN", {"12", "0"}, false},
+        {"Ctrl-Z ends a number",
+         "12\x1a"
+         "34",
+         "NN",
+         {"12", "0"},
+         false},
         {"word ends at a control byte", "5\x01x\r\n6\r\n", "NN", {"5", "6"}, false},
         {"letter is a failure", "x1\r\n5\r\nname\r\n", "NNL", {"0", "0", "<none>"}, true},
         {"point is a failure", "1.5\r\n", "N", {"0"}, true},
@@ -72,10 +86,16 @@ TEST(TextFile, ReadsLinesAndNumbersAsTheRulesSay) {
         {"LF-only numbers", "1\n2\n", "NN", {"1", "2"}, false},
         {"CR-only numbers", "1\r2\r", "NN", {"1", "2"}, false},
         // The CR is the last byte of the first 64 KiB block, its LF the first of the next.
-        {"CR LF across the block", std::string(fileBufferSize - 1, 'a') + "\r\nb", "LLL",
-         {std::string(255, 'a'), "b", "<none>"}, false},
-        {"CR LF across the block before a number", std::string(fileBufferSize - 1, '\r') + "\r\n7\r\n", "N",
-         {"7"}, false},
+        {"CR LF across the block",
+         std::string(fileBufferSize - 1, 'a') + "\r\nb",
+         "LLL",
+         {std::string(255, 'a'), "b", "<none>"},
+         false},
+        {"CR LF across the block before a number",
+         std::string(fileBufferSize - 1, '\r') + "\r\n7\r\n",
+         "N",
+         {"7"},
+         false},
     };
     for (const ReadCase& c : cases) {
         bool failed = false;
@@ -90,11 +110,8 @@ TEST(TextFile, AMalformedNumberIsNamedByItsOwnLine) {
         const char* content;
         int line;
     } cases[] = {
-        {"x\r\n", 1},
-        {"\r\n\r\n\r\n  x1\r\n", 4},
-        {"\n\n x\n", 3},
-        {"\r\r\rx\r", 4},
-        {"\r\n \t \r\n5 x\r\nbad\r\n", 4},
+        {"x\r\n", 1},     {"\r\n\r\n\r\n  x1\r\n", 4},       {"\n\n x\n", 3},
+        {"\r\r\rx\r", 4}, {"\r\n \t \r\n5 x\r\nbad\r\n", 4},
     };
     for (const auto& c : cases) {
         bool failed = false;

@@ -39,7 +39,7 @@ TEST_F(Transaction, RemovesTheTemporariesOfDeadRuns) {
     folder.write(".stelvix-notes.tmp", "not ours");
     EXPECT_TRUE(replaceWith(folder.path("index"), "new"));
     EXPECT_EQ(folder.names(), (std::vector<std::string>{".stelvix-" + std::to_string(::getppid()) + "-1.tmp",
-                                                       ".stelvix-notes.tmp", "index"}));
+                                                        ".stelvix-notes.tmp", "index"}));
 }
 
 } // namespace

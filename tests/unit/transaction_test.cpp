@@ -3,8 +3,8 @@
 #include "transaction_fixture.hpp"
 
 #include <filesystem>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -103,8 +103,8 @@ TEST_F(Transaction, WritesADeviceInPlace) {
 }
 
 TEST_F(Transaction, AFailureAtAnyStepLeavesTheOldFile) {
-    const Operation steps[] = {Operation::open, Operation::write, Operation::sync,
-                               Operation::close, Operation::rename};
+    const Operation steps[] = {Operation::open, Operation::write, Operation::sync, Operation::close,
+                               Operation::rename};
     for (Operation step : steps) {
         folder.write("index", "old");
         // The first open and close are those of the scan for stale temporaries.
