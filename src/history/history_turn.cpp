@@ -1,6 +1,7 @@
 // This run's turn in the history.
 #include "history/history_turn.hpp"
 
+#include "history/history_row.hpp"
 #include "support/code_page.hpp"
 
 HistoryTurn historyTurn;
@@ -28,4 +29,16 @@ void settleHistoryTurn(const Text& listingTitle) {
                         sizeof historyHeader - 1);
         feedFingerprint(historyTurn.kept, reinterpret_cast<const unsigned char*>("\r\n"), 2);
     }
+}
+
+int formatTurnRow(char* out, const PlayerRecord& empire) {
+    HistoryField name;
+    int length = empire.name.length;
+    while (length > 0 && empire.name.bytes[length - 1] == ' ') {
+        --length;
+    }
+    name.length = toShownUtf8(empire.name.bytes, length, name.bytes, historyFieldCapacity);
+    return formatHistoryRow(out, historyTurn.turn, {historyTurn.title.bytes, historyTurn.title.length},
+                            empire.id, {name.bytes, name.length}, empire.alive != 0, empire.planetsCurrent,
+                            empire.productionCurrent);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "history/history_file.hpp"
+#include "roster/player_table.hpp"
 #include "support/text.hpp"
 
 struct HistoryTurn {
@@ -26,3 +27,7 @@ extern HistoryTurn historyTurn;
 
 // Settles the turn from what loadHistory found.
 void settleHistoryTurn(const Text& listingTitle);
+
+// The empire's row of this turn, as the history holds it, into out (at
+// least historyRowCapacity bytes); returns its length.
+int formatTurnRow(char* out, const PlayerRecord& empire);

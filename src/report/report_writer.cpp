@@ -103,13 +103,10 @@ void endLine() {
 
 } // namespace
 
-bool createReportFile(ReportFile which, const Text& path, int& code) {
-    int number = beginRunFile(path, false);
+void useReportFile(ReportFile which, int number) {
     (which == ReportFile::plain ? plainNumber : ansiNumber) = number;
     plainLine.length = 0;
     ansiLine.length = 0;
-    code = takeIoFailure();
-    return code == 0;
 }
 
 ReportFile closeReportFiles(int& code) {

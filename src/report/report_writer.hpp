@@ -11,9 +11,9 @@
 
 enum class ReportFile : std::uint8_t { none, plain, ansi };
 
-// Starts one of the two report files as a file of the run's transaction;
-// false, with the error code, when it cannot be created.
-bool createReportFile(ReportFile which, const Text& path, int& code);
+// Takes the run file (begun by the run) that one of the two reports is
+// written to.
+void useReportFile(ReportFile which, int number);
 // Writes out and closes both report files, the plain one first. Returns
 // the file that met the first failure since it was created, with its error
 // code, or none when both are complete.

@@ -4,6 +4,7 @@
 
 #include "io/abort_run.hpp"
 #include "io/console.hpp"
+#include "io/output_file.hpp"
 #include "io/text_file.hpp"
 #include "io/transaction.hpp"
 #include "roster/index_trailer.hpp"
@@ -121,18 +122,11 @@ int loadedEmpireCount() {
 
 void savePlayerIndex(const Text& indexPath, const Text* sameAs, ListingPrint print) {
     announce("Writing ", indexPath);
-    if (sameAs != nullptr) {
-        abortSameFile("Error writing ", indexPath, *sameAs);
-    }
-    int number = beginRunFile(indexPath, true);
+    int number = beginOutput(indexPath, true, "Error writing ", sameAs);
     TextFile& file = runFile(number);
     writeEmpires(file);
     if (print.known) {
         writeIndexTrailer(file, print.value);
     }
-    bool written = finishRunFile(number);
-    int code = takeIoFailure();
-    if (!written) {
-        abortRun("Error writing ", indexPath, ".", failureReason(indexPath, code));
-    }
+    finishOutput(number, indexPath);
 }

@@ -3,6 +3,7 @@
 
 #include "io/paths.hpp"
 #include "io/program.hpp"
+#include "run/run_files.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -13,12 +14,6 @@ Text plainArgs[maxArguments];
 std::uint8_t plainArgCount;
 bool helpAsked;
 bool versionAsked;
-Text htmlPath;
-Text jsonPath;
-Text historyPath;
-bool htmlAsked;
-bool jsonAsked;
-bool historyAsked;
 Text unusedPathWord;
 int unusedPathFailure;
 
@@ -43,31 +38,17 @@ bool sameWord(const char* argument, const char* word) {
     return std::strlen(argument) == length && std::memcmp(argument, word, length) == 0;
 }
 
-// An option that names a file: "--html=page.html".
-bool takeFileOption(const char* argument, const char* option, Text& path) {
-    std::size_t length = std::strlen(option);
-    if (std::strlen(argument) < length || std::memcmp(argument, option, length) != 0) {
-        return false;
-    }
-    clearText(path);
-    appendLiteral(path, argument + length);
-    return true;
-}
-
 void noteOption(const char* argument) {
     helpAsked = helpAsked || sameWord(argument, "--help");
     versionAsked = versionAsked || sameWord(argument, "--version");
-    htmlAsked = takeFileOption(argument, "--html=", htmlPath) || htmlAsked;
-    jsonAsked = takeFileOption(argument, "--json=", jsonPath) || jsonAsked;
-    historyAsked = takeFileOption(argument, "--history=", historyPath) || historyAsked;
+    takeFileOption(argument);
 }
 
 } // namespace
 
 namespace {
 
-// The options that take a file, and the words that stand alone.
-constexpr const char* fileOptions[] = {"--html", "--json", "--history"};
+// The words that stand alone; the file options are the run-file table's.
 constexpr const char* wordOptions[] = {"--help", "--version"};
 
 bool knownOption(const char* argument) {
@@ -76,22 +57,7 @@ bool knownOption(const char* argument) {
             return true;
         }
     }
-    for (const char* option : fileOptions) {
-        std::size_t length = std::strlen(option);
-        if (std::strncmp(argument, option, length) == 0 && argument[length] == '=') {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool fileOptionWithoutFile(const char* argument) {
-    for (const char* option : fileOptions) {
-        if (sameWord(argument, option)) {
-            return true;
-        }
-    }
-    return false;
+    return isFileOptionWord(argument);
 }
 
 void warn(const char* lead, const char* argument, const char* tail) {
@@ -109,7 +75,7 @@ void warnAboutUnknownOptions() {
         if (argument[0] != '-' || argument[1] != '-' || argument[2] == '\0' || knownOption(argument)) {
             continue;
         }
-        if (fileOptionWithoutFile(argument)) {
+        if (isFileOptionWithoutFile(argument)) {
             warn("warning: option ", argument, " needs =FILE (ignored)");
         } else {
             warn("warning: unknown option ", argument, " (ignored)");
@@ -130,12 +96,7 @@ void collectArguments() {
     plainArgCount = 0;
     helpAsked = false;
     versionAsked = false;
-    htmlAsked = false;
-    jsonAsked = false;
-    historyAsked = false;
-    clearText(htmlPath);
-    clearText(jsonPath);
-    clearText(historyPath);
+    forgetFileOptions();
     clearText(unusedPathWord);
     unusedPathFailure = 0;
     for (int index = 1; index <= commandArgumentCount(); ++index) {

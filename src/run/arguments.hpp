@@ -20,14 +20,8 @@ extern std::uint8_t plainArgCount;
 extern bool helpAsked;
 extern bool versionAsked;
 
-// "--html=FILE", "--json=FILE" and "--history=FILE", likewise anywhere; the last of each
-// counts. Empty when not given.
-extern Text htmlPath;
-extern Text jsonPath;
-extern Text historyPath;
-extern bool htmlAsked;
-extern bool jsonAsked;
-extern bool historyAsked;
+// The file options ("--html=FILE" ...) are kept by the run-file table
+// (run_files.hpp).
 
 // The first word beginning with "/" that was taken for a switch because
 // nothing but a folder, or nothing at all, exists at that path, with the

@@ -4,19 +4,19 @@
 #include "io/console.hpp"
 #include "io/program.hpp"
 #include "run/arguments.hpp"
+#include "run/run_files.hpp"
 #include "support/version.hpp"
 
 namespace {
 
-constexpr char helpText[] =
+constexpr char helpHead[] =
     "Usage: stelvix CONFIG_FILE [OPTION]...\n"
     "Ranks the empires of a Kyvorath score listing by ID, planets and production,\n"
     "beside last turn's values, in a plain report, an ANSI report and on stdout.\n"
     "\n"
-    "Options:\n"
-    "  --html=FILE     also write the rankings as a web page to FILE\n"
-    "  --json=FILE     also write the rankings as a JSON document to FILE\n"
-    "  --history=FILE  add this turn to the CSV history in FILE (and chart it)\n"
+    "Options:\n";
+
+constexpr char helpTail[] =
     "  --help          print this help and exit\n"
     "  --version       print the version and exit\n"
     "Other words beginning with \"-\", or with \"/\" where no such file exists,\n"
@@ -33,7 +33,9 @@ constexpr char helpText[] =
 
 void writeHelpOrVersion(bool help) {
     if (help) {
-        consoleWriteLiteral(helpText);
+        consoleWriteLiteral(helpHead);
+        writeFileOptionHelp();
+        consoleWriteLiteral(helpTail);
         return;
     }
     consoleWriteLiteral("stelvix (");

@@ -1,11 +1,11 @@
 // The web page, the JSON document and the history that --html, --json and
-// --history ask for.
+// --history ask for: their reading, opening and writers.
 #include "run/publish.hpp"
 
 #include "history/history_file.hpp"
-#include "history/history_row.hpp"
 #include "history/history_turn.hpp"
 #include "io/abort_run.hpp"
+#include "io/output_file.hpp"
 #include "io/program.hpp"
 #include "io/text_file.hpp"
 #include "io/transaction.hpp"
@@ -16,39 +16,15 @@
 #include "roster/player_index.hpp"
 #include "roster/player_table.hpp"
 #include "roster/score_listing.hpp"
-#include "run/arguments.hpp"
-#include "run/same_file.hpp"
-#include "support/code_page.hpp"
+#include "run/run_files.hpp"
 
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
-int htmlNumber = -1;
-int jsonNumber = -1;
-int historyNumber = -1;
-
-int openPublished(const Text& path, const Text* sameAs, bool durable) {
-    if (sameAs != nullptr) {
-        abortSameFile("Error opening ", path, *sameAs);
-    }
-    int number = beginRunFile(path, durable);
-    int code = takeIoFailure();
-    if (code != 0) {
-        abortRun("Error opening ", path, ".", failureReason(path, code));
-    }
-    return number;
-}
-
-void finishPublished(int number, const Text& path) {
-    bool written = finishRunFile(number);
-    int code = runFile(number).failureCode;
-    takeIoFailure();
-    if (!written) {
-        abortRun("Error writing ", path, ".", failureReason(path, code));
-    }
-}
+// The run-file numbers of the published files, -1 for those not written.
+constexpr RunFileKind publishedKinds[] = {RunFileKind::page, RunFileKind::document, RunFileKind::history};
+int numbers[runFileKinds] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
 char rowBytes[historyRowCapacity];
 
@@ -56,24 +32,18 @@ char rowBytes[historyRowCapacity];
 // is not the one the last run read.
 bool replacingChangedTurn = false;
 
-// One row of this turn for the empire, into rowBytes; returns its length.
-int formatTurnRow(const PlayerRecord& empire) {
-    HistoryField name;
-    int length = empire.name.length;
-    while (length > 0 && empire.name.bytes[length - 1] == ' ') {
-        --length;
-    }
-    name.length = toShownUtf8(empire.name.bytes, length, name.bytes, historyFieldCapacity);
-    return formatHistoryRow(rowBytes, historyTurn.turn, {historyTurn.title.bytes, historyTurn.title.length},
-                            empire.id, {name.bytes, name.length}, empire.alive != 0, empire.planetsCurrent,
-                            empire.productionCurrent);
+const Text noPath{};
+
+const Text& historyPath() {
+    const Text* path = pathOfRunFile(RunFileKind::history);
+    return path != nullptr ? *path : noPath;
 }
 
 // What the history will hold once this run commits, for the index's
 // trailer: its size, its fingerprint and where this turn starts.
 void planHistory() {
     plannedHistory = {};
-    if (!historyAsked || historyTurn.turn == 0) {
+    if (!optionAsked(RunFileKind::history) || historyTurn.turn == 0) {
         return;
     }
     Fingerprint print = historyTurn.kept;
@@ -81,7 +51,7 @@ void planHistory() {
         historySummary.exists ? historyTurn.keep : static_cast<long long>(sizeof historyHeader + 1);
     long long size = start;
     for (int i = 0; i < standings.count; ++i) {
-        int length = formatTurnRow(standings.empires[standings.byId[i]]);
+        int length = formatTurnRow(rowBytes, standings.empires[standings.byId[i]]);
         feedFingerprint(print, reinterpret_cast<const unsigned char*>(rowBytes),
                         static_cast<std::size_t>(length));
         size += length;
@@ -94,39 +64,49 @@ void planHistory() {
                       titlePrint(historyTurn.title.bytes, historyTurn.title.length)};
 }
 
-void writeHistory() {
-    TextFile& file = runFile(historyNumber);
+} // namespace
+
+bool writePublishedPage(TextFile& file) {
+    return writeWebPage(file, historyPath());
+}
+
+bool writePublishedDocument(TextFile& file) {
+    writeJsonDocument(file);
+    return true;
+}
+
+bool writePublishedHistory(TextFile& file) {
+    const Text& path = historyPath();
     if (historySummary.exists) {
-        if (!keepHistory(historyPath, historyTurn.keep, file)) {
+        if (!keepHistory(path, historyTurn.keep, file)) {
             int code = takeIoFailure();
-            abortRun("Error in reading ", historyPath, "",
-                     failureReason(historyPath, code == 0 ? EIO : code));
+            abortRun("Error in reading ", path, "", failureReason(path, code == 0 ? EIO : code));
         }
     } else {
         writeLiteral(file, historyHeader);
         writeLineEnd(file);
     }
     for (int i = 0; i < standings.count; ++i) {
-        writeBytes(file, rowBytes, formatTurnRow(standings.empires[standings.byId[i]]));
+        writeBytes(file, rowBytes, formatTurnRow(rowBytes, standings.empires[standings.byId[i]]));
     }
-    finishPublished(historyNumber, historyPath);
+    return true;
 }
-
-} // namespace
 
 void readHistory() {
     historyTurn = {};
     replacingChangedTurn = false;
-    if (historyAsked) {
-        if (const Text* sameAs = historyOverwrites()) {
-            abortSameFile("Error opening ", historyPath, *sameAs);
-        }
-        loadHistory(historyPath);
-        settleHistoryTurn(listingTitle);
-        ListingPrint print = listingPrint();
-        replacingChangedTurn = historyTurn.turn > 0 && historyTurn.turn == historySummary.lastTurn &&
-                               print.known && lastListingDiffers(print.value);
+    if (!optionAsked(RunFileKind::history)) {
+        return;
     }
+    const Text& path = historyPath();
+    if (const Text* sameAs = sameFileAs(RunFileKind::history)) {
+        abortSameFile(runFileRow(RunFileKind::history).lead, path, *sameAs);
+    }
+    loadHistory(path);
+    settleHistoryTurn(listingTitle);
+    ListingPrint print = listingPrint();
+    replacingChangedTurn = historyTurn.turn > 0 && historyTurn.turn == historySummary.lastTurn &&
+                           print.known && lastListingDiffers(print.value);
 }
 
 void warnAboutReplacedTurn() {
@@ -137,38 +117,39 @@ void warnAboutReplacedTurn() {
     appendNumber(rest, historyTurn.turn, 0);
     appendLiteral(rest, " replaced: the listing changed but its title did not");
     Text line = textOf("warning: ");
-    appendText(line, joinReason(historyPath, rest));
+    appendText(line, joinReason(historyPath(), rest));
     writeErrorLine(line.bytes, line.length);
 }
 
 void openPublishedFiles() {
-    htmlNumber = htmlAsked ? openPublished(htmlPath, publishedOverwrites(true), false) : -1;
-    jsonNumber = jsonAsked ? openPublished(jsonPath, publishedOverwrites(false), false) : -1;
-    // A listing without a title adds nothing to the history: it stays as it is.
-    bool adding = historyAsked && historyTurn.turn > 0;
-    historyNumber = adding ? openPublished(historyPath, nullptr, true) : -1;
+    for (RunFileKind kind : publishedKinds) {
+        // A listing without a title adds nothing to the history: it stays as it is.
+        bool adding = kind != RunFileKind::history || historyTurn.turn > 0;
+        numbers[static_cast<int>(kind)] = optionAsked(kind) && adding ? beginRunOutput(kind) : -1;
+    }
 }
 
 void takeStandings() {
-    if (htmlAsked || jsonAsked || historyAsked) {
+    bool published = false;
+    for (RunFileKind kind : publishedKinds) {
+        published = published || optionAsked(kind);
+    }
+    if (published) {
         computeStandings(playerTable, loadedEmpireCount());
     }
     planHistory();
 }
 
 void writePublishedFiles() {
-    if (htmlNumber >= 0) {
-        if (!writeWebPage(runFile(htmlNumber), historyPath)) {
-            abortRun("Error in reading ", historyPath, "",
-                     joinReason(historyPath, "changed while the run read it"));
+    for (RunFileKind kind : publishedKinds) {
+        int number = numbers[static_cast<int>(kind)];
+        if (number < 0) {
+            continue;
         }
-        finishPublished(htmlNumber, htmlPath);
-    }
-    if (jsonNumber >= 0) {
-        writeJsonDocument(runFile(jsonNumber));
-        finishPublished(jsonNumber, jsonPath);
-    }
-    if (historyNumber >= 0) {
-        writeHistory();
+        if (!runFileRow(kind).write(runFile(number))) {
+            abortRun("Error in reading ", historyPath(), "",
+                     joinReason(historyPath(), "changed while the run read it"));
+        }
+        finishOutput(number, *pathOfRunFile(kind));
     }
 }

@@ -3,6 +3,8 @@
 // checked against the run's other files in the same way.
 #pragma once
 
+#include "io/text_file.hpp"
+
 // Reads the history asked for, and settles this run's turn in it; ends the
 // run when the file is not one this program wrote.
 void readHistory();
@@ -17,6 +19,12 @@ void takeStandings();
 
 // Writes and closes the files asked for; ends the run when one fails.
 void writePublishedFiles();
+
+// The writers of the run-file table: each writes its file whole; false when
+// the history changed while the run read it.
+bool writePublishedPage(TextFile& file);
+bool writePublishedDocument(TextFile& file);
+bool writePublishedHistory(TextFile& file);
 
 // After the commit: says on standard error when the history's last turn was
 // replaced by a listing that changed although its title did not.

@@ -19,7 +19,7 @@
 #include "run/arguments.hpp"
 #include "run/help.hpp"
 #include "run/publish.hpp"
-#include "run/same_file.hpp"
+#include "run/run_files.hpp"
 #include "support/version.hpp"
 
 namespace {
@@ -40,15 +40,8 @@ const Text& reportPath(ReportFile which) {
 }
 
 void openReportFile(ReportFile which) {
-    const Text& path = reportPath(which);
-    const Text* sameAs = reportOverwrites(which == ReportFile::plain);
-    if (sameAs != nullptr) {
-        abortSameFile("Error opening ", path, *sameAs);
-    }
-    int code = 0;
-    if (!createReportFile(which, path, code)) {
-        abortRun("Error opening ", path, ".", failureReason(path, code));
-    }
+    RunFileKind kind = which == ReportFile::plain ? RunFileKind::plainReport : RunFileKind::ansiReport;
+    useReportFile(which, beginRunOutput(kind));
 }
 
 // Both report files are closed; the first of them that failed while the
@@ -80,8 +73,8 @@ void lockFile(LockedFile which, const Text& path) {
 // The index, and the history that games may share, each one run at a time.
 void lockFiles() {
     lockFile(LockedFile::index, rankConfig.indexPath);
-    if (historyAsked) {
-        lockFile(LockedFile::history, historyPath);
+    if (const Text* history = pathOfRunFile(RunFileKind::history)) {
+        lockFile(LockedFile::history, *history);
     }
 }
 
@@ -98,9 +91,15 @@ void nameEmptyPaths() {
         appendLiteral(description, " is empty");
         nameEmptyPath(*line, description);
     }
-    nameEmptyPath(htmlPath, textOf("--html= names no file"));
-    nameEmptyPath(jsonPath, textOf("--json= names no file"));
-    nameEmptyPath(historyPath, textOf("--history= names no file"));
+    for (int kind = 0; kind < runFileKinds; ++kind) {
+        const RunFileRow& row = runFileRow(static_cast<RunFileKind>(kind));
+        const Text* path = pathOfRunFile(static_cast<RunFileKind>(kind));
+        if (row.option != nullptr && path != nullptr) {
+            Text description = textOf(row.option);
+            appendLiteral(description, "= names no file");
+            nameEmptyPath(*path, description);
+        }
+    }
 }
 
 // A re-run of the listing the last run read shows what that run showed:
@@ -113,7 +112,7 @@ void keepLastValuesOfARerun() {
 }
 
 void writeIndex() {
-    savePlayerIndex(rankConfig.indexPath, indexOverwrites(), listingPrint());
+    savePlayerIndex(rankConfig.indexPath, sameFileAs(RunFileKind::index), listingPrint());
 }
 
 // Every file is complete: the reports, then the index, go into place.
@@ -149,7 +148,7 @@ void runRanking() {
     readRankConfig(plainArgs[0]);
     nameEmptyPaths();
     lockFiles();
-    identifyRunFiles(plainArgs[0]);
+    identifyRunFiles();
     initPlayerTable();
     loadPlayerIndex(rankConfig.indexPath);
     importScoreListing(rankConfig.listingPath, rankConfig.indexPath);

@@ -64,9 +64,9 @@ protected:
         abandonRunFiles();
         std::filesystem::create_directory(folder.path("p"));
         std::filesystem::create_directory(folder.path("a"));
-        int code = 0;
-        ASSERT_TRUE(createReportFile(ReportFile::plain, textFrom(folder.path("p/plain.txt")), code));
-        ASSERT_TRUE(createReportFile(ReportFile::ansi, textFrom(folder.path("a/ansi.ans")), code));
+        useReportFile(ReportFile::plain, beginRunFile(textFrom(folder.path("p/plain.txt")), false));
+        useReportFile(ReportFile::ansi, beginRunFile(textFrom(folder.path("a/ansi.ans")), false));
+        ASSERT_EQ(takeIoFailure(), 0);
     }
     void finish() {
         int code = 0;

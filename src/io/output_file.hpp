@@ -1,0 +1,16 @@
+// One way to begin and to finish a file the run writes, each ending the
+// run through the stop when it fails: the same-file refusal, a file that
+// cannot be begun, a file that could not be written whole.
+#pragma once
+
+#include "support/text.hpp"
+
+// Begins a file of the run's transaction at path and returns its number.
+// Ends the run with lead and the path (lead "Error opening " or "Error
+// writing ") when sameAs names a file it must not overwrite, or when the
+// file cannot be begun.
+int beginOutput(const Text& path, bool durable, const char* lead, const Text* sameAs);
+
+// Writes out and closes the file; ends the run with "Error writing <path>."
+// when any of its operations failed.
+void finishOutput(int number, const Text& path);

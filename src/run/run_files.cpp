@@ -1,0 +1,189 @@
+// The run's files in one table.
+#include "run/run_files.hpp"
+
+#include "config/rank_config.hpp"
+#include "io/console.hpp"
+#include "io/file_identity.hpp"
+#include "io/output_file.hpp"
+#include "io/run_lock.hpp"
+#include "run/arguments.hpp"
+#include "run/publish.hpp"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::uint16_t bit(RunFileKind kind) {
+    return static_cast<std::uint16_t>(1u << static_cast<unsigned>(kind));
+}
+
+constexpr std::uint16_t inputs = bit(RunFileKind::listing) | bit(RunFileKind::config);
+constexpr std::uint16_t locks = bit(RunFileKind::indexLock) | bit(RunFileKind::historyLock);
+constexpr std::uint16_t reports = bit(RunFileKind::plainReport) | bit(RunFileKind::ansiReport);
+constexpr std::uint16_t published = bit(RunFileKind::page) | bit(RunFileKind::document);
+constexpr std::uint16_t everyOutput =
+    bit(RunFileKind::index) | inputs | reports | published | bit(RunFileKind::history) | locks;
+
+constexpr RunFileRow table[runFileKinds] = {
+    // index: written before the reports are opened, so it does not know them.
+    {nullptr, nullptr, "Error writing ", true,
+     inputs | bit(RunFileKind::history) | bit(RunFileKind::historyLock), nullptr},
+    {nullptr, nullptr, nullptr, false, 0, nullptr},
+    {nullptr, nullptr, nullptr, false, 0, nullptr},
+    // The reports: opened before the published files, so they do not know them.
+    {nullptr, nullptr, "Error opening ", false, everyOutput & ~published & ~bit(RunFileKind::plainReport),
+     nullptr},
+    {nullptr, nullptr, "Error opening ", false, everyOutput & ~published & ~bit(RunFileKind::ansiReport),
+     nullptr},
+    {"--html", "also write the rankings as a web page to FILE", "Error opening ", false,
+     everyOutput & ~bit(RunFileKind::page), writePublishedPage},
+    {"--json", "also write the rankings as a JSON document to FILE", "Error opening ", false,
+     everyOutput & ~bit(RunFileKind::document), writePublishedDocument},
+    {"--history", "add this turn to the CSV history in FILE (and chart it)", "Error opening ", true,
+     everyOutput & ~bit(RunFileKind::history), writePublishedHistory},
+    {nullptr, nullptr, nullptr, false, 0, nullptr},
+    {nullptr, nullptr, nullptr, false, 0, nullptr},
+};
+
+int at(RunFileKind kind) {
+    return static_cast<int>(kind);
+}
+
+// The FILE of each option given, and whether it was.
+Text optionPaths[runFileKinds];
+bool asked[runFileKinds];
+
+FileIdentity identities[runFileKinds];
+// The lock files' paths as texts, for the messages.
+Text lockTexts[runFileKinds];
+
+const Text* lockText(RunFileKind kind, LockedFile lock) {
+    Text& text = lockTexts[at(kind)];
+    text = textOf(lockPath(lock));
+    return text.length > 0 ? &text : nullptr;
+}
+
+// The kind of the file option the word gives ("--html=..."), or -1.
+int fileOptionOf(const char* argument) {
+    for (int kind = 0; kind < runFileKinds; ++kind) {
+        const char* option = table[kind].option;
+        std::size_t length = option == nullptr ? 0 : std::strlen(option);
+        if (option != nullptr && std::strncmp(argument, option, length) == 0 && argument[length] == '=') {
+            return kind;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+const RunFileRow& runFileRow(RunFileKind kind) {
+    return table[at(kind)];
+}
+
+const Text* pathOfRunFile(RunFileKind kind) {
+    switch (kind) {
+    case RunFileKind::index:
+        return &rankConfig.indexPath;
+    case RunFileKind::listing:
+        return &rankConfig.listingPath;
+    case RunFileKind::config:
+        return &plainArgs[0];
+    case RunFileKind::plainReport:
+        return &rankConfig.plainReportPath;
+    case RunFileKind::ansiReport:
+        return &rankConfig.ansiReportPath;
+    case RunFileKind::indexLock:
+        return lockText(kind, LockedFile::index);
+    case RunFileKind::historyLock:
+        return lockText(kind, LockedFile::history);
+    default:
+        return asked[at(kind)] ? &optionPaths[at(kind)] : nullptr;
+    }
+}
+
+bool takeFileOption(const char* argument) {
+    int kind = fileOptionOf(argument);
+    if (kind < 0) {
+        return false;
+    }
+    clearText(optionPaths[kind]);
+    appendLiteral(optionPaths[kind], argument + std::strlen(table[kind].option) + 1);
+    asked[kind] = true;
+    return true;
+}
+
+bool isFileOptionWord(const char* argument) {
+    return fileOptionOf(argument) >= 0;
+}
+
+bool isFileOptionWithoutFile(const char* argument) {
+    for (const RunFileRow& row : table) {
+        if (row.option != nullptr && std::strcmp(argument, row.option) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool optionAsked(RunFileKind kind) {
+    return asked[at(kind)];
+}
+
+void forgetFileOptions() {
+    for (int kind = 0; kind < runFileKinds; ++kind) {
+        clearText(optionPaths[kind]);
+        asked[kind] = false;
+    }
+}
+
+void writeFileOptionHelp() {
+    constexpr int wordWidth = 18;
+    for (const RunFileRow& row : table) {
+        if (row.option == nullptr) {
+            continue;
+        }
+        Text line = textOf("  ");
+        appendLiteral(line, row.option);
+        appendLiteral(line, "=FILE");
+        while (line.length < wordWidth) {
+            appendChar(line, ' ');
+        }
+        appendLiteral(line, row.help);
+        consoleWriteText(line);
+        consoleWriteLiteral("\n");
+    }
+}
+
+void identifyRunFiles() {
+    for (int kind = 0; kind < runFileKinds; ++kind) {
+        identities[kind].comparable = false;
+        auto which = static_cast<RunFileKind>(kind);
+        const Text* path = pathOfRunFile(which);
+        // An empty path names no file, so it is the same as none. A lock's
+        // path is taken whole, however long.
+        if (which == RunFileKind::indexLock || which == RunFileKind::historyLock) {
+            LockedFile lock = which == RunFileKind::indexLock ? LockedFile::index : LockedFile::history;
+            if (path != nullptr) {
+                identifyPath(identities[kind], lockPath(lock));
+            }
+        } else if (path != nullptr && path->length > 0) {
+            identifyFile(identities[kind], *path);
+        }
+    }
+}
+
+const Text* sameFileAs(RunFileKind kind) {
+    std::uint16_t partners = table[at(kind)].partners;
+    for (int other = 0; other < runFileKinds; ++other) {
+        if ((partners & (1u << other)) != 0 && sameFile(identities[at(kind)], identities[other])) {
+            return pathOfRunFile(static_cast<RunFileKind>(other));
+        }
+    }
+    return nullptr;
+}
+
+int beginRunOutput(RunFileKind kind) {
+    const RunFileRow& row = table[at(kind)];
+    return beginOutput(*pathOfRunFile(kind), row.durable, row.lead, sameFileAs(kind));
+}
