@@ -149,6 +149,33 @@ int memoryChangeMode(int, unsigned) {
     return 0;
 }
 
+// The rest of the table that touches files: a lock always had at once, an
+// empty folder scan, every folder writable, every file the run's user's
+// (owner 0, as the statuses give), standard descriptors left as they are.
+int memoryLockFile(int) {
+    return 0;
+}
+
+const char* memoryNextFolderEntry(int) {
+    return nullptr;
+}
+
+int memoryFolderWritable(const char*) {
+    return 0;
+}
+
+int memoryMakeBlocking(int) {
+    return 0;
+}
+
+std::uint32_t memoryUserId() {
+    return 0;
+}
+
+int memoryGuardStandardStreams() {
+    return 0;
+}
+
 } // namespace
 
 void installMemoryFiles() {
@@ -167,6 +194,15 @@ void installMemoryFiles() {
     systemCalls.pathStatus = memoryLinkStatus;
     systemCalls.readLink = memoryReadLink;
     systemCalls.changeMode = memoryChangeMode;
+    systemCalls.lockFile = memoryLockFile;
+    systemCalls.nextFolderEntry = memoryNextFolderEntry;
+    systemCalls.folderWritable = memoryFolderWritable;
+    systemCalls.makeBlocking = memoryMakeBlocking;
+    systemCalls.userId = memoryUserId;
+    systemCalls.guardStandardStreams = memoryGuardStandardStreams;
+    // Passed through to the real system: nothing of them touches a file.
+    // processExists, monotonicMillis and processId; the fake system's
+    // clock, pause, speaker, console kind and exit.
 }
 
 void putMemoryFile(const std::string& path, const std::string& bytes) {

@@ -45,7 +45,7 @@ void readRankConfig(const Text& fileName) {
     readColorPair(rankConfig.shadowColor);
     readColorPair(rankConfig.deadRowColor);
     int readFailure = takeIoFailure();
-    closeFile(configFile);
+    closeTextFile(configFile);
     dropFailureOfReadFile();
     if (readFailure != 0) {
         abortRun("Error in reading ", fileName, "", failureReason(fileName, readFailure));

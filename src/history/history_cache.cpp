@@ -77,7 +77,7 @@ bool matchesCache(const Text& path, TextFile& historyFile) {
         offset += count;
     }
     bool read = takeIoFailure() == 0;
-    closeFile(historyFile);
+    closeTextFile(historyFile);
     dropFailureOfReadFile();
     if (!read || offset != historyCache.size || fingerprintValue(whole) != historyCache.print ||
         historyCache.lastTurnStart >= offset || !turnStartsThere(turnStart)) {

@@ -157,7 +157,7 @@ int readLines(const Text& path, Reading& reading, int& code) {
         reading.fault = Fault::header; // an empty file has no header
         fault = 1;
     }
-    closeFile(historyFile);
+    closeTextFile(historyFile);
     dropFailureOfReadFile();
     return fault;
 }
@@ -284,7 +284,7 @@ bool copyHistory(const Text& path, long long count, TextFile& file) {
     bool whole = count == 0 && !ioFailurePending();
     // A read file that fails to close lost nothing: that failure must not
     // stay pending and silently stop the rows that follow.
-    closeFile(historyFile);
+    closeTextFile(historyFile);
     dropFailureOfReadFile();
     return whole;
 }

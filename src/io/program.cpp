@@ -94,7 +94,7 @@ void endProcess(int code) {
     __builtin_trap(); // a replaced exit must not return
 }
 
-void stopProgram(int code) {
+void endRun(int code) {
     flushConsole();
     if (consoleFailed()) {
         const char message[] = "Error writing standard output.\n";

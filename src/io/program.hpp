@@ -33,7 +33,7 @@ void warnOnStandardError(const char* what, const char* path, int code);
 // Writes out what the console holds and ends the process. A run whose
 // console output failed says so on standard error and exits 1 unless it
 // already exits with a failure status.
-[[noreturn]] void stopProgram(int code);
+[[noreturn]] void endRun(int code);
 // Writes out what the console holds and ends the process with the code,
 // adding nothing to standard error.
 [[noreturn]] void endProcess(int code);

@@ -33,7 +33,7 @@ void failTextFile(TextFile& file, int code) {
     }
 }
 
-void startFile(TextFile& file) {
+void forgetHandle(TextFile& file) {
     file.handle = -1;
     file.mode = FileMode::closed;
     file.atEnd = false;
@@ -69,13 +69,13 @@ void openTextHandle(TextFile& file, const char* path, int flags, unsigned permis
 }
 
 void resetTextFile(TextFile& file) {
-    startFile(file);
+    forgetHandle(file);
     file.firstFailure = 0;
     file.failureCode = 0;
 }
 
 void openForReading(TextFile& file, const Text& path) {
-    startFile(file);
+    forgetHandle(file);
     char name[pathCapacity];
     if (!toPath(path, name)) {
         failTextFile(file, EINVAL);
@@ -94,13 +94,13 @@ void openForReading(TextFile& file, const Text& path) {
     }
     if (systemCalls.fileStatus(file.handle, &status) == 0 && status.kind == FileKind::folder) {
         systemCalls.close(file.handle);
-        startFile(file);
+        forgetHandle(file);
         failTextFile(file, EISDIR);
     }
 }
 
 void createForWriting(TextFile& file, const Text& path) {
-    startFile(file);
+    forgetHandle(file);
     char name[pathCapacity];
     if (!toPath(path, name)) {
         failTextFile(file, EINVAL);
@@ -144,7 +144,7 @@ void writeNumber(TextFile& file, std::int64_t value) {
     writeBytes(file, digits + start, decimalCapacity - start);
 }
 
-void closeFile(TextFile& file) {
+void closeTextFile(TextFile& file) {
     if (file.mode == FileMode::closed) {
         failTextFile(file, EBADF);
         return;
@@ -155,7 +155,7 @@ void closeFile(TextFile& file) {
     if (systemCalls.close(file.handle) != 0) {
         failTextFile(file, errno);
     }
-    startFile(file);
+    forgetHandle(file);
 }
 
 bool ioFailurePending() {

@@ -86,7 +86,7 @@ void writeLiteral(TextFile& file, const char* literal);
 void writeLineEnd(TextFile& file);
 void writeNumber(TextFile& file, std::int64_t value);
 
-void closeFile(TextFile& file);
+void closeTextFile(TextFile& file);
 
 bool ioFailurePending();
 // Returns the pending failure code (0 for none) and clears it.
@@ -107,4 +107,4 @@ const Text& invalidNumberWord();
 void failTextFile(TextFile& file, int code);
 void openTextHandle(TextFile& file, const char* path, int flags, unsigned permissions);
 void flushTextFile(TextFile& file);
-void startFile(TextFile& file);
+void forgetHandle(TextFile& file);

@@ -24,7 +24,7 @@ struct RunFile {
     char temporaryPath[pathCapacity];
 };
 
-RunFile runFiles[maxRunFiles];
+RunFile runFiles[maxRunFiles + 1];
 int runFileCount = 0;
 
 bool isQuotaError(int code) {
@@ -179,8 +179,10 @@ bool renameOver(RunFile& run) {
 } // namespace
 
 int beginRunFile(const Text& path, bool durable) {
-    // The run begins a fixed handful of files, never more than the table holds.
-    int number = runFileCount < maxRunFiles ? runFileCount++ : maxRunFiles - 1;
+    // The run begins a fixed handful of files; one more than the table
+    // holds gets the spare slot, failed, and is never committed.
+    bool full = runFileCount == maxRunFiles;
+    int number = full ? maxRunFiles : runFileCount++;
     RunFile& run = runFiles[number];
     resetTextFile(run.file);
     run.inPlace = false;
@@ -189,6 +191,10 @@ int beginRunFile(const Text& path, bool durable) {
     run.temporaryLive = 0;
     run.temporaryPath[0] = '\0';
     run.configuredPath = path;
+    if (full) {
+        failTextFile(run.file, EMFILE);
+        return number;
+    }
     // An empty path names no file, as opening "" finds none.
     if (path.length == 0) {
         failTextFile(run.file, ENOENT);
@@ -229,7 +235,7 @@ bool finishRunFile(int number) {
     if (run.durable && !run.inPlace && file.firstFailure == 0 && systemCalls.sync(file.handle) != 0) {
         failTextFile(file, errno);
     }
-    closeFile(file);
+    closeTextFile(file);
     run.finished = file.firstFailure == 0;
     return run.finished;
 }
@@ -257,7 +263,7 @@ void abandonRunFiles() {
         RunFile& run = runFiles[i];
         if (run.file.mode != FileMode::closed) {
             systemCalls.close(run.file.handle);
-            startFile(run.file);
+            forgetHandle(run.file);
         }
         if (run.temporaryLive != 0) {
             systemCalls.unlink(run.temporaryPath);

@@ -15,10 +15,10 @@ namespace {
 constexpr int maxPoints = 500;
 
 // Plot area inside the view box, in its units.
-constexpr int left = 150;
-constexpr int right = 770;
-constexpr int top = 30;
-constexpr int bottom = 380;
+constexpr int plotLeft = 150;
+constexpr int plotRight = 770;
+constexpr int plotTop = 30;
+constexpr int plotBottom = 380;
 constexpr int labelTurns = 8;
 
 // Distinguishable on white, in the order the empires are numbered.
@@ -119,17 +119,18 @@ void prepare() {
 }
 
 long long xOf(int point) {
-    return charts.points <= 1 ? (left + right) / 2
-                              : left + static_cast<long long>(point) * (right - left) / (charts.points - 1);
+    return charts.points <= 1
+               ? (plotLeft + plotRight) / 2
+               : plotLeft + static_cast<long long>(point) * (plotRight - plotLeft) / (charts.points - 1);
 }
 
 long long yOf(int metric, std::int64_t value) {
     std::int64_t span = charts.high[metric] - charts.low[metric];
-    return bottom - (value - charts.low[metric]) * (bottom - top) / (span == 0 ? 1 : span);
+    return plotBottom - (value - charts.low[metric]) * (plotBottom - plotTop) / (span == 0 ? 1 : span);
 }
 
 void writeAxes(TextFile& file, int metric) {
-    // Five grid lines with their values, then the turns along the bottom.
+    // Five grid lines with their values, then the turns along the plotBottom.
     for (int line = 0; line <= 4; ++line) {
         std::int64_t value = charts.low[metric] + (charts.high[metric] - charts.low[metric]) * line / 4;
         writeLiteral(file, "<line class=\"grid\" x1=\"150\" x2=\"770\" y1=\"");

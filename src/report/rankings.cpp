@@ -6,11 +6,30 @@
 
 namespace {
 
-constexpr TableVariant byIdTable = {" Player Rankings by ID for ", true, false, false, false, true};
+constexpr TableVariant byIdTable = {
+    .rankingTitle = " Player Rankings by ID for ",
+    .clearsScreen = true,
+    .resetsBeforeLineEnds = false,
+    .repeatsFirstFrameColor = false,
+    .resetsAtEnd = false,
+    .buildsRows = true,
+};
 constexpr TableVariant byPlanetsTable = {
-    " Player Rankings by Planet Ownership for ", false, true, true, false, false};
+    .rankingTitle = " Player Rankings by Planet Ownership for ",
+    .clearsScreen = false,
+    .resetsBeforeLineEnds = true,
+    .repeatsFirstFrameColor = true,
+    .resetsAtEnd = false,
+    .buildsRows = false,
+};
 constexpr TableVariant byProductionTable = {
-    " Player Rankings by Production Points ", false, true, false, true, false};
+    .rankingTitle = " Player Rankings by Production Points ",
+    .clearsScreen = false,
+    .resetsBeforeLineEnds = true,
+    .repeatsFirstFrameColor = false,
+    .resetsAtEnd = true,
+    .buildsRows = false,
+};
 
 } // namespace
 

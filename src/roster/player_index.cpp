@@ -26,7 +26,7 @@ void announce(const char* verb, const Text& indexPath) {
 // survives for the next run.
 [[noreturn]] void stopLoading(const char* message, const Text& indexPath, const Text& reason) {
     if (indexFile.mode != FileMode::closed) {
-        closeFile(indexFile);
+        closeTextFile(indexFile);
         dropFailureOfReadFile();
     }
     abortRun(message, indexPath, "", reason);
@@ -106,7 +106,7 @@ void loadPlayerIndex(const Text& indexPath) {
         if (closed) {
             readIndexTrailer(indexFile);
         }
-        closeFile(indexFile);
+        closeTextFile(indexFile);
         dropFailureOfReadFile();
     }
     playerTable.count = static_cast<std::uint8_t>(loaded);
@@ -120,13 +120,13 @@ int loadedEmpireCount() {
     return loaded;
 }
 
-void savePlayerIndex(const Text& indexPath, const Text* sameAs, ListingPrint print) {
+void savePlayerIndex(const Text& indexPath, const Text* sameAs, ListingPrint listing) {
     announce("Writing ", indexPath);
     int number = beginOutput(indexPath, true, "Error writing ", sameAs);
     TextFile& file = runFile(number);
     writeEmpires(file);
-    if (print.known) {
-        writeIndexTrailer(file, print.value);
+    if (listing.known) {
+        writeIndexTrailer(file, listing.value);
     }
     finishOutput(number, indexPath);
 }

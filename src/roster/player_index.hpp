@@ -18,4 +18,4 @@ int loadedEmpireCount();
 // names a file the index must not overwrite, then writes the file at
 // indexPath from the table's current values as a file of the run's
 // transaction, renamed into place only at the commit.
-void savePlayerIndex(const Text& indexPath, const Text* sameAs, ListingPrint print);
+void savePlayerIndex(const Text& indexPath, const Text* sameAs, ListingPrint listing);

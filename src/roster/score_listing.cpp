@@ -16,7 +16,7 @@ Text listingTitle;
 namespace {
 
 TextFile listingFile;
-ListingPrint print;
+ListingPrint lastPrint;
 
 // Row columns, counted from 1 as the game prints them.
 constexpr int nameWidth = 23;
@@ -58,7 +58,7 @@ inline std::int32_t columnsNumber(const Text& row, int first, int last) {
 }
 
 [[noreturn]] void stopImport(const char* message, const Text& listingPath, const Text& reason) {
-    closeFile(listingFile);
+    closeTextFile(listingFile);
     dropFailureOfReadFile();
     abortRun(message, listingPath, "", reason);
 }
@@ -192,7 +192,7 @@ std::int32_t fieldNumber(const Text& field) {
 
 void importScoreListing(const Text& listingPath, const Text& indexPath) {
     resetTextFile(listingFile);
-    print.known = false;
+    lastPrint.known = false;
     openForReading(listingFile, listingPath);
     int openFailure = takeIoFailure();
     if (openFailure != 0) {
@@ -219,11 +219,11 @@ void importScoreListing(const Text& listingPath, const Text& indexPath) {
         haveRow = readLine(listingFile, line);
     }
     // The rest of the file counts for the fingerprint too.
-    print.known = finishFileFingerprint(listingFile, print.value);
-    closeFile(listingFile);
+    lastPrint.known = finishFileFingerprint(listingFile, lastPrint.value);
+    closeTextFile(listingFile);
     dropFailureOfReadFile();
 }
 
 ListingPrint listingPrint() {
-    return print;
+    return lastPrint;
 }

@@ -104,9 +104,9 @@ void readHistory() {
     }
     loadHistory(path);
     settleHistoryTurn(listingTitle);
-    ListingPrint print = listingPrint();
+    ListingPrint listing = listingPrint();
     replacingChangedTurn = historyTurn.turn > 0 && historyTurn.turn == historySummary.lastTurn &&
-                           print.known && lastListingDiffers(print.value);
+                           listing.known && lastListingDiffers(listing.value);
 }
 
 void warnAboutReplacedTurn() {

@@ -105,8 +105,8 @@ void nameEmptyPaths() {
 // A re-run of the listing the last run read shows what that run showed:
 // its last values come back before anything is ranked or published.
 void keepLastValuesOfARerun() {
-    ListingPrint print = listingPrint();
-    if (print.known && keepLastValuesOfSameListing(print.value)) {
+    ListingPrint listing = listingPrint();
+    if (listing.known && keepLastValuesOfSameListing(listing.value)) {
         writeLine("Same score listing as the last run: previous values kept.");
     }
 }
@@ -134,7 +134,7 @@ void openReportFiles() {
 void runRanking() {
     if (helpAsked || versionAsked) {
         writeHelpOrVersion(helpAsked);
-        stopProgram(exitSuccess);
+        endRun(exitSuccess);
     }
     warnAboutUnknownOptions();
     writeBanner();
@@ -143,7 +143,7 @@ void runRanking() {
         writeLine("");
         writeUsageHint();
         beep();
-        stopProgram(exitUsage);
+        endRun(exitUsage);
     }
     readRankConfig(plainArgs[0]);
     nameEmptyPaths();
@@ -164,7 +164,7 @@ void runRanking() {
     writePublishedFiles();
     commit();
     warnAboutReplacedTurn();
-    stopProgram(exitSuccess);
+    endRun(exitSuccess);
 }
 
 void startProgram(int argumentCount, char** arguments) {

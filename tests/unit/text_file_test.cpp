@@ -33,7 +33,7 @@ std::vector<std::string> readScript(const std::string& content, const std::strin
         }
     }
     failed = takeIoFailure() != 0;
-    closeFile(fileA);
+    closeTextFile(fileA);
     takeIoFailure();
     return seen;
 }
@@ -132,10 +132,10 @@ protected:
     void TearDown() override {
         stopCounting();
         if (fileA.mode != FileMode::closed) {
-            closeFile(fileA);
+            closeTextFile(fileA);
         }
         if (fileB.mode != FileMode::closed) {
-            closeFile(fileB);
+            closeTextFile(fileB);
         }
         takeIoFailure();
     }
@@ -180,10 +180,10 @@ TEST_F(PendingFailure, WritesDoNothingWhileAFailureIsPendingButCreateAndCloseRun
     resetTextFile(third);
     createForWriting(third, textFrom(folder.path("created")));
     EXPECT_TRUE(folder.exists("created"));
-    closeFile(third);
+    closeTextFile(third);
     createForWriting(third, textFrom(folder.path("no/such/folder")));
     EXPECT_EQ(takeIoFailure(), ENOENT);
-    closeFile(fileA);
+    closeTextFile(fileA);
     EXPECT_EQ(folder.read("a"), "kept\r\n");
 }
 
@@ -193,13 +193,13 @@ TEST_F(PendingFailure, AFailedWriteIsSeenAtTheFlushAndMarksTheFile) {
     writeLiteral(fileB, "b-before");
     writeLiteral(fileA, "a-before");
     countOperations(1, Operation::write);
-    closeFile(fileA);
+    closeTextFile(fileA);
     stopCounting();
     EXPECT_NE(fileA.firstFailure, 0u);
     EXPECT_EQ(fileB.firstFailure, 0u);
     EXPECT_TRUE(ioFailurePending());
     writeLiteral(fileB, "-after");
-    closeFile(fileB);
+    closeTextFile(fileB);
     EXPECT_EQ(folder.read("b"), "b-before");
     EXPECT_EQ(takeIoFailure(), ENOSPC);
 }
@@ -207,7 +207,7 @@ TEST_F(PendingFailure, AFailedWriteIsSeenAtTheFlushAndMarksTheFile) {
 TEST_F(PendingFailure, AFailedCloseLeavesAFailurePending) {
     createForWriting(fileA, textFrom(folder.path("a")));
     countOperations(1, Operation::close);
-    closeFile(fileA);
+    closeTextFile(fileA);
     EXPECT_EQ(takeIoFailure(), EIO);
 }
 
@@ -234,7 +234,7 @@ TEST_F(PendingFailure, LongContentIsWrittenWhole) {
         writeLineEnd(fileA);
         expected += std::to_string(i - 1000) + "\r\n";
     }
-    closeFile(fileA);
+    closeTextFile(fileA);
     EXPECT_FALSE(ioFailurePending());
     EXPECT_EQ(folder.read("a"), expected);
 }

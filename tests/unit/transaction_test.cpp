@@ -2,6 +2,7 @@
 // renamed into place only at the commit.
 #include "transaction_fixture.hpp"
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -81,6 +82,21 @@ TEST_F(Transaction, SyncsEveryFolderOfTheRun) {
         }
     }
     EXPECT_EQ(synced, (std::vector<std::string>{folder.path("d/"), folder.path("dd/")}));
+}
+
+// A file past what the table holds fails as a file that cannot be opened,
+// and the others are committed as they were.
+TEST_F(Transaction, AFileMoreThanTheTableHoldsFails) {
+    for (int i = 0; i < maxRunFiles; ++i) {
+        ASSERT_TRUE(stage(folder.path("f" + std::to_string(i)), "new"));
+    }
+    int extra = beginRunFile(textFrom(folder.path("extra")), false);
+    EXPECT_EQ(takeIoFailure(), EMFILE);
+    EXPECT_FALSE(finishRunFile(extra));
+    takeIoFailure();
+    EXPECT_EQ(commitRunFiles(), -1);
+    EXPECT_EQ(folder.read("f0"), "new");
+    EXPECT_FALSE(folder.exists("extra"));
 }
 
 TEST_F(Transaction, AbandonedFilesLeaveTheTargetsAndNoTemporary) {
