@@ -6,6 +6,12 @@
 
 HistoryTurn historyTurn;
 
+void resetHistoryState() {
+    historyTurn = {};
+    historySummary = {};
+    plannedHistory = {};
+}
+
 void settleHistoryTurn(const Text& listingTitle) {
     historyTurn = {};
     if (listingTitle.length == 0) {

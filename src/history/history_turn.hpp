@@ -25,6 +25,10 @@ struct HistoryTurn {
 
 extern HistoryTurn historyTurn;
 
+// Forgets the history a run read and the turn it settled: the state of a
+// new run.
+void resetHistoryState();
+
 // Settles the turn from what loadHistory found.
 void settleHistoryTurn(const Text& listingTitle);
 

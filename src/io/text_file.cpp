@@ -9,11 +9,16 @@
 
 namespace {
 
-int pendingFailure = 0;
-unsigned failureCount = 0;
+// The failure state all text files share.
+struct FailureState {
+    int pending;
+    // Failures so far, to number each file's first.
+    unsigned count;
+};
+FailureState failures = {0, 0};
 
 bool writable(TextFile& file) {
-    if (pendingFailure != 0) {
+    if (failures.pending != 0) {
         return false;
     }
     if (file.mode != FileMode::writing) {
@@ -26,10 +31,10 @@ bool writable(TextFile& file) {
 } // namespace
 
 void failTextFile(TextFile& file, int code) {
-    pendingFailure = code != 0 ? code : EIO;
+    failures.pending = code != 0 ? code : EIO;
     if (file.firstFailure == 0) {
-        file.firstFailure = ++failureCount;
-        file.failureCode = pendingFailure;
+        file.firstFailure = ++failures.count;
+        file.failureCode = failures.pending;
     }
 }
 
@@ -113,7 +118,7 @@ void writeBytes(TextFile& file, const char* bytes, int count) {
     if (!writable(file)) {
         return;
     }
-    while (count > 0 && pendingFailure == 0) {
+    while (count > 0 && failures.pending == 0) {
         int room = fileBufferSize - file.filled;
         int part = count < room ? count : room;
         std::memcpy(file.buffer + file.filled, bytes, static_cast<std::size_t>(part));
@@ -158,18 +163,23 @@ void closeTextFile(TextFile& file) {
     forgetHandle(file);
 }
 
+void resetTextFileState() {
+    failures = {0, 0};
+    forgetInvalidNumber();
+}
+
 bool ioFailurePending() {
-    return pendingFailure != 0;
+    return failures.pending != 0;
 }
 
 int takeIoFailure() {
-    int code = pendingFailure;
-    pendingFailure = 0;
+    int code = failures.pending;
+    failures.pending = 0;
     return code;
 }
 
 void dropFailureOfReadFile() {
-    pendingFailure = 0;
+    failures.pending = 0;
 }
 
 bool isMissingFileFailure(int code) {

@@ -88,6 +88,12 @@ void writeNumber(TextFile& file, std::int64_t value);
 
 void closeTextFile(TextFile& file);
 
+// No failure pending or counted, no malformed number remembered: the
+// state of a new run.
+void resetTextFileState();
+// Forgets the malformed number last met.
+void forgetInvalidNumber();
+
 bool ioFailurePending();
 // Returns the pending failure code (0 for none) and clears it.
 int takeIoFailure();

@@ -12,8 +12,12 @@ namespace {
 
 constexpr unsigned char ctrlZ = 26;
 
-int badNumberLine = 0;
-Text badNumberWord;
+// The malformed number last met, for the message.
+struct InvalidNumber {
+    int line;
+    Text word;
+};
+InvalidNumber invalidNumber = {0, {}};
 
 bool readable(TextFile& file) {
     if (ioFailurePending()) {
@@ -166,8 +170,8 @@ std::int32_t readNumber(TextFile& file) {
     }
     std::int32_t value = 0;
     if (!numberWordValue(number, value)) {
-        badNumberLine = wordLine;
-        badNumberWord = word;
+        invalidNumber.line = wordLine;
+        invalidNumber.word = word;
         failTextFile(file, invalidNumberFailure);
     }
     return value;
@@ -228,9 +232,13 @@ bool finishFileFingerprint(TextFile& file, std::uint64_t& value) {
 }
 
 int invalidNumberLine() {
-    return badNumberLine;
+    return invalidNumber.line;
 }
 
 const Text& invalidNumberWord() {
-    return badNumberWord;
+    return invalidNumber.word;
+}
+
+void forgetInvalidNumber() {
+    invalidNumber = {0, {}};
 }

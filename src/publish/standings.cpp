@@ -5,6 +5,10 @@
 
 Standings standings;
 
+void resetStandings() {
+    standings = {};
+}
+
 namespace {
 
 // The tables' own stable order, on the standings' copy of the table.

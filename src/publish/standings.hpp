@@ -35,3 +35,6 @@ void computeStandings(const PlayerTable& table, int loadedCount);
 
 // The movement from the last place to the current one: positive is up.
 int rankMovement(std::uint8_t rank, std::uint8_t lastRank);
+
+// No standings: the state of a new run.
+void resetStandings();

@@ -24,13 +24,15 @@ namespace {
 
 // The run-file numbers of the published files, -1 for those not written.
 constexpr RunFileKind publishedKinds[] = {RunFileKind::page, RunFileKind::document, RunFileKind::history};
-int numbers[runFileKinds] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-
-char rowBytes[historyRowCapacity];
-
-// Set when this run replaces the history's last turn with a listing that
-// is not the one the last run read.
-bool replacingChangedTurn = false;
+struct PublishState {
+    // The run-file numbers of the published files, -1 for those not written.
+    int numbers[runFileKinds];
+    // Set when this run replaces the history's last turn with a listing
+    // that is not the one the last run read.
+    bool replacingChangedTurn;
+    char rowBytes[historyRowCapacity];
+};
+PublishState state;
 
 const Text noPath{};
 
@@ -42,7 +44,6 @@ const Text& historyPath() {
 // What the history will hold once this run commits, for the index's
 // trailer: its size, its fingerprint and where this turn starts.
 void planHistory() {
-    plannedHistory = {};
     if (!optionAsked(RunFileKind::history) || historyTurn.turn == 0) {
         return;
     }
@@ -51,8 +52,8 @@ void planHistory() {
         historySummary.exists ? historyTurn.keep : static_cast<long long>(sizeof historyHeader + 1);
     long long size = start;
     for (int i = 0; i < standings.count; ++i) {
-        int length = formatTurnRow(rowBytes, standings.empires[standings.byId[i]]);
-        feedFingerprint(print, reinterpret_cast<const unsigned char*>(rowBytes),
+        int length = formatTurnRow(state.rowBytes, standings.empires[standings.byId[i]]);
+        feedFingerprint(print, reinterpret_cast<const unsigned char*>(state.rowBytes),
                         static_cast<std::size_t>(length));
         size += length;
     }
@@ -65,6 +66,13 @@ void planHistory() {
 }
 
 } // namespace
+
+void resetPublishState() {
+    for (int& number : state.numbers) {
+        number = -1;
+    }
+    state.replacingChangedTurn = false;
+}
 
 bool writePublishedPage(TextFile& file) {
     return writeWebPage(file, historyPath());
@@ -87,14 +95,12 @@ bool writePublishedHistory(TextFile& file) {
         writeLineEnd(file);
     }
     for (int i = 0; i < standings.count; ++i) {
-        writeBytes(file, rowBytes, formatTurnRow(rowBytes, standings.empires[standings.byId[i]]));
+        writeBytes(file, state.rowBytes, formatTurnRow(state.rowBytes, standings.empires[standings.byId[i]]));
     }
     return true;
 }
 
 void readHistory() {
-    historyTurn = {};
-    replacingChangedTurn = false;
     if (!optionAsked(RunFileKind::history)) {
         return;
     }
@@ -105,12 +111,12 @@ void readHistory() {
     loadHistory(path);
     settleHistoryTurn(listingTitle);
     ListingPrint listing = listingPrint();
-    replacingChangedTurn = historyTurn.turn > 0 && historyTurn.turn == historySummary.lastTurn &&
-                           listing.known && lastListingDiffers(listing.value);
+    state.replacingChangedTurn = historyTurn.turn > 0 && historyTurn.turn == historySummary.lastTurn &&
+                                 listing.known && lastListingDiffers(listing.value);
 }
 
 void warnAboutReplacedTurn() {
-    if (!replacingChangedTurn) {
+    if (!state.replacingChangedTurn) {
         return;
     }
     Text rest = textOf("turn ");
@@ -125,7 +131,7 @@ void openPublishedFiles() {
     for (RunFileKind kind : publishedKinds) {
         // A listing without a title adds nothing to the history: it stays as it is.
         bool adding = kind != RunFileKind::history || historyTurn.turn > 0;
-        numbers[static_cast<int>(kind)] = optionAsked(kind) && adding ? beginRunOutput(kind) : -1;
+        state.numbers[static_cast<int>(kind)] = optionAsked(kind) && adding ? beginRunOutput(kind) : -1;
     }
 }
 
@@ -142,7 +148,7 @@ void takeStandings() {
 
 void writePublishedFiles() {
     for (RunFileKind kind : publishedKinds) {
-        int number = numbers[static_cast<int>(kind)];
+        int number = state.numbers[static_cast<int>(kind)];
         if (number < 0) {
             continue;
         }

@@ -5,6 +5,9 @@
 
 #include "io/text_file.hpp"
 
+// Nothing published yet: the state of a new run.
+void resetPublishState();
+
 // Reads the history asked for, and settles this run's turn in it; ends the
 // run when the file is not one this program wrote.
 void readHistory();

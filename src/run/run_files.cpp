@@ -49,16 +49,18 @@ int at(RunFileKind kind) {
     return static_cast<int>(kind);
 }
 
-// The FILE of each option given, and whether it was.
-Text optionPaths[runFileKinds];
-bool asked[runFileKinds];
-
-FileIdentity identities[runFileKinds];
-// The lock files' paths as texts, for the messages.
-Text lockTexts[runFileKinds];
+struct RunFilesState {
+    // The FILE of each option given, and whether it was.
+    Text optionPaths[runFileKinds];
+    bool asked[runFileKinds];
+    FileIdentity identities[runFileKinds];
+    // The lock files' paths as texts, for the messages.
+    Text lockTexts[runFileKinds];
+};
+RunFilesState files;
 
 const Text* lockText(RunFileKind kind, LockedFile lock) {
-    Text& text = lockTexts[at(kind)];
+    Text& text = files.lockTexts[at(kind)];
     text = textOf(lockPath(lock));
     return text.length > 0 ? &text : nullptr;
 }
@@ -98,7 +100,7 @@ const Text* pathOfRunFile(RunFileKind kind) {
     case RunFileKind::historyLock:
         return lockText(kind, LockedFile::history);
     default:
-        return asked[at(kind)] ? &optionPaths[at(kind)] : nullptr;
+        return files.asked[at(kind)] ? &files.optionPaths[at(kind)] : nullptr;
     }
 }
 
@@ -107,9 +109,9 @@ bool takeFileOption(const char* argument) {
     if (kind < 0) {
         return false;
     }
-    clearText(optionPaths[kind]);
-    appendLiteral(optionPaths[kind], argument + std::strlen(table[kind].option) + 1);
-    asked[kind] = true;
+    clearText(files.optionPaths[kind]);
+    appendLiteral(files.optionPaths[kind], argument + std::strlen(table[kind].option) + 1);
+    files.asked[kind] = true;
     return true;
 }
 
@@ -127,14 +129,11 @@ bool isFileOptionWithoutFile(const char* argument) {
 }
 
 bool optionAsked(RunFileKind kind) {
-    return asked[at(kind)];
+    return files.asked[at(kind)];
 }
 
 void forgetFileOptions() {
-    for (int kind = 0; kind < runFileKinds; ++kind) {
-        clearText(optionPaths[kind]);
-        asked[kind] = false;
-    }
+    files = {};
 }
 
 void writeFileOptionHelp() {
@@ -157,7 +156,7 @@ void writeFileOptionHelp() {
 
 void identifyRunFiles() {
     for (int kind = 0; kind < runFileKinds; ++kind) {
-        identities[kind].comparable = false;
+        files.identities[kind].comparable = false;
         auto which = static_cast<RunFileKind>(kind);
         const Text* path = pathOfRunFile(which);
         // An empty path names no file, so it is the same as none. A lock's
@@ -165,10 +164,10 @@ void identifyRunFiles() {
         if (which == RunFileKind::indexLock || which == RunFileKind::historyLock) {
             LockedFile lock = which == RunFileKind::indexLock ? LockedFile::index : LockedFile::history;
             if (path != nullptr) {
-                identifyPath(identities[kind], lockPath(lock));
+                identifyPath(files.identities[kind], lockPath(lock));
             }
         } else if (path != nullptr && path->length > 0) {
-            identifyFile(identities[kind], *path);
+            identifyFile(files.identities[kind], *path);
         }
     }
 }
@@ -176,7 +175,8 @@ void identifyRunFiles() {
 const Text* sameFileAs(RunFileKind kind) {
     std::uint16_t partners = table[at(kind)].partners;
     for (int other = 0; other < runFileKinds; ++other) {
-        if ((partners & (1u << other)) != 0 && sameFile(identities[at(kind)], identities[other])) {
+        if ((partners & (1u << other)) != 0 &&
+            sameFile(files.identities[at(kind)], files.identities[other])) {
             return pathOfRunFile(static_cast<RunFileKind>(other));
         }
     }

@@ -56,7 +56,7 @@ bool isFileOptionWord(const char* argument);
 // Whether the word is a file option's word without "=FILE" ("--html").
 bool isFileOptionWithoutFile(const char* argument);
 bool optionAsked(RunFileKind kind);
-// Forgets every file option.
+// Forgets every file option and identity: the state of a new run.
 void forgetFileOptions();
 
 // The help's lines for the file options, in the table's order.

@@ -3,12 +3,14 @@
 #include "run/run_ranking.hpp"
 
 #include "config/rank_config.hpp"
+#include "history/history_turn.hpp"
 #include "io/abort_run.hpp"
 #include "io/alarm.hpp"
 #include "io/console.hpp"
 #include "io/program.hpp"
 #include "io/run_lock.hpp"
 #include "io/transaction.hpp"
+#include "publish/standings.hpp"
 #include "report/color_palette.hpp"
 #include "report/rankings.hpp"
 #include "report/report_writer.hpp"
@@ -167,7 +169,22 @@ void runRanking() {
     endRun(exitSuccess);
 }
 
+void resetRunState() {
+    abandonRunFiles();
+    releaseRunLocks();
+    resetTextFileState();
+    forgetEmptyPathNames();
+    rankConfig = {};
+    initPlayerTable();
+    forgetIndexTrailer();
+    resetHistoryState();
+    resetStandings();
+    resetPublishState();
+    forgetFileOptions();
+}
+
 void startProgram(int argumentCount, char** arguments) {
+    resetRunState();
     startPlatform(argumentCount, arguments);
     startAlarm();
     startConsole();

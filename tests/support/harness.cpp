@@ -18,10 +18,9 @@ void runWithArguments() {
 } // namespace
 
 void startModules() {
+    resetRunState();
     startAlarm();
     startConsole();
-    takeIoFailure();
-    rankConfig = {};
 }
 
 int callModule(void (*body)(), std::string& console) {
