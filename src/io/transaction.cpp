@@ -26,6 +26,8 @@ struct RunFile {
 
 RunFile runFiles[maxRunFiles + 1];
 int runFileCount = 0;
+// A check run syncs every file, as a run syncs the durable ones.
+bool rehearsing = false;
 
 bool isQuotaError(int code) {
 #ifdef EDQUOT
@@ -232,7 +234,8 @@ bool finishRunFile(int number) {
         return false; // nothing was created
     }
     flushTextFile(file);
-    if (run.durable && !run.inPlace && file.firstFailure == 0 && systemCalls.sync(file.handle) != 0) {
+    bool synced = run.durable || rehearsing;
+    if (synced && !run.inPlace && file.firstFailure == 0 && systemCalls.sync(file.handle) != 0) {
         failTextFile(file, errno);
     }
     closeTextFile(file);
@@ -255,6 +258,16 @@ int commitRunFiles() {
     }
     abandonRunFiles();
     holdTerminationSignals(false);
+    return failed;
+}
+
+void rehearseRunFiles(bool rehearse) {
+    rehearsing = rehearse;
+}
+
+int checkRunFiles() {
+    int failed = firstUnreplaceable();
+    abandonRunFiles();
     return failed;
 }
 

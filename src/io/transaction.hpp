@@ -30,6 +30,13 @@ bool finishRunFile(int number);
 // Returns -1 when all were renamed, else the number of the file whose
 // rename failed; the files not yet renamed are then abandoned.
 int commitRunFiles();
+// A check run (or not): every file is written and synced as for a run,
+// then checkRunFiles removes them instead of committing them.
+void rehearseRunFiles(bool rehearse);
+// Whether every finished file could be renamed into place; -1 when all
+// could, else the number of the first that could not. Then removes them
+// all, as abandonRunFiles does.
+int checkRunFiles();
 // Removes every temporary file that was not committed and forgets the
 // run's files.
 void abandonRunFiles();

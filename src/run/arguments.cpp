@@ -14,6 +14,7 @@ Text plainArgs[maxArguments];
 std::uint8_t plainArgCount;
 bool helpAsked;
 bool versionAsked;
+bool checkAsked;
 Text unusedPathWord;
 int unusedPathFailure;
 
@@ -41,6 +42,7 @@ bool sameWord(const char* argument, const char* word) {
 void noteOption(const char* argument) {
     helpAsked = helpAsked || sameWord(argument, "--help");
     versionAsked = versionAsked || sameWord(argument, "--version");
+    checkAsked = checkAsked || sameWord(argument, "--check");
     takeFileOption(argument);
 }
 
@@ -49,7 +51,7 @@ void noteOption(const char* argument) {
 namespace {
 
 // The words that stand alone; the file options are the run-file table's.
-constexpr const char* wordOptions[] = {"--help", "--version"};
+constexpr const char* wordOptions[] = {"--help", "--version", "--check"};
 
 bool knownOption(const char* argument) {
     for (const char* option : wordOptions) {
@@ -96,6 +98,7 @@ void collectArguments() {
     plainArgCount = 0;
     helpAsked = false;
     versionAsked = false;
+    checkAsked = false;
     forgetFileOptions();
     clearText(unusedPathWord);
     unusedPathFailure = 0;

@@ -19,6 +19,9 @@ extern std::uint8_t plainArgCount;
 // past the 30 collected words too.
 extern bool helpAsked;
 extern bool versionAsked;
+// "--check" likewise: the whole run, every file written and synced, then
+// removed instead of committed.
+extern bool checkAsked;
 
 // The file options ("--html=FILE" ...) are kept by the run-file table
 // (run_files.hpp).

@@ -17,6 +17,8 @@ constexpr char helpHead[] =
     "Options:\n";
 
 constexpr char helpTail[] =
+    "  --check         do the whole run, every file written and synced, then\n"
+    "                  remove them instead of replacing the old ones\n"
     "  --help          print this help and exit\n"
     "  --version       print the version and exit\n"
     "Other words beginning with \"-\", or with \"/\" where no such file exists,\n"

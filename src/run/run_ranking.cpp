@@ -117,9 +117,10 @@ void writeIndex() {
     savePlayerIndex(rankConfig.indexPath, sameFileAs(RunFileKind::index), listingPrint());
 }
 
-// Every file is complete: the reports, then the index, go into place.
+// Every file is complete: the reports, then the index, go into place; a
+// check run removes them instead, once it knows they could.
 void commit() {
-    int failed = commitRunFiles();
+    int failed = checkAsked ? checkRunFiles() : commitRunFiles();
     if (failed >= 0) {
         const Text& path = runFilePath(failed);
         abortRun("Error writing ", path, ".", failureReason(path, takeIoFailure()));
@@ -147,6 +148,7 @@ void runRanking() {
         beep();
         endRun(exitUsage);
     }
+    rehearseRunFiles(checkAsked);
     readRankConfig(plainArgs[0]);
     nameEmptyPaths();
     lockFiles();
@@ -165,12 +167,17 @@ void runRanking() {
     closeReports();
     writePublishedFiles();
     commit();
-    warnAboutReplacedTurn();
+    if (checkAsked) {
+        writeLine("Check only: no file changed.");
+    } else {
+        warnAboutReplacedTurn();
+    }
     endRun(exitSuccess);
 }
 
 void resetRunState() {
     abandonRunFiles();
+    rehearseRunFiles(false);
     releaseRunLocks();
     resetTextFileState();
     forgetEmptyPathNames();

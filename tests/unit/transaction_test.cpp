@@ -99,6 +99,21 @@ TEST_F(Transaction, AFileMoreThanTheTableHoldsFails) {
     EXPECT_FALSE(folder.exists("extra"));
 }
 
+// A check run writes and syncs every file, then removes them all.
+TEST_F(Transaction, ACheckRunSyncsEveryFileAndChangesNone) {
+    folder.write("report", "old report");
+    rehearseRunFiles(true);
+    countOperations(0, Operation::sync);
+    ASSERT_TRUE(stage(folder.path("report"), "new report"));
+    ASSERT_TRUE(stage(folder.path("index"), "new index", true));
+    stopCounting();
+    rehearseRunFiles(false);
+    EXPECT_EQ(operationsCounted(), 2);
+    EXPECT_EQ(checkRunFiles(), -1);
+    EXPECT_EQ(folder.read("report"), "old report");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"report"});
+}
+
 TEST_F(Transaction, AbandonedFilesLeaveTheTargetsAndNoTemporary) {
     folder.write("index", "old");
     ASSERT_TRUE(stage(folder.path("index"), "new", true));
