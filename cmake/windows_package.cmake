@@ -1,5 +1,6 @@
 # The Windows release archive, stelvix-<version>-win64.zip: the program,
-# the README, the manual as HTML, and the example folder to try it on.
+# the README for Windows operators, the manual as HTML, the JSON schema, and
+# the example folder to try it on.
 find_program(MANDOC mandoc REQUIRED)
 add_custom_command(OUTPUT stelvix.html
   COMMAND ${MANDOC} -Thtml -Wwarning ${PROJECT_SOURCE_DIR}/doc/stelvix.1 > stelvix.html
@@ -7,8 +8,16 @@ add_custom_command(OUTPUT stelvix.html
   VERBATIM)
 add_custom_target(manual-html ALL DEPENDS ${PROJECT_BINARY_DIR}/stelvix.html)
 
+# The README for Windows operators, with the CR LF line ends Notepad and
+# the console expect.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/README-windows.txt)
+file(READ ${PROJECT_SOURCE_DIR}/packaging/README-windows.txt windows_readme)
+string(REPLACE "\n" "\r\n" windows_readme "${windows_readme}")
+file(WRITE ${PROJECT_BINARY_DIR}/README.txt "${windows_readme}")
+
 install(TARGETS stelvix RUNTIME DESTINATION .)
-install(FILES README.md ${PROJECT_BINARY_DIR}/stelvix.html DESTINATION .)
+install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/stelvix.html doc/rankings.schema.json
+        DESTINATION .)
 install(DIRECTORY examples/ DESTINATION examples)
 
 set(CPACK_GENERATOR ZIP)

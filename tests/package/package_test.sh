@@ -31,14 +31,20 @@ if [ -n "$tags" ]; then
   echo "lintian:"; echo "$tags"; exit 1
 fi
 listed=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sort)
-expected=$(printf '%s\n' ./usr/bin/stelvix ./usr/share/doc/stelvix/changelog.gz \
-  ./usr/share/doc/stelvix/copyright ./usr/share/lintian/overrides/stelvix \
+expected=$(printf '%s\n' ./usr/bin/stelvix ./usr/share/doc/stelvix/changelog.Debian.gz \
+  ./usr/share/doc/stelvix/copyright ./usr/share/doc/stelvix/examples/kyvorath.cfg \
+  ./usr/share/doc/stelvix/examples/players.idx ./usr/share/doc/stelvix/examples/scores.lst \
+  ./usr/share/doc/stelvix/rankings.schema.json ./usr/share/lintian/overrides/stelvix \
   ./usr/share/man/man1/stelvix.1.gz)
 if [ "$listed" != "$expected" ]; then
   echo "unexpected package contents:"; echo "$listed"; exit 1
 fi
 test "$(dpkg-deb -f "$deb" Package)" = stelvix
-test "$(dpkg-deb -f "$deb" Version)" = "$(sed -n 's/^#define STELVIX_VERSION "\(.*\)"/\1/p' "$source/src/support/version.hpp")"
+test "$(dpkg-deb -f "$deb" Version)" = "$(sed -n 's/^#define STELVIX_VERSION "\(.*\)"/\1/p' "$source/src/support/version.hpp")-2"
+# The description names every option the help lists.
+for option in --html --json --history --check --help --version; do
+  dpkg-deb -f "$deb" Description | grep -q -- "$option" || { echo "the description lacks $option"; exit 1; }
+done
 dpkg-deb -f "$deb" Depends | grep -q '^libc6 (>= ' || { echo "Depends not computed"; exit 1; }
 # The C library alone: every other library costs start-up time and memory.
 needed=$(readelf -d "$build/stelvix" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
@@ -46,7 +52,7 @@ needed=$(readelf -d "$build/stelvix" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 
 dpkg-deb -x "$deb" "$work/unpacked"
 mkdir "$work/run"
-cp "$source"/examples/* "$work/run/"
+cp "$work"/unpacked/usr/share/doc/stelvix/examples/* "$work/run/"
 (cd "$work/run" && "$work/unpacked/usr/bin/stelvix" kyvorath.cfg >console.out)
 grep -q "Stelvix Version 1.1" "$work/run/console.out"
 cmp <(tail -c "$(stat -c %s "$work/run/ranking.txt")" "$work/run/console.out") "$work/run/ranking.txt"

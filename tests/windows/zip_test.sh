@@ -24,9 +24,13 @@ archive=$work/package/$name.zip
 (cd "$work" && cmake -E tar xf "$archive") || { echo "FAIL: cannot unpack"; exit 1; }
 
 listing=$(cd "$work/$name" && find . -type f | sort)
-want=$(printf '%s\n' ./README.md ./examples/kyvorath.cfg ./examples/players.idx ./examples/scores.lst \
-  ./stelvix.exe ./stelvix.html)
+want=$(printf '%s\n' ./README.txt ./examples/kyvorath.cfg ./examples/players.idx ./examples/scores.lst \
+  ./rankings.schema.json ./stelvix.exe ./stelvix.html)
 [ "$listing" = "$want" ] || { fail "the archive holds:"; echo "$listing"; }
+# Every line of the README ends with CR LF, and it speaks of Windows.
+readme=$work/$name/README.txt
+[ "$(grep -c $'\r$' "$readme")" = "$(wc -l <"$readme")" ] || fail "README.txt has lines without CR LF"
+grep -q schtasks "$readme" || fail "README.txt does not show how to schedule a run"
 grep -q "<html" "$work/$name/stelvix.html" || fail "the manual is not HTML"
 
 # Only DLLs of Windows itself: no libstdc++, libgcc or winpthread beside it.
