@@ -12,7 +12,7 @@ packages=(
   # the fuzz targets, the format check and clang-tidy
   clang libclang-rt-14-dev clang-format clang-tidy
   # the package and the manual page
-  dpkg-dev lintian mandoc groff-base gzip
+  dpkg-dev lintian mandoc groff-base gzip systemd man-db
   # the picture of the ANSI report
   ansilove
   # the JSON document's schema and the web page in a browser

@@ -31,9 +31,12 @@ if [ -n "$tags" ]; then
   echo "lintian:"; echo "$tags"; exit 1
 fi
 listed=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sort)
-expected=$(printf '%s\n' ./usr/bin/stelvix ./usr/share/doc/stelvix/changelog.Debian.gz \
+expected=$(printf '%s\n' ./usr/bin/stelvix ./usr/lib/systemd/system/stelvix@.service \
+  ./usr/lib/systemd/system/stelvix@.timer ./usr/lib/sysusers.d/stelvix.conf \
+  ./usr/share/doc/stelvix/changelog.Debian.gz \
   ./usr/share/doc/stelvix/copyright ./usr/share/doc/stelvix/examples/kyvorath.cfg \
   ./usr/share/doc/stelvix/examples/players.idx ./usr/share/doc/stelvix/examples/scores.lst \
+  ./usr/share/doc/stelvix/examples/systemd/stelvix@.path \
   ./usr/share/doc/stelvix/rankings.schema.json ./usr/share/lintian/overrides/stelvix \
   ./usr/share/man/man1/stelvix.1.gz)
 if [ "$listed" != "$expected" ]; then
@@ -52,9 +55,33 @@ needed=$(readelf -d "$build/stelvix" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 
 dpkg-deb -x "$deb" "$work/unpacked"
 mkdir "$work/run"
-cp "$work"/unpacked/usr/share/doc/stelvix/examples/* "$work/run/"
+find "$work"/unpacked/usr/share/doc/stelvix/examples -maxdepth 1 -type f -exec cp {} "$work/run/" \;
 (cd "$work/run" && "$work/unpacked/usr/bin/stelvix" kyvorath.cfg >console.out)
 grep -q "Stelvix Version 1.1" "$work/run/console.out"
 cmp <(tail -c "$(stat -c %s "$work/run/ranking.txt")" "$work/run/console.out") "$work/run/ranking.txt"
 test "$(wc -l <"$work/run/ranking.txt")" -eq $((36 + 3 * 12))
-echo "package ok: $(basename "$deb")"
+# The units as the package installs them, for the game in /srv/kyvorath:
+# systemd-analyze finds nothing to say, and rates the service safe (at
+# most 1.0), its user from the package's sysusers file.
+units=$work/unpacked/usr/lib/systemd/system
+mkdir "$work/instances"
+for unit in service timer; do
+  cp "$units/stelvix@.$unit" "$work/instances/stelvix@srv-kyvorath.$unit"
+done
+cp "$work/unpacked/usr/share/doc/stelvix/examples/systemd/stelvix@.path" "$work/instances/stelvix@srv-kyvorath.path"
+# The program where the package was unpacked stands in for /usr/bin/stelvix.
+sed -i "s|/usr/bin/stelvix|$work/unpacked/usr/bin/stelvix|" "$work/instances/stelvix@srv-kyvorath.service"
+verified=$(cd "$work/instances" && MANPATH="$work/unpacked/usr/share/man" \
+  systemd-analyze verify stelvix@srv-kyvorath.service stelvix@srv-kyvorath.timer stelvix@srv-kyvorath.path 2>&1) ||
+  { echo "systemd-analyze verify failed:"; echo "$verified"; exit 1; }
+[ -z "$verified" ] || { echo "systemd-analyze verify says:"; echo "$verified"; exit 1; }
+mkdir -p "$work/unpacked/etc"
+echo 'stelvix:x:990:990:Kyvorath rankings:/nonexistent:/usr/sbin/nologin' >"$work/unpacked/etc/passwd"
+echo 'stelvix:x:990:' >"$work/unpacked/etc/group"
+rating=$(systemd-analyze security --offline=true --root="$work/unpacked" stelvix@srv-kyvorath.service 2>&1 |
+  sed -n 's/.*Overall exposure level for [^:]*: \([0-9.]*\).*/\1/p')
+[ -n "$rating" ] && awk "BEGIN { exit !($rating <= 1.0) }" ||
+  { echo "the service is rated ${rating:-unrated}, not at most 1.0"; exit 1; }
+grep -q '^u stelvix ' "$work/unpacked/usr/lib/sysusers.d/stelvix.conf" || { echo "no user for the service"; exit 1; }
+
+echo "package ok: $(basename "$deb"), service exposure $rating"
