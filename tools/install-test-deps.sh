@@ -19,14 +19,23 @@ packages=(
   python3-jsonschema python3-selenium python3-pil chromium chromium-driver
   # the Windows build and its tests under Wine
   g++-mingw-w64-x86-64-posix googletest wine wine64 binutils-mingw-w64-x86-64 tmux
+  # the Raspberry Pi builds (arm64, armhf) and their tests under qemu
+  g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user
 )
+# The packages of the ARM builds take their dependencies from the ARM C
+# libraries, which dpkg-shlibdeps finds only as packages of those
+# architectures.
+foreign=(libc6:arm64 libc6:armhf libgcc-s1:armhf)
+for arch in arm64 armhf; do
+  dpkg --print-foreign-architectures | grep -qx "$arch" || { dpkg --add-architecture "$arch"; added=1; }
+done
 missing=()
-for package in "${packages[@]}"; do
+for package in "${packages[@]}" "${foreign[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$package")
   fi
 done
-if [ ${#missing[@]} -gt 0 ]; then
+if [ ${#missing[@]} -gt 0 ] || [ -n "${added:-}" ]; then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -q
