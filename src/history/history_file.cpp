@@ -14,7 +14,14 @@ HistorySummary historySummary;
 
 namespace {
 
-TextFile historyFile;
+// The reader's run state: the file, the last turn's title (which the rows
+// of that turn must repeat) and a row as this program writes it.
+struct HistoryReading {
+    TextFile historyFile;
+    HistoryField lastTitle;
+    char canonicalLine[historyRowCapacity];
+};
+HistoryReading reader;
 
 // What went wrong on the line at fault, for the message.
 enum class Fault : std::uint8_t { none, header, shape, field, turn, title, blank, tooLong, unreadable };
@@ -39,14 +46,9 @@ struct Reading {
     int turnBefore;
 };
 
-// The last turn's title, as the rows of that turn must repeat it.
-HistoryField lastTitle;
-
 bool sameTitle(FieldView a, const HistoryField& b) {
     return a.length == b.length && std::memcmp(a.bytes, b.bytes, static_cast<std::size_t>(a.length)) == 0;
 }
-
-char canonicalLine[historyRowCapacity];
 
 // The header line, checked; the file's own bytes count as canonical when
 // they are the header as this program writes it.
@@ -72,16 +74,16 @@ bool followsTurnBefore(Reading& reading, long long start, const Fingerprint& upT
     int before = historySummary.lastTurn;
     if (row.turn == before + 1) {
         historySummary.lastTurn = row.turn;
-        copyView(lastTitle, views[1]);
-        historySummary.lastTitlePrint = titlePrint(lastTitle.bytes, lastTitle.length);
+        copyView(reader.lastTitle, views[1]);
+        historySummary.lastTitlePrint = titlePrint(reader.lastTitle.bytes, reader.lastTitle.length);
         historySummary.lastTurnStart = start;
         historySummary.beforeLastTurn = upToLine;
         return true;
     }
     reading.turnBefore = before;
-    reading.fault = row.turn != before               ? Fault::turn
-                    : sameTitle(views[1], lastTitle) ? Fault::none
-                                                     : Fault::title;
+    reading.fault = row.turn != before                      ? Fault::turn
+                    : sameTitle(views[1], reader.lastTitle) ? Fault::none
+                                                            : Fault::title;
     return reading.fault == Fault::none;
 }
 
@@ -92,16 +94,16 @@ bool takeRow(Reading& reading, const char* bytes, int length, LineEnd end) {
         reading.faultField = rowFaultField();
         return false;
     }
-    int rowLength = formatHistoryRow(canonicalLine, row.turn, views[1], row.id, views[3], row.alive,
+    int rowLength = formatHistoryRow(reader.canonicalLine, row.turn, views[1], row.id, views[3], row.alive,
                                      row.planets, row.production);
     reading.canonical = reading.canonical && end == LineEnd::crLf && rowLength == length + 2 &&
-                        std::memcmp(canonicalLine, bytes, static_cast<std::size_t>(length)) == 0;
+                        std::memcmp(reader.canonicalLine, bytes, static_cast<std::size_t>(length)) == 0;
     long long start = reading.offset;
     reading.offset += rowLength;
     if (reading.summarise) {
         // The fingerprint of the file up to this row, in case a turn starts here.
         Fingerprint upToLine = historySummary.whole;
-        feedFingerprint(historySummary.whole, reinterpret_cast<const unsigned char*>(canonicalLine),
+        feedFingerprint(historySummary.whole, reinterpret_cast<const unsigned char*>(reader.canonicalLine),
                         static_cast<std::size_t>(rowLength));
         if (!followsTurnBefore(reading, start, upToLine)) {
             return false;
@@ -134,15 +136,15 @@ bool takeLine(const char* bytes, int length, LineEnd end, void* context) {
 // Returns 0 when the whole file is a history, else the line at fault (-1
 // for a read failure, with code set).
 int readLines(const Text& path, Reading& reading, int& code) {
-    resetTextFile(historyFile);
-    openForReading(historyFile, path);
+    resetTextFile(reader.historyFile);
+    openForReading(reader.historyFile, path);
     code = takeIoFailure();
     if (code != 0) {
         reading.fault = Fault::unreadable;
         return -1;
     }
-    reading.canonical = !skipLeadingBytes(historyFile, "\xEF\xBB\xBF");
-    LinesRead read = readCsvLines(historyFile, historyRowCapacity, takeLine, &reading);
+    reading.canonical = !skipLeadingBytes(reader.historyFile, "\xEF\xBB\xBF");
+    LinesRead read = readCsvLines(reader.historyFile, historyRowCapacity, takeLine, &reading);
     code = takeIoFailure();
     int fault = 0;
     if (code != 0) {
@@ -157,7 +159,7 @@ int readLines(const Text& path, Reading& reading, int& code) {
         reading.fault = Fault::header; // an empty file has no header
         fault = 1;
     }
-    closeTextFile(historyFile);
+    closeTextFile(reader.historyFile);
     dropFailureOfReadFile();
     return fault;
 }
@@ -215,7 +217,7 @@ std::uint64_t titlePrint(const char* bytes, int length) {
 
 void loadHistory(const Text& path) {
     historySummary = {};
-    if (matchesCache(path, historyFile)) {
+    if (matchesCache(path, reader.historyFile)) {
         historySummary.canonical = true;
         return;
     }
@@ -252,9 +254,9 @@ namespace {
 
 void writeRow(const HistoryRow& kept, void* context) {
     int length =
-        formatHistoryRow(canonicalLine, kept.turn, {kept.title.bytes, kept.title.length}, kept.id,
+        formatHistoryRow(reader.canonicalLine, kept.turn, {kept.title.bytes, kept.title.length}, kept.id,
                          {kept.name.bytes, kept.name.length}, kept.alive, kept.planets, kept.production);
-    writeBytes(*static_cast<TextFile*>(context), canonicalLine, length);
+    writeBytes(*static_cast<TextFile*>(context), reader.canonicalLine, length);
 }
 
 } // namespace
@@ -269,14 +271,14 @@ bool keepHistory(const Text& path, long long count, TextFile& file) {
 }
 
 bool copyHistory(const Text& path, long long count, TextFile& file) {
-    resetTextFile(historyFile);
-    openForReading(historyFile, path);
+    resetTextFile(reader.historyFile);
+    openForReading(reader.historyFile, path);
     if (takeIoFailure() != 0) {
         return false;
     }
     const char* bytes = nullptr;
     int got;
-    while (count > 0 && (got = nextRawBytes(historyFile, bytes)) > 0) {
+    while (count > 0 && (got = nextRawBytes(reader.historyFile, bytes)) > 0) {
         int take = got < count ? got : static_cast<int>(count);
         writeBytes(file, bytes, take);
         count -= take;
@@ -284,7 +286,7 @@ bool copyHistory(const Text& path, long long count, TextFile& file) {
     bool whole = count == 0 && !ioFailurePending();
     // A read file that fails to close lost nothing: that failure must not
     // stay pending and silently stop the rows that follow.
-    closeTextFile(historyFile);
+    closeTextFile(reader.historyFile);
     dropFailureOfReadFile();
     return whole;
 }

@@ -17,13 +17,17 @@ struct EmptyPathName {
     Text description;
 };
 
-EmptyPathName emptyPathNames[maxEmptyPathNames];
-int emptyPathNameCount = 0;
+// What the messages call the run's empty paths.
+struct EmptyPaths {
+    EmptyPathName names[maxEmptyPathNames];
+    int count;
+};
+EmptyPaths emptyPaths;
 
 const Text& shownPath(const Text& path) {
-    for (int i = 0; path.length == 0 && i < emptyPathNameCount; ++i) {
-        if (emptyPathNames[i].path == &path) {
-            return emptyPathNames[i].description;
+    for (int i = 0; path.length == 0 && i < emptyPaths.count; ++i) {
+        if (emptyPaths.names[i].path == &path) {
+            return emptyPaths.names[i].description;
         }
     }
     return path;
@@ -32,13 +36,13 @@ const Text& shownPath(const Text& path) {
 } // namespace
 
 void nameEmptyPath(const Text& path, const Text& description) {
-    if (emptyPathNameCount < maxEmptyPathNames) {
-        emptyPathNames[emptyPathNameCount++] = {&path, description};
+    if (emptyPaths.count < maxEmptyPathNames) {
+        emptyPaths.names[emptyPaths.count++] = {&path, description};
     }
 }
 
 void forgetEmptyPathNames() {
-    emptyPathNameCount = 0;
+    emptyPaths.count = 0;
 }
 
 Text shortenedInMiddle(const Text& text, int room) {

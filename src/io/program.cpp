@@ -15,9 +15,14 @@ namespace {
 
 constexpr int errorHandle = 2;
 
-int storedCount = 0;
-char** storedArguments = nullptr;
-bool outputClosed = false;
+// What start-up learnt: the command line and whether standard output was
+// closed.
+struct ProgramStart {
+    int storedCount;
+    char** storedArguments;
+    bool outputClosed;
+};
+ProgramStart start = {0, nullptr, false};
 
 void writeError(const char* bytes, std::size_t count) {
     (void)systemCalls.write(errorHandle, bytes, count);
@@ -27,14 +32,14 @@ void writeError(const char* bytes, std::size_t count) {
 
 void startPlatform(int argumentCount, char** arguments) {
     constexpr int standardOutputBit = 2;
-    outputClosed = (systemCalls.guardStandardStreams() & standardOutputBit) != 0;
+    start.outputClosed = (systemCalls.guardStandardStreams() & standardOutputBit) != 0;
     catchTerminationSignals(removeTemporariesNow);
-    storedCount = argumentCount > 1 ? argumentCount - 1 : 0;
-    storedArguments = arguments;
+    start.storedCount = argumentCount > 1 ? argumentCount - 1 : 0;
+    start.storedArguments = arguments;
 }
 
 bool standardOutputWasClosed() {
-    return outputClosed;
+    return start.outputClosed;
 }
 
 const char* failureText(int code) {
@@ -51,11 +56,11 @@ const char* failureText(int code) {
 }
 
 int commandArgumentCount() {
-    return storedCount;
+    return start.storedCount;
 }
 
 const char* commandArgument(int index) {
-    return storedArguments[index];
+    return start.storedArguments[index];
 }
 
 void writeErrorLine(const char* bytes, int count) {

@@ -16,10 +16,6 @@ constexpr char lightShade = '\xB0';
 constexpr char lineEnd[] = "\r\n";
 constexpr char resetSequence[] = "\x1b[0m";
 
-// The run's file numbers of the two reports.
-int plainNumber = -1;
-int ansiNumber = -1;
-
 // The line being gathered for each sink. A line of the tables is far
 // shorter, so these fill up only for many overlong texts, and then go out
 // early; the bytes and their order stay the same either way.
@@ -30,56 +26,63 @@ struct StagedLine {
     char bytes[stagedCapacity];
 };
 
-StagedLine plainLine;
-StagedLine ansiLine;
+// The writer's run state: the run's file numbers of the two reports and
+// the line being gathered for each.
+struct ReportSinks {
+    int plainNumber;
+    int ansiNumber;
+    StagedLine plainLine;
+    StagedLine ansiLine;
+};
+ReportSinks sinks = {-1, -1, {}, {}};
 
 TextFile& plainFile() {
-    return runFile(plainNumber);
+    return runFile(sinks.plainNumber);
 }
 
 TextFile& ansiFile() {
-    return runFile(ansiNumber);
+    return runFile(sinks.ansiNumber);
 }
 
 void sendPlain() {
-    writeBytes(plainFile(), plainLine.bytes, plainLine.length);
-    consoleWriteTable(plainLine.bytes, plainLine.length);
-    plainLine.length = 0;
+    writeBytes(plainFile(), sinks.plainLine.bytes, sinks.plainLine.length);
+    consoleWriteTable(sinks.plainLine.bytes, sinks.plainLine.length);
+    sinks.plainLine.length = 0;
 }
 
 void sendAnsi() {
-    writeBytes(ansiFile(), ansiLine.bytes, ansiLine.length);
-    ansiLine.length = 0;
+    writeBytes(ansiFile(), sinks.ansiLine.bytes, sinks.ansiLine.length);
+    sinks.ansiLine.length = 0;
 }
 
 // A piece is never longer than a text, far less than a staged line holds.
 void stagePlain(const char* bytes, int count) {
-    if (plainLine.length + count > stagedCapacity) {
+    if (sinks.plainLine.length + count > stagedCapacity) {
         sendPlain();
     }
-    copyBytes(plainLine.bytes + plainLine.length, bytes, count);
-    plainLine.length += count;
+    copyBytes(sinks.plainLine.bytes + sinks.plainLine.length, bytes, count);
+    sinks.plainLine.length += count;
 }
 
 void stageAnsi(const char* bytes, int count) {
-    if (ansiLine.length + count > stagedCapacity) {
+    if (sinks.ansiLine.length + count > stagedCapacity) {
         sendAnsi();
     }
-    copyBytes(ansiLine.bytes + ansiLine.length, bytes, count);
-    ansiLine.length += count;
+    copyBytes(sinks.ansiLine.bytes + sinks.ansiLine.length, bytes, count);
+    sinks.ansiLine.length += count;
 }
 
 void stageRepeated(char c, int count) {
-    if (plainLine.length + count > stagedCapacity) {
+    if (sinks.plainLine.length + count > stagedCapacity) {
         sendPlain();
     }
-    if (ansiLine.length + count > stagedCapacity) {
+    if (sinks.ansiLine.length + count > stagedCapacity) {
         sendAnsi();
     }
-    fillBytes(plainLine.bytes + plainLine.length, c, count);
-    fillBytes(ansiLine.bytes + ansiLine.length, c, count);
-    plainLine.length += count;
-    ansiLine.length += count;
+    fillBytes(sinks.plainLine.bytes + sinks.plainLine.length, c, count);
+    fillBytes(sinks.ansiLine.bytes + sinks.ansiLine.length, c, count);
+    sinks.plainLine.length += count;
+    sinks.ansiLine.length += count;
 }
 
 SavedLine* saving = nullptr;
@@ -87,13 +90,13 @@ SavedLine* saving = nullptr;
 void endLine() {
     if (saving != nullptr) {
         SavedLine& line = *saving;
-        line.saved = plainLine.length <= static_cast<int>(sizeof line.plain) &&
-                     ansiLine.length <= static_cast<int>(sizeof line.ansi);
+        line.saved = sinks.plainLine.length <= static_cast<int>(sizeof line.plain) &&
+                     sinks.ansiLine.length <= static_cast<int>(sizeof line.ansi);
         if (line.saved) {
-            std::memcpy(line.plain, plainLine.bytes, static_cast<std::size_t>(plainLine.length));
-            std::memcpy(line.ansi, ansiLine.bytes, static_cast<std::size_t>(ansiLine.length));
-            line.plainLength = plainLine.length;
-            line.ansiLength = ansiLine.length;
+            std::memcpy(line.plain, sinks.plainLine.bytes, static_cast<std::size_t>(sinks.plainLine.length));
+            std::memcpy(line.ansi, sinks.ansiLine.bytes, static_cast<std::size_t>(sinks.ansiLine.length));
+            line.plainLength = sinks.plainLine.length;
+            line.ansiLength = sinks.ansiLine.length;
         }
         saving = nullptr;
     }
@@ -104,15 +107,15 @@ void endLine() {
 } // namespace
 
 void useReportFile(ReportFile which, int number) {
-    (which == ReportFile::plain ? plainNumber : ansiNumber) = number;
-    plainLine.length = 0;
-    ansiLine.length = 0;
+    (which == ReportFile::plain ? sinks.plainNumber : sinks.ansiNumber) = number;
+    sinks.plainLine.length = 0;
+    sinks.ansiLine.length = 0;
 }
 
 ReportFile closeReportFiles(int& code) {
     endLine();
-    finishRunFile(plainNumber);
-    finishRunFile(ansiNumber);
+    finishRunFile(sinks.plainNumber);
+    finishRunFile(sinks.ansiNumber);
     // The shared pending failure is replaced by the files' own record of
     // which of them failed first.
     takeIoFailure();

@@ -12,8 +12,12 @@
 
 namespace {
 
-TextFile indexFile;
-int loaded = 0;
+// The loader's run state: the index file and how many empires it loaded.
+struct IndexLoad {
+    TextFile indexFile;
+    int loaded;
+};
+IndexLoad load;
 
 void announce(const char* verb, const Text& indexPath) {
     consoleWriteLiteral(verb);
@@ -25,8 +29,8 @@ void announce(const char* verb, const Text& indexPath) {
 // Nothing is rewritten after a stop here, so every empire of the file
 // survives for the next run.
 [[noreturn]] void stopLoading(const char* message, const Text& indexPath, const Text& reason) {
-    if (indexFile.mode != FileMode::closed) {
-        closeTextFile(indexFile);
+    if (load.indexFile.mode != FileMode::closed) {
+        closeTextFile(load.indexFile);
         dropFailureOfReadFile();
     }
     abortRun(message, indexPath, "", reason);
@@ -36,10 +40,10 @@ void announce(const char* verb, const Text& indexPath) {
 [[noreturn]] void stopTooMany(const Text& indexPath) {
     int empires = maxPlayers;
     Text name;
-    while (readLine(indexFile, name) && !textEquals(name, "---")) {
+    while (readLine(load.indexFile, name) && !textEquals(name, "---")) {
         ++empires;
-        readNumber(indexFile);
-        readNumber(indexFile);
+        readNumber(load.indexFile);
+        readNumber(load.indexFile);
     }
     Text rest;
     clearText(rest);
@@ -52,7 +56,7 @@ void announce(const char* verb, const Text& indexPath) {
 // the "---" line was there.
 bool readEmpires(const Text& indexPath) {
     Text name;
-    bool haveLine = readLine(indexFile, name);
+    bool haveLine = readLine(load.indexFile, name);
     for (;;) {
         if (ioFailurePending()) {
             int code = takeIoFailure();
@@ -64,16 +68,16 @@ bool readEmpires(const Text& indexPath) {
         if (textEquals(name, "---")) {
             return true;
         }
-        if (loaded == maxPlayers) {
+        if (load.loaded == maxPlayers) {
             stopTooMany(indexPath);
         }
-        PlayerRecord& record = playerTable.slots[loaded];
+        PlayerRecord& record = playerTable.slots[load.loaded];
         record.name = name;
-        record.productionLast = readNumber(indexFile);
+        record.productionLast = readNumber(load.indexFile);
         // The low 16 bits of the value, as the field holds them.
-        record.planetsLast = static_cast<std::int16_t>(readNumber(indexFile));
-        ++loaded;
-        haveLine = readLine(indexFile, name);
+        record.planetsLast = static_cast<std::int16_t>(readNumber(load.indexFile));
+        ++load.loaded;
+        haveLine = readLine(load.indexFile, name);
     }
 }
 
@@ -90,34 +94,34 @@ void writeEmpires(TextFile& file) {
 
 void loadPlayerIndex(const Text& indexPath) {
     announce("Reading ", indexPath);
-    resetTextFile(indexFile);
-    loaded = 0;
+    resetTextFile(load.indexFile);
+    load.loaded = 0;
     forgetIndexTrailer();
-    openForReading(indexFile, indexPath);
+    openForReading(load.indexFile, indexPath);
     int openFailure = takeIoFailure();
     if (openFailure != 0 && !isMissingFileFailure(openFailure)) {
         stopLoading("Error in reading ", indexPath, failureReason(indexPath, openFailure));
     }
     if (openFailure == 0) {
         // An index saved by an editor may start with a UTF-8 byte order mark.
-        skipLeadingBytes(indexFile, "\xEF\xBB\xBF");
+        skipLeadingBytes(load.indexFile, "\xEF\xBB\xBF");
         bool closed = readEmpires(indexPath);
-        playerTable.count = static_cast<std::uint8_t>(loaded);
+        playerTable.count = static_cast<std::uint8_t>(load.loaded);
         if (closed) {
-            readIndexTrailer(indexFile);
+            readIndexTrailer(load.indexFile);
         }
-        closeTextFile(indexFile);
+        closeTextFile(load.indexFile);
         dropFailureOfReadFile();
     }
-    playerTable.count = static_cast<std::uint8_t>(loaded);
-    if (loaded == 0) {
+    playerTable.count = static_cast<std::uint8_t>(load.loaded);
+    if (load.loaded == 0) {
         consoleWriteLiteral("Creating new player index");
         consoleLineEnd();
     }
 }
 
 int loadedEmpireCount() {
-    return loaded;
+    return load.loaded;
 }
 
 void savePlayerIndex(const Text& indexPath, const Text* sameAs, ListingPrint listing) {

@@ -15,8 +15,19 @@ Text listingTitle;
 
 namespace {
 
-TextFile listingFile;
-ListingPrint lastPrint;
+// The keys of the new names a full table met, each counted once.
+constexpr int maxCountedNames = 512;
+
+// The import's run state: the listing, its fingerprint, which slots it
+// named and, once the table is full, the keys of the new names it met.
+struct ListingImport {
+    TextFile listingFile;
+    ListingPrint lastPrint;
+    bool namedInListing[maxPlayers];
+    std::uint64_t newNameKeys[maxCountedNames];
+    int newNameCount;
+};
+ListingImport importing;
 
 // Row columns, counted from 1 as the game prints them.
 constexpr int nameWidth = 23;
@@ -58,30 +69,22 @@ inline std::int32_t columnsNumber(const Text& row, int first, int last) {
 }
 
 [[noreturn]] void stopImport(const char* message, const Text& listingPath, const Text& reason) {
-    closeTextFile(listingFile);
+    closeTextFile(importing.listingFile);
     dropFailureOfReadFile();
     abortRun(message, listingPath, "", reason);
 }
-
-// Which slots this listing named, for the message of a full table.
-bool namedInListing[maxPlayers];
-
-// The keys of the new names a full table met, each counted once.
-constexpr int maxCountedNames = 512;
-std::uint64_t newNameKeys[maxCountedNames];
-int newNameCount = 0;
 
 // Whether the row's name is one not met before; a listing with more new
 // names than are kept counts the rest as they come.
 bool firstMeeting(const Text& row) {
     std::uint64_t key = nameKey(row.bytes, row.length < nameWidth ? row.length : nameWidth);
-    for (int i = 0; i < newNameCount; ++i) {
-        if (newNameKeys[i] == key) {
+    for (int i = 0; i < importing.newNameCount; ++i) {
+        if (importing.newNameKeys[i] == key) {
             return false;
         }
     }
-    if (newNameCount < maxCountedNames) {
-        newNameKeys[newNameCount++] = key;
+    if (importing.newNameCount < maxCountedNames) {
+        importing.newNameKeys[importing.newNameCount++] = key;
     }
     return true;
 }
@@ -95,7 +98,7 @@ void appendMissing(Text& reason, const Text& listingPath, const Text& indexPath)
     appendText(piece, listingPath);
     appendLiteral(piece, ": ");
     for (int slot = 0; slot < loadedEmpireCount(); ++slot) {
-        if (namedInListing[slot]) {
+        if (importing.namedInListing[slot]) {
             continue;
         }
         const Text& name = playerTable.slots[slot].name;
@@ -117,16 +120,16 @@ void appendMissing(Text& reason, const Text& listingPath, const Text& indexPath)
 [[noreturn]] void stopTooMany(const Text& row, const Text& listingPath, const Text& indexPath) {
     int fromIndex = loadedEmpireCount();
     int added = playerTable.count - fromIndex;
-    newNameCount = 0;
+    importing.newNameCount = 0;
     Text line = row;
     do {
         int slot = slotNamed(line.bytes, line.length < nameWidth ? line.length : nameWidth);
         if (slot >= 0) {
-            namedInListing[slot] = true;
+            importing.namedInListing[slot] = true;
         } else if (firstMeeting(line)) {
             ++added;
         }
-    } while (readLine(listingFile, line) && !textStartsWith(line, "---"));
+    } while (readLine(importing.listingFile, line) && !textStartsWith(line, "---"));
     Text rest;
     clearText(rest);
     appendNumber(rest, fromIndex + added, 0);
@@ -162,7 +165,7 @@ void mergeRow(const Text& row, const Text& listingPath, const Text& indexPath) {
         added.planetsLast = planets;
         added.productionLast = production;
     }
-    namedInListing[match] = true;
+    importing.namedInListing[match] = true;
     PlayerRecord& record = playerTable.slots[match];
     record.id = id;
     record.planetsCurrent = planets;
@@ -191,22 +194,22 @@ std::int32_t fieldNumber(const Text& field) {
 }
 
 void importScoreListing(const Text& listingPath, const Text& indexPath) {
-    resetTextFile(listingFile);
-    lastPrint.known = false;
-    openForReading(listingFile, listingPath);
+    resetTextFile(importing.listingFile);
+    importing.lastPrint.known = false;
+    openForReading(importing.listingFile, listingPath);
     int openFailure = takeIoFailure();
     if (openFailure != 0) {
         abortRun("Cannot locate ", listingPath, "!", failureReason(listingPath, openFailure));
     }
-    startFileFingerprint(listingFile);
+    startFileFingerprint(importing.listingFile);
     keySlots();
-    std::memset(namedInListing, 0, sizeof namedInListing);
+    std::memset(importing.namedInListing, 0, sizeof importing.namedInListing);
     Text line;
     clearText(listingTitle);
     for (int number = 1; number < firstRowLine; ++number) {
-        readLine(listingFile, number == titleLine ? listingTitle : line);
+        readLine(importing.listingFile, number == titleLine ? listingTitle : line);
     }
-    bool haveRow = readLine(listingFile, line);
+    bool haveRow = readLine(importing.listingFile, line);
     for (;;) {
         if (ioFailurePending()) {
             int code = takeIoFailure();
@@ -216,14 +219,14 @@ void importScoreListing(const Text& listingPath, const Text& indexPath) {
             break;
         }
         mergeRow(line, listingPath, indexPath);
-        haveRow = readLine(listingFile, line);
+        haveRow = readLine(importing.listingFile, line);
     }
     // The rest of the file counts for the fingerprint too.
-    lastPrint.known = finishFileFingerprint(listingFile, lastPrint.value);
-    closeTextFile(listingFile);
+    importing.lastPrint.known = finishFileFingerprint(importing.listingFile, importing.lastPrint.value);
+    closeTextFile(importing.listingFile);
     dropFailureOfReadFile();
 }
 
 ListingPrint listingPrint() {
-    return lastPrint;
+    return importing.lastPrint;
 }
