@@ -2,9 +2,9 @@
 // the process numbers of dead runs.
 #include "transaction_fixture.hpp"
 
+#include <csignal>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -26,13 +26,11 @@ TEST_F(Transaction, KeepsPermissionBitsAndSymbolicLinks) {
 // What a killed run left is removed by the next run: temporaries of
 // processes that are gone, never those of a live process.
 TEST_F(Transaction, RemovesTheTemporariesOfDeadRuns) {
-    pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(0);
-    }
-    ASSERT_GT(child, 0);
-    ::waitpid(child, nullptr, 0);
-    std::string dead = ".stelvix-" + std::to_string(child) + "-0.tmp";
+    // No process has this number: it is past any system's pid_max. (A
+    // forked child that exits would do too, but fork can hang under qemu.)
+    constexpr long deadProcess = 999999999;
+    ASSERT_NE(::kill(static_cast<pid_t>(deadProcess), 0), 0);
+    std::string dead = ".stelvix-" + std::to_string(deadProcess) + "-0.tmp";
     std::string live = ".stelvix-" + std::to_string(::getppid()) + "-1.tmp";
     folder.write(dead, "left by a killed run");
     folder.write(live, "being written by another run");
