@@ -77,19 +77,23 @@ void release(RunLock& lock) {
     }
 }
 
-// Opens the lock file, or creates it (0644 at most); refused when what is
-// there, or what the name turns out to open, is no lock file of the run's.
+// Opens the lock file, or creates it (0644 at most); refused when what the
+// name opens is no lock file of the run's.
 LockState openLockFile(RunLock& lock) {
+    // Never through a link, and never waiting (a FIFO); what it opened is
+    // then checked, so a planted file is refused before it is used.
     FileStatus status;
-    if (systemCalls.linkStatus(lock.path, &status) == 0 &&
-        (lock.failure = untrustedLockFile(lock.path, status)) != 0) {
-        return LockState::refused;
-    }
     lock.handle = systemCalls.open(lock.path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0644);
     if (lock.handle < 0) {
         if (errno == ELOOP) {
-            lock.failure = notRegularFailure; // a link appeared under the name
+            lock.failure = notRegularFailure; // a link is there
             return LockState::refused;
+        }
+        // A file that is there but cannot be opened is judged as it is;
+        // where none can be created, the run goes on without a lock.
+        if (systemCalls.linkStatus(lock.path, &status) == 0) {
+            lock.failure = untrustedLockFile(lock.path, status);
+            return lock.failure != 0 ? LockState::refused : LockState::unavailable;
         }
         return LockState::unavailable;
     }

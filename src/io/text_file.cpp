@@ -88,20 +88,18 @@ void openForReading(TextFile& file, const Text& path) {
     }
     // The links are followed here, under the shared-folder rule, and the
     // file they lead to is opened without following another one.
+    // What the look found is what is opened; a folder is refused before.
     FileStatus status;
-    if (!resolveTarget(name, status) && errno == foreignLinkFailure) {
+    bool found = resolveTarget(name, status);
+    if (!found && errno == foreignLinkFailure) {
         failTextFile(file, foreignLinkFailure);
         return;
     }
-    openTextHandle(file, name, O_RDONLY | O_NOFOLLOW, 0);
-    if (file.mode != FileMode::reading) {
+    if (found && status.kind == FileKind::folder) {
+        failTextFile(file, EISDIR);
         return;
     }
-    if (systemCalls.fileStatus(file.handle, &status) == 0 && status.kind == FileKind::folder) {
-        systemCalls.close(file.handle);
-        forgetHandle(file);
-        failTextFile(file, EISDIR);
-    }
+    openTextHandle(file, name, O_RDONLY | O_NOFOLLOW, 0);
 }
 
 void createForWriting(TextFile& file, const Text& path) {

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <linux/kd.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -245,9 +246,14 @@ int realMakeBlocking(int fd) {
 }
 
 int realGuardStandardStreams() {
+    // One poll tells which of the three are closed (POLLNVAL).
+    pollfd streams[3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+    if (::poll(streams, 3, 0) < 0) {
+        return 0;
+    }
     int closed = 0;
     for (int fd = 0; fd <= 2; ++fd) {
-        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+        if ((streams[fd].revents & POLLNVAL) != 0) {
             closed |= 1 << fd;
             // The lowest free number is fd itself, since the ones below are open.
             (void)::open("/dev/null", O_RDWR);
