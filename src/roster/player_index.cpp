@@ -81,7 +81,14 @@ bool readEmpires(const Text& indexPath) {
     }
 }
 
+constexpr char byteOrderMark[] = "\xEF\xBB\xBF";
+
 void writeEmpires(TextFile& file) {
+    // The loader skips a byte order mark at the start: a first name that
+    // begins with those bytes gets one in front, so it reads back whole.
+    if (playerTable.count > 0 && textStartsWith(playerTable.slots[0].name, byteOrderMark)) {
+        writeLiteral(file, byteOrderMark);
+    }
     for (int slot = 0; slot < playerTable.count; ++slot) {
         const PlayerRecord& record = playerTable.slots[slot];
         writeEmpireLines(file, record.name, record.productionCurrent, record.planetsCurrent);
@@ -104,7 +111,7 @@ void loadPlayerIndex(const Text& indexPath) {
     }
     if (openFailure == 0) {
         // An index saved by an editor may start with a UTF-8 byte order mark.
-        skipLeadingBytes(load.indexFile, "\xEF\xBB\xBF");
+        skipLeadingBytes(load.indexFile, byteOrderMark);
         bool closed = readEmpires(indexPath);
         playerTable.count = static_cast<std::uint8_t>(load.loaded);
         if (closed) {
