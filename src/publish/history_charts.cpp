@@ -1,6 +1,8 @@
 // Two charts of the game's course for the web page, as inline SVG.
 #include "publish/history_charts.hpp"
 
+#include "publish/chart_scale.hpp"
+
 #include "history/history_turn.hpp"
 #include "publish/published_text.hpp"
 #include "publish/standings.hpp"
@@ -16,7 +18,8 @@ constexpr int maxPoints = 500;
 
 // Plot area inside the view box, in its units.
 constexpr int plotLeft = 150;
-constexpr int plotRight = 770;
+// Room on the right for the IDs at the lines' ends.
+constexpr int plotRight = 740;
 constexpr int plotTop = 30;
 constexpr int plotBottom = 380;
 constexpr int labelTurns = 8;
@@ -39,8 +42,12 @@ struct Charts {
     int empires;
     HistoryField names[maxPlayers];
     Course courses[maxPlayers];
+    // Each empire's ID: its own, or the last one the history gave it.
+    int ids[maxPlayers];
+    // The scale of each chart: round values from low to high in steps.
     std::int64_t low[2];
     std::int64_t high[2];
+    std::int64_t step[2];
     // The titles of the turns the x axis labels.
     int labelled[labelTurns + 2];
     int labelCount;
@@ -85,6 +92,8 @@ void visitRow(const HistoryRow& row, void*) {
         if (name.length == row.name.length &&
             std::memcmp(name.bytes, row.name.bytes, static_cast<std::size_t>(name.length)) == 0) {
             note(empire, row.turn, row.planets, row.production);
+            bool ownId = standings.empires[standings.byId[empire]].id != 0;
+            charts.ids[empire] = !ownId && row.id != 0 ? row.id : charts.ids[empire];
         }
     }
 }
@@ -103,6 +112,7 @@ void prepare() {
         }
         charts.names[empire].length =
             toShownUtf8(name.bytes, length, charts.names[empire].bytes, historyFieldCapacity);
+        charts.ids[empire] = standings.empires[standings.byId[empire]].id;
         std::memset(charts.courses[empire].seen, 0, sizeof charts.courses[empire].seen);
     }
     // Labels on the first and the last turn and evenly between.
@@ -118,6 +128,15 @@ void prepare() {
     }
 }
 
+// Widens the chart's range to whole steps: from 0 (or below it, for
+// negative values) to the first step at or above the highest value.
+void settleScale(int metric) {
+    std::int64_t step = roundStep(charts.high[metric] - charts.low[metric]);
+    charts.step[metric] = step;
+    charts.low[metric] = charts.low[metric] < 0 ? -((-charts.low[metric] + step - 1) / step) * step : 0;
+    charts.high[metric] = (charts.high[metric] + step - 1) / step * step;
+}
+
 long long xOf(int point) {
     return charts.points <= 1
                ? (plotLeft + plotRight) / 2
@@ -130,10 +149,12 @@ long long yOf(int metric, std::int64_t value) {
 }
 
 void writeAxes(TextFile& file, int metric) {
-    // Five grid lines with their values, then the turns along the plotBottom.
-    for (int line = 0; line <= 4; ++line) {
-        std::int64_t value = charts.low[metric] + (charts.high[metric] - charts.low[metric]) * line / 4;
-        writeLiteral(file, "<line class=\"grid\" x1=\"150\" x2=\"770\" y1=\"");
+    // A grid line at every step with its value, then the turns along the bottom.
+    for (std::int64_t value = charts.low[metric]; value <= charts.high[metric];
+         value += charts.step[metric]) {
+        writeLiteral(file, "<line class=\"grid\" x1=\"150\" x2=\"");
+        writeNumber(file, plotRight);
+        writeLiteral(file, "\" y1=\"");
         writeNumber(file, yOf(metric, value));
         writeLiteral(file, "\" y2=\"");
         writeNumber(file, yOf(metric, value));
@@ -182,7 +203,7 @@ void writeCourse(TextFile& file, int metric, int empire) {
     if (last < 0) {
         return;
     }
-    // The line's number at its end, as in the legend.
+    // The empire's ID at the line's end, as in the legend.
     long long y = yOf(metric, metric == 0 ? course.planets[last] : course.production[last]);
     writeLiteral(file, "<circle r=\"5\" cx=\"");
     writeNumber(file, xOf(last));
@@ -197,7 +218,7 @@ void writeCourse(TextFile& file, int metric, int empire) {
     writeLiteral(file, "\" fill=\"");
     writeHexColor(file, lineColors[empire]);
     writeLiteral(file, "\">");
-    writeNumber(file, empire + 1);
+    writeNumber(file, charts.ids[empire]);
     writeLiteral(file, "</text>\n");
 }
 
@@ -217,7 +238,7 @@ void writeChart(TextFile& file, int metric) {
     writeLiteral(file, id);
     writeLiteral(
         file,
-        "-desc\">One line for each empire, numbered at its end as in the legend below, from turn 1 to turn ");
+        "-desc\">One line for each empire, its ID at its end as in the legend below, from turn 1 to turn ");
     writeNumber(file, charts.turns);
     writeLiteral(file, "; the axis on the left gives the ");
     writeLiteral(file, metric == 0 ? "planets" : "production points");
@@ -232,7 +253,9 @@ void writeChart(TextFile& file, int metric) {
     for (int empire = 0; empire < charts.empires; ++empire) {
         writeLiteral(file, "<li><span class=\"swatch\" style=\"background:");
         writeHexColor(file, lineColors[empire]);
-        writeLiteral(file, "\"></span>");
+        writeLiteral(file, "\"></span><b>");
+        writeNumber(file, charts.ids[empire]);
+        writeLiteral(file, "</b> ");
         writeEscapedUtf8(file, charts.names[empire].bytes, charts.names[empire].length, Escaping::html);
         writeLiteral(file, "</li>\n");
     }
@@ -252,6 +275,14 @@ bool writeHistoryCharts(TextFile& file, const Text& path) {
         note(empire, charts.turns, record.planetsCurrent, record.productionCurrent);
     }
     writeLiteral(file, "<section class=\"course\">\n<h2>The course of the game</h2>\n");
+    if (charts.turns < 2) {
+        // One turn is a column of dots: the charts start with the second.
+        writeLiteral(file,
+                     "<p>The charts of the game's course begin with its second turn.</p>\n</section>\n");
+        return true;
+    }
+    settleScale(0);
+    settleScale(1);
     writeChart(file, 0);
     writeChart(file, 1);
     writeLiteral(file, "</section>\n");

@@ -1,5 +1,6 @@
 // Places and movement for the published page and document: the current
 // places follow the tables, the last places the same rules on last values.
+#include "publish/chart_scale.hpp"
 #include "publish/standings.hpp"
 
 #include "files.hpp"
@@ -94,3 +95,20 @@ TEST(Standings, MovementCountsPlacesGained) {
 }
 
 } // namespace
+
+// The charts' steps: round, and about four of them to the highest value.
+TEST(ChartScale, StepsAreRoundAndAboutFourToTheTop) {
+    const struct {
+        std::int64_t span;
+        std::int64_t step;
+    } cases[] = {{1, 1},          {4, 1},
+                 {5, 2},          {8, 2},
+                 {9, 5},          {20, 5},
+                 {29, 10},        {40, 10},
+                 {41, 20},        {100, 25},
+                 {11876, 5000},   {2969 * 4, 5000},
+                 {100000, 25000}, {2147483647LL * 2, 2000000000}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(roundStep(c.span), c.step) << c.span;
+    }
+}
