@@ -114,6 +114,42 @@ void writeTable(TextFile& file, PageTable table, const char* caption, const std:
     writeLiteral(file, "<td></td><td></td><td></td><td></td><td></td></tr></tfoot>\n</table></div>\n");
 }
 
+// The listing's title, or for a listing without one "Kyvorath rankings"
+// and the presenter.
+void writePageTitle(TextFile& file) {
+    if (listingTitle.length > 0) {
+        writeHtmlText(file, listingTitle);
+        return;
+    }
+    writeLiteral(file, "Kyvorath rankings, ");
+    writeHtmlText(file, rankConfig.presenterName);
+}
+
+// The title and a line of news for the previews of chat and social links:
+// who leads, with what, on which turn.
+void writePreview(TextFile& file) {
+    writeLiteral(file, "<meta property=\"og:title\" content=\"");
+    writePageTitle(file);
+    writeLiteral(file, "\">\n<meta property=\"og:description\" content=\"");
+    if (standings.count == 0) {
+        writeLiteral(file, "No empire is ranked yet.");
+    } else {
+        const PlayerRecord& leader = standings.empires[standings.byPlanets[0]];
+        writeConvertedName(file, leader.name, Escaping::html);
+        writeLiteral(file, " leads with ");
+        writeNumber(file, leader.planetsCurrent);
+        writeLiteral(file, " planets and ");
+        writeNumber(file, leader.productionCurrent);
+        writeLiteral(file, " production points");
+        if (historyTurn.turn > 0) {
+            writeLiteral(file, " on turn ");
+            writeNumber(file, historyTurn.turn);
+        }
+        writeLiteral(file, ".");
+    }
+    writeLiteral(file, "\">\n");
+}
+
 } // namespace
 
 bool writeWebPage(TextFile& file, const Text& historyPath) {
@@ -123,11 +159,12 @@ bool writeWebPage(TextFile& file, const Text& historyPath) {
                  "<meta name=\"generator\" content=\"");
     writeLiteral(file, programTitle);
     writeLiteral(file, "\">\n<title>");
-    writeHtmlText(file, listingTitle);
+    writePageTitle(file);
     writeLiteral(file, "</title>\n");
+    writePreview(file);
     writePageStyle(file, historyTurn.chartedTurns > 0);
     writeLiteral(file, "</head>\n<body>\n<main>\n<h1>");
-    writeHtmlText(file, listingTitle);
+    writePageTitle(file);
     writeLiteral(file, "</h1>\n<p class=\"presenter\">Presented to you by ");
     writeHtmlText(file, rankConfig.presenterName);
     writeLiteral(file, "</p>\n");
