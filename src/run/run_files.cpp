@@ -24,25 +24,54 @@ constexpr std::uint16_t published = bit(RunFileKind::page) | bit(RunFileKind::do
 constexpr std::uint16_t everyOutput =
     bit(RunFileKind::index) | inputs | reports | published | bit(RunFileKind::history) | locks;
 
+// In the order of RunFileKind.
 constexpr RunFileRow table[runFileKinds] = {
-    // index: written before the reports are opened, so it does not know them.
-    {nullptr, nullptr, "Error writing ", true,
-     inputs | bit(RunFileKind::history) | bit(RunFileKind::historyLock), nullptr},
-    {nullptr, nullptr, nullptr, false, 0, nullptr},
-    {nullptr, nullptr, nullptr, false, 0, nullptr},
-    // The reports: opened before the published files, so they do not know them.
-    {nullptr, nullptr, "Error opening ", false, everyOutput & ~published & ~bit(RunFileKind::plainReport),
-     nullptr},
-    {nullptr, nullptr, "Error opening ", false, everyOutput & ~published & ~bit(RunFileKind::ansiReport),
-     nullptr},
-    {"--html", "also write the rankings as a web page to FILE", "Error opening ", false,
-     everyOutput & ~bit(RunFileKind::page), writePublishedPage},
-    {"--json", "also write the rankings as a JSON document to FILE", "Error opening ", false,
-     everyOutput & ~bit(RunFileKind::document), writePublishedDocument},
-    {"--history", "add this turn to the CSV history in FILE (and chart it)", "Error opening ", true,
-     everyOutput & ~bit(RunFileKind::history), writePublishedHistory},
-    {nullptr, nullptr, nullptr, false, 0, nullptr},
-    {nullptr, nullptr, nullptr, false, 0, nullptr},
+    // The index is written before the reports are opened, so it is not
+    // asked about them.
+    {.option = nullptr,
+     .help = nullptr,
+     .lead = "Error writing ",
+     .durable = true,
+     .partners = inputs | bit(RunFileKind::history) | bit(RunFileKind::historyLock),
+     .write = nullptr},
+    // The listing and the configuration are read, never written.
+    {.option = nullptr, .help = nullptr, .lead = nullptr, .durable = false, .partners = 0, .write = nullptr},
+    {.option = nullptr, .help = nullptr, .lead = nullptr, .durable = false, .partners = 0, .write = nullptr},
+    // The reports are opened before the published files, so they are not
+    // asked about them.
+    {.option = nullptr,
+     .help = nullptr,
+     .lead = "Error opening ",
+     .durable = false,
+     .partners = everyOutput & ~published & ~bit(RunFileKind::plainReport),
+     .write = nullptr},
+    {.option = nullptr,
+     .help = nullptr,
+     .lead = "Error opening ",
+     .durable = false,
+     .partners = everyOutput & ~published & ~bit(RunFileKind::ansiReport),
+     .write = nullptr},
+    {.option = "--html",
+     .help = "also write the rankings as a web page to FILE",
+     .lead = "Error opening ",
+     .durable = false,
+     .partners = everyOutput & ~bit(RunFileKind::page),
+     .write = writePublishedPage},
+    {.option = "--json",
+     .help = "also write the rankings as a JSON document to FILE",
+     .lead = "Error opening ",
+     .durable = false,
+     .partners = everyOutput & ~bit(RunFileKind::document),
+     .write = writePublishedDocument},
+    {.option = "--history",
+     .help = "add this turn to the CSV history in FILE (and chart it)",
+     .lead = "Error opening ",
+     .durable = true,
+     .partners = everyOutput & ~bit(RunFileKind::history),
+     .write = writePublishedHistory},
+    // The locks: taken by the run, never written.
+    {.option = nullptr, .help = nullptr, .lead = nullptr, .durable = false, .partners = 0, .write = nullptr},
+    {.option = nullptr, .help = nullptr, .lead = nullptr, .durable = false, .partners = 0, .write = nullptr},
 };
 
 int at(RunFileKind kind) {
