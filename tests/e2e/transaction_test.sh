@@ -57,9 +57,17 @@ overlap() {
   local ab ba i result bad=0
   ab=$(files ab); ba=$(files ba)
   [ "$ab" != "$ba" ] || fail "the two orders should differ"
+  local tries
   for i in $(seq 1 "$pairs"); do
-    fresh run
-    (cd run && $runner "$bin" a.cfg >/dev/null & cd run && $runner "$bin" b.cfg >/dev/null & wait)
+    # A run that printed nothing, not even its banner, never started (Wine
+    # can fail to start a process when two start at once on a busy
+    # machine): that pair is tried again, twice at most.
+    for tries in 1 2 3; do
+      fresh run
+      (cd run && $runner "$bin" a.cfg >"$work/a.out" & cd run && $runner "$bin" b.cfg >"$work/b.out" & wait)
+      [ -s "$work/a.out" ] && [ -s "$work/b.out" ] && break
+      echo "try $i: a run did not start (attempt $tries)"
+    done
     result=$(files run)
     if [ "$result" != "$ab" ] && [ "$result" != "$ba" ]; then
       bad=$((bad + 1))
