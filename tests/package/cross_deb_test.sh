@@ -11,7 +11,7 @@ deb=$(ls "$build"/stelvix_*_"$arch".deb)
 tags=$(lintian --display-level '>=pedantic' "$deb" 2>&1 | grep -E '^[EWIPX]: ' || true)
 [ -z "$tags" ] || { echo "lintian:"; echo "$tags"; exit 1; }
 [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || { echo "not an $arch package"; exit 1; }
-dpkg-deb -f "$deb" Depends | grep -q '^libc6 (>= ' || { echo "Depends not computed"; exit 1; }
+[[ $(dpkg-deb -f "$deb" Depends) == "libc6 (>= "* ]] || { echo "Depends not computed"; exit 1; }
 listed=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sort)
 expected=$(printf '%s\n' ./usr/bin/stelvix ./usr/lib/systemd/system/stelvix@.service \
   ./usr/lib/systemd/system/stelvix@.timer ./usr/lib/sysusers.d/stelvix.conf \

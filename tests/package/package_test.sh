@@ -45,10 +45,11 @@ fi
 test "$(dpkg-deb -f "$deb" Package)" = stelvix
 test "$(dpkg-deb -f "$deb" Version)" = "$(sed -n 's/^#define STELVIX_VERSION "\(.*\)"/\1/p' "$source/src/support/version.hpp")-2"
 # The description names every option the help lists.
+description=$(dpkg-deb -f "$deb" Description)
 for option in --html --json --history --check --help --version; do
-  dpkg-deb -f "$deb" Description | grep -q -- "$option" || { echo "the description lacks $option"; exit 1; }
+  [[ $description == *"$option"* ]] || { echo "the description lacks $option"; exit 1; }
 done
-dpkg-deb -f "$deb" Depends | grep -q '^libc6 (>= ' || { echo "Depends not computed"; exit 1; }
+[[ $(dpkg-deb -f "$deb" Depends) == "libc6 (>= "* ]] || { echo "Depends not computed"; exit 1; }
 # The C library alone: every other library costs start-up time and memory.
 needed=$(readelf -d "$build/stelvix" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 [ "$needed" = libc.so.6 ] || { echo "the program needs more than the C library: $needed"; exit 1; }
