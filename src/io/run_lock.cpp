@@ -128,10 +128,8 @@ LockState lockBeside(LockedFile which, const Text& path) {
     }
     lock.shared = false;
     LockState opened = openLockFile(lock);
-    if (opened == LockState::held && lock.shared) {
-        return LockState::held;
-    }
-    if (opened != LockState::held) {
+    // Refused, unavailable, or held already for another file: no wait.
+    if (opened != LockState::held || lock.shared) {
         if (opened == LockState::unavailable) {
             lock.path[0] = '\0';
         }
