@@ -201,7 +201,8 @@ void installMemoryFiles() {
     systemCalls.userId = memoryUserId;
     systemCalls.guardStandardStreams = memoryGuardStandardStreams;
     // Passed through to the real system: nothing of them touches a file.
-    // processExists, monotonicMillis and processId; the fake system's
+    // processExists, monotonicMillis, processId, epochSeconds and
+    // environmentValue; the fake system's
     // clock, pause, speaker, console kind and exit.
 }
 

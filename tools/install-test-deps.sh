@@ -29,6 +29,9 @@ foreign=(libc6:arm64 libc6:armhf libgcc-s1:armhf)
 for arch in arm64 armhf; do
   dpkg --print-foreign-architectures | grep -qx "$arch" || { dpkg --add-architecture "$arch"; added=1; }
 done
+# npm for axe-core (below), unless a node with its npm is there already
+# (a Debian npm would conflict with another packaging of node).
+command -v npm >/dev/null || packages+=(npm)
 missing=()
 for package in "${packages[@]}" "${foreign[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
@@ -40,4 +43,14 @@ if [ ${#missing[@]} -gt 0 ] || [ -n "${added:-}" ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -q
   apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# axe-core, the accessibility checker the web page's test injects into the
+# page, from the npm registry at the version the test expects.
+axe_prefix=/usr/local/share/stelvix-test
+axe_version=4.14.1
+installed=$(sed -n 's/^ *"version": *"\([^"]*\)".*/\1/p' "$axe_prefix/node_modules/axe-core/package.json" 2>/dev/null | head -n 1)
+if [ "$installed" != "$axe_version" ]; then
+  echo "Installing: axe-core@$axe_version (npm) into $axe_prefix"
+  npm install --no-audit --no-fund --prefix "$axe_prefix" "axe-core@$axe_version"
 fi

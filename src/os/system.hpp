@@ -58,6 +58,10 @@ struct SystemCalls {
     long (*processId)();
     // Seconds value 0..59 of the time of day.
     int (*clockSecond)();
+    // Seconds since 1970-01-01 00:00 UTC, for the time a page was made.
+    long long (*epochSeconds)();
+    // An environment variable's value, or nullptr when it is not set.
+    const char* (*environmentValue)(const char* name);
     // A short sleep between polls of the clock.
     void (*pause)();
     void (*speakerOn)(int hertz);

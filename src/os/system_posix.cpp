@@ -2,14 +2,15 @@
 #include "os/system.hpp"
 
 #include "os/locale.hpp"
+#include "os/speaker.hpp"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <linux/kd.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -185,40 +186,19 @@ int realClockSecond() {
     return static_cast<int>(now.tv_sec % 60);
 }
 
+long long realEpochSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<long long>(now.tv_sec);
+}
+
+const char* realEnvironmentValue(const char* name) {
+    return std::getenv(name);
+}
+
 void realPause() {
     timespec wait{0, 10 * 1000 * 1000};
     ::nanosleep(&wait, nullptr);
-}
-
-// The speaker is the controlling terminal: a virtual console sounds the
-// tone itself, any other terminal gets a bell, and without one the alarm is
-// silent. Nothing goes to standard output or standard error.
-int speakerTerminal = -1;
-bool speakerIsConsole = false;
-
-void realSpeakerOn(int hertz) {
-    speakerTerminal = realOpen("/dev/tty", O_WRONLY | O_NOCTTY, 0);
-    if (speakerTerminal < 0) {
-        return;
-    }
-    char keyboardType = 0;
-    speakerIsConsole = ::ioctl(speakerTerminal, KDGKBTYPE, &keyboardType) == 0;
-    if (speakerIsConsole) {
-        ::ioctl(speakerTerminal, KIOCSOUND, 1193181 / hertz);
-    } else {
-        (void)realWrite(speakerTerminal, "\a", 1);
-    }
-}
-
-void realSpeakerOff() {
-    if (speakerTerminal < 0) {
-        return;
-    }
-    if (speakerIsConsole) {
-        ::ioctl(speakerTerminal, KIOCSOUND, 0);
-    }
-    ::close(speakerTerminal);
-    speakerTerminal = -1;
 }
 
 // Every output is written out before the stop, and nothing registers an
@@ -282,9 +262,11 @@ constexpr SystemCalls realCalls = {
     .consoleKind = realConsoleKind,
     .processId = realProcessId,
     .clockSecond = realClockSecond,
+    .epochSeconds = realEpochSeconds,
+    .environmentValue = realEnvironmentValue,
     .pause = realPause,
-    .speakerOn = realSpeakerOn,
-    .speakerOff = realSpeakerOff,
+    .speakerOn = terminalSpeakerOn,
+    .speakerOff = terminalSpeakerOff,
     .exitProcess = realExitProcess,
     .userId = realUserId,
     .folderWritable = realFolderWritable,

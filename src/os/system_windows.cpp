@@ -6,6 +6,7 @@
 #include "os/windows_handles.hpp"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -180,6 +181,19 @@ int realClockSecond() {
     return now.wSecond;
 }
 
+long long realEpochSeconds() {
+    // FILETIME counts 100 ns steps from 1601; 11644473600 s lie before 1970.
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    unsigned long long ticks =
+        (static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    return static_cast<long long>(ticks / 10000000ULL) - 11644473600LL;
+}
+
+const char* realEnvironmentValue(const char* name) {
+    return std::getenv(name);
+}
+
 void realPause() {
     Sleep(10);
 }
@@ -239,6 +253,8 @@ constexpr SystemCalls realCalls = {
     .consoleKind = realConsoleKind,
     .processId = realProcessId,
     .clockSecond = realClockSecond,
+    .epochSeconds = realEpochSeconds,
+    .environmentValue = realEnvironmentValue,
     .pause = realPause,
     .speakerOn = realSpeakerOn,
     .speakerOff = realSpeakerOff,

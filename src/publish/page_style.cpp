@@ -2,6 +2,7 @@
 #include "publish/page_style.hpp"
 
 #include "config/rank_config.hpp"
+#include "publish/chart_writer.hpp"
 #include "publish/published_text.hpp"
 
 namespace {
@@ -58,6 +59,17 @@ unsigned readableOn(unsigned text, unsigned background) {
     return contrast(0x000000, background) > contrast(0xFFFFFF, background) ? 0x000000 : 0xFFFFFF;
 }
 
+// The first of the candidates that reads at 4.5 to 1 on the background,
+// else black or white.
+unsigned firstReadable(const unsigned* candidates, int count, unsigned background) {
+    for (int i = 0; i < count; ++i) {
+        if (contrast(candidates[i], background) >= 4.5) {
+            return candidates[i];
+        }
+    }
+    return readableOn(candidates[0], background);
+}
+
 // "selector{color:#...;background:#...}" for one pair.
 void writeRule(TextFile& file, const char* selector, ColorPair pair) {
     unsigned background = backgroundOf(pair.background);
@@ -69,9 +81,64 @@ void writeRule(TextFile& file, const char* selector, ColorPair pair) {
     writeLiteral(file, "}\n");
 }
 
+// Dead rows: the text's own dim colour, or a grey, that still reads on the
+// row's background; never brighter than the text would be.
+void writeDeadRule(TextFile& file, ColorPair pair) {
+    unsigned background = backgroundOf(pair.background);
+    const unsigned dimmed[] = {foregroundOf(static_cast<std::uint8_t>(pair.foreground & 7)), 0xAAAAAA,
+                               0x555555};
+    writeLiteral(file, "tr.dead,tr.dead th,tr.dead td{color:");
+    writeHexColor(file, firstReadable(dimmed, 3, background));
+    writeLiteral(file, ";background:");
+    writeHexColor(file, background);
+    writeLiteral(file, "}\n");
+}
+
+// Rising places in green and falling ones in red, in the shade that reads
+// on the row's background.
+void writeMoveRules(TextFile& file, const char* row, ColorPair pair) {
+    unsigned background = backgroundOf(pair.background);
+    constexpr unsigned greens[] = {0x00AA00, 0x55FF55, 0x005500, 0xAAFFAA};
+    constexpr unsigned reds[] = {0xAA0000, 0xFF5555, 0xFFAAAA, 0x550000};
+    writeLiteral(file, row);
+    writeLiteral(file, " .up{color:");
+    writeHexColor(file, firstReadable(greens, 4, background));
+    writeLiteral(file, "}\n");
+    writeLiteral(file, row);
+    writeLiteral(file, " .down{color:");
+    writeHexColor(file, firstReadable(reds, 4, background));
+    writeLiteral(file, "}\n");
+}
+
+// Below 48rem a table row no longer fits the width: each row wraps, the
+// empire's name first, and each value carries its column's name.
+constexpr char narrowLayout[] =
+    "@media (max-width:48rem){\n"
+    "main{padding:.5rem}\n"
+    ".scroll table{font-size:.875rem}\n"
+    ".scroll table,.scroll tbody,.scroll tfoot,.scroll caption{display:block}\n"
+    ".scroll table{min-width:0}\n"
+    ".scroll thead{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0)}\n"
+    ".scroll tr{display:flex;flex-wrap:wrap;gap:0 .8rem;padding:.3rem .6rem}\n"
+    ".scroll tbody tr+tr,.scroll tfoot tr{border-top:1px solid}\n"
+    ".scroll th,.scroll td{display:block;padding:0;white-space:normal}\n"
+    ".scroll tbody th,.scroll tfoot th{flex:1 1 60%;overflow-wrap:anywhere}\n"
+    ".scroll td:empty{display:none}\n"
+    ".ranks td:nth-child(1)::before{content:\"#\"}\n"
+    ".ranks td:nth-child(4)::before,.ids td:nth-child(2)::before{content:\"ID \"}\n"
+    ".ranks td:nth-child(5)::before,.ids td:nth-child(3)::before{content:\"Planets \"}\n"
+    ".ranks td:nth-child(8)::before,.ids td:nth-child(6)::before{content:\"Production \"}\n"
+    ".ranks td:nth-child(6)::before,.ranks td:nth-child(9)::before,.ids td:nth-child(4)::before,"
+    ".ids td:nth-child(7)::before{content:\"last \"}\n"
+    ".ranks td:nth-child(7)::after,.ranks td:nth-child(10)::after,.ids td:nth-child(5)::after,"
+    ".ids td:nth-child(8)::after{content:\"%\"}\n"
+    ".ids td:nth-child(10)::before{content:\"Planet rank \"}\n"
+    ".ids td:nth-child(11)::before{content:\"Production rank \"}\n"
+    "}\n";
+
 } // namespace
 
-void writePageStyle(TextFile& file, bool charts) {
+void writePageStyle(TextFile& file, bool withCharts) {
     writeLiteral(file,
                  "<style>\n"
                  "*{box-sizing:border-box}\n"
@@ -85,31 +152,23 @@ void writePageStyle(TextFile& file, bool charts) {
                  "thead th,tbody th{text-align:left}\n"
                  "td.n,th.n{text-align:right}\n"
                  "tfoot th,tfoot td{font-weight:bold}\n"
+                 "a{color:inherit}\n"
+                 "footer{max-width:76rem;margin:0 auto;padding:0 1rem 1rem}\n"
+                 "tr.dead th::after{content:\" \\2020\"}\n"
                  ".sr{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 "
                  "0);white-space:nowrap}\n");
     writeRule(file, "body", rankConfig.backdropColor);
-    writeRule(file, "h1,.presenter,caption,thead th,tfoot th,tfoot td", rankConfig.headingColor);
-    if (charts) {
+    writeRule(file, "h1,.presenter,caption,thead th,tfoot tr,tfoot th,tfoot td", rankConfig.headingColor);
+    if (withCharts) {
         // The charts of the game's course, only on a page that has them.
-        writeLiteral(
-            file,
-            ".course{margin:2rem 0}\n"
-            ".chart{margin:1.5rem 0}\n"
-            ".chart svg{display:block;width:100%;height:auto}\n"
-            ".chart .plot{fill:#fff}\n"
-            ".chart .grid{stroke:#ccc}\n"
-            ".chart text{font-size:24px;fill:#222}\n"
-            ".chart .value{text-anchor:end}\n"
-            ".chart .turn text{text-anchor:middle}\n"
-            ".chart .turn line{stroke:#222}\n"
-            ".chart .end{font-weight:bold}\n"
-            ".legend{display:grid;grid-template-columns:repeat(auto-fill,minmax(15rem,1fr));gap:.2rem "
-            "1rem;list-style-position:inside;margin:0;padding:.5rem}\n"
-            ".swatch{display:inline-block;width:1em;height:1em;margin-right:.4em;vertical-align:middle}\n");
+        writeChartStyle(file);
         writeRule(file, "h2,figcaption,.legend", rankConfig.headingColor);
     }
-    writeRule(file, "tr.alive th,tr.alive td", rankConfig.aliveRowColor);
-    writeRule(file, "tr.dead th,tr.dead td", rankConfig.deadRowColor);
+    writeRule(file, "tr.alive,tr.alive th,tr.alive td", rankConfig.aliveRowColor);
+    writeDeadRule(file, rankConfig.deadRowColor);
+    writeMoveRules(file, "tr.alive", rankConfig.aliveRowColor);
+    writeMoveRules(file, "tr.dead", rankConfig.deadRowColor);
+    writeRule(file, "footer", rankConfig.backdropColor);
     // The frame colour draws the box, the shadow colour its drop shadow.
     writeLiteral(file, "table{border:3px double ");
     writeHexColor(file, foregroundOf(rankConfig.frameColor.foreground));
@@ -117,5 +176,7 @@ void writePageStyle(TextFile& file, bool charts) {
     writeHexColor(file, foregroundOf(rankConfig.shadowColor.foreground));
     writeLiteral(file, "}\nthead,tbody{border-bottom:1px solid ");
     writeHexColor(file, foregroundOf(rankConfig.frameColor.foreground));
-    writeLiteral(file, "}\n</style>\n");
+    writeLiteral(file, "}\n");
+    writeLiteral(file, narrowLayout);
+    writeLiteral(file, "</style>\n");
 }

@@ -4,6 +4,7 @@
 #include "config/rank_config.hpp"
 #include "history/history_turn.hpp"
 #include "publish/history_charts.hpp"
+#include "publish/page_footer.hpp"
 #include "publish/page_style.hpp"
 #include "publish/published_text.hpp"
 #include "publish/standings.hpp"
@@ -25,55 +26,67 @@ void writeCell(TextFile& file, std::int64_t value) {
     writeLiteral(file, "</td>");
 }
 
-// "▲2" and the like for the eye, and words for a screen reader.
-void writeMovement(TextFile& file, int slot, bool planets) {
-    writeLiteral(file, "<td class=\"n\">");
+// "▲2" and the like for the eye, coloured, and words for a screen reader.
+void writeMove(TextFile& file, int slot, bool planets) {
     if (standings.isNew[slot]) {
-        writeLiteral(file, "new<span class=\"sr\"> this turn</span></td>");
+        writeLiteral(file, "new<span class=\"sr\"> this turn</span>");
         return;
     }
     int moved = planets ? rankMovement(standings.planetsRank[slot], standings.lastPlanetsRank[slot])
                         : rankMovement(standings.productionRank[slot], standings.lastProductionRank[slot]);
     if (moved == 0) {
-        writeLiteral(
-            file, "<span aria-hidden=\"true\">\xE2\x80\x93</span><span class=\"sr\">no change</span></td>");
+        writeLiteral(file,
+                     "<span aria-hidden=\"true\">\xE2\x80\x93</span><span class=\"sr\">no change</span>");
         return;
     }
-    writeLiteral(file, moved > 0 ? "<span aria-hidden=\"true\">\xE2\x96\xB2"
-                                 : "<span aria-hidden=\"true\">\xE2\x96\xBC");
+    writeLiteral(file, moved > 0 ? "<span class=\"up\" aria-hidden=\"true\">\xE2\x96\xB2"
+                                 : "<span class=\"down\" aria-hidden=\"true\">\xE2\x96\xBC");
     writeNumber(file, moved > 0 ? moved : -moved);
     writeLiteral(file, moved > 0 ? "</span><span class=\"sr\">up " : "</span><span class=\"sr\">down ");
     writeNumber(file, moved > 0 ? moved : -moved);
-    writeLiteral(file, "</span></td>");
+    writeLiteral(file, "</span>");
 }
 
+void writeMoveCell(TextFile& file, int slot, bool planets) {
+    writeLiteral(file, "<td class=\"n\">");
+    writeMove(file, slot, planets);
+    writeLiteral(file, "</td>");
+}
+
+// The table by ID: the place and its move in one cell.
+void writeRankCell(TextFile& file, int slot, bool planets) {
+    writeLiteral(file, "<td class=\"n\">");
+    writeNumber(file, planets ? standings.planetsRank[slot] : standings.productionRank[slot]);
+    writeLiteral(file, " ");
+    writeMove(file, slot, planets);
+    writeLiteral(file, "</td>");
+}
+
+constexpr char valueHeads[] =
+    "<th scope=\"col\" class=\"n\">ID</th><th scope=\"col\" class=\"n\">Planets</th>"
+    "<th scope=\"col\" class=\"n\">Last</th><th scope=\"col\" class=\"n\">%</th>"
+    "<th scope=\"col\" class=\"n\">Production</th><th scope=\"col\" class=\"n\">Last</th>"
+    "<th scope=\"col\" class=\"n\">%</th><th scope=\"col\">Status</th>";
+
+// The tables by planets and by production start with the place and its
+// move; the table by ID ends with both places.
 void writeHead(TextFile& file, PageTable table) {
-    writeLiteral(file,
-                 "<thead><tr><th scope=\"col\">Empire</th><th scope=\"col\" class=\"n\">ID</th>"
-                 "<th scope=\"col\" class=\"n\">Planets</th><th scope=\"col\" class=\"n\">Last</th>"
-                 "<th scope=\"col\" class=\"n\">%</th><th scope=\"col\" class=\"n\">Production</th>"
-                 "<th scope=\"col\" class=\"n\">Last</th><th scope=\"col\" class=\"n\">%</th>"
-                 "<th scope=\"col\">Status</th>");
-    switch (table) {
-    case PageTable::byId:
+    if (table == PageTable::byId) {
+        writeLiteral(file, "<thead><tr><th scope=\"col\">Empire</th>");
+        writeLiteral(file, valueHeads);
         writeLiteral(file,
-                     "<th scope=\"col\" class=\"n\">Planet rank</th><th scope=\"col\" class=\"n\">Production "
-                     "rank</th>");
-        break;
-    case PageTable::byPlanets:
-    case PageTable::byProduction:
-        writeLiteral(file, "<th scope=\"col\" class=\"n\">Rank</th><th scope=\"col\" class=\"n\">Move</th>");
-        break;
+                     "<th scope=\"col\" class=\"n\">Planet rank</th>"
+                     "<th scope=\"col\" class=\"n\">Production rank</th>");
+    } else {
+        writeLiteral(file,
+                     "<thead><tr><th scope=\"col\" class=\"n\">Rank</th><th scope=\"col\" "
+                     "class=\"n\">Move</th><th scope=\"col\">Empire</th>");
+        writeLiteral(file, valueHeads);
     }
     writeLiteral(file, "</tr></thead>\n<tbody>\n");
 }
 
-void writeRow(TextFile& file, PageTable table, int slot) {
-    const PlayerRecord& empire = standings.empires[slot];
-    writeLiteral(file, empire.alive != 0 ? "<tr class=\"alive\"><th scope=\"row\">"
-                                         : "<tr class=\"dead\"><th scope=\"row\">");
-    writeConvertedName(file, empire.name, Escaping::html);
-    writeLiteral(file, "</th>");
+void writeValues(TextFile& file, const PlayerRecord& empire) {
     writeCell(file, empire.id);
     writeCell(file, empire.planetsCurrent);
     writeCell(file, empire.planetsLast);
@@ -82,36 +95,49 @@ void writeRow(TextFile& file, PageTable table, int slot) {
     writeCell(file, empire.productionLast);
     writeCell(file, shownPercent(empire.productionCurrent, totalProduction));
     writeLiteral(file, empire.alive != 0 ? "<td>Alive</td>" : "<td>Dead</td>");
-    switch (table) {
-    case PageTable::byId:
-        writeMovement(file, slot, true);
-        writeMovement(file, slot, false);
-        break;
-    case PageTable::byPlanets:
-        writeCell(file, standings.planetsRank[slot]);
-        writeMovement(file, slot, true);
-        break;
-    case PageTable::byProduction:
-        writeCell(file, standings.productionRank[slot]);
-        writeMovement(file, slot, false);
-        break;
+}
+
+void writeRow(TextFile& file, PageTable table, int slot) {
+    const PlayerRecord& empire = standings.empires[slot];
+    writeLiteral(file, empire.alive != 0 ? "<tr class=\"alive\">" : "<tr class=\"dead\">");
+    if (table != PageTable::byId) {
+        bool planets = table == PageTable::byPlanets;
+        writeCell(file, planets ? standings.planetsRank[slot] : standings.productionRank[slot]);
+        writeMoveCell(file, slot, planets);
+    }
+    writeLiteral(file, "<th scope=\"row\">");
+    writeConvertedName(file, empire.name, Escaping::html);
+    writeLiteral(file, "</th>");
+    writeValues(file, empire);
+    if (table == PageTable::byId) {
+        writeRankCell(file, slot, true);
+        writeRankCell(file, slot, false);
     }
     writeLiteral(file, "</tr>\n");
 }
 
 void writeTable(TextFile& file, PageTable table, const char* caption, const std::uint8_t* order) {
-    writeLiteral(file, "<div class=\"scroll\"><table>\n<caption>");
+    // The box scrolls a table wider than the window, so it takes the focus
+    // to scroll by keyboard too.
+    writeLiteral(file, "<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-label=\"");
+    writeLiteral(file, caption);
+    writeLiteral(file, table == PageTable::byId ? "\"><table class=\"ids\">\n<caption>"
+                                                : "\"><table class=\"ranks\">\n<caption>");
     writeLiteral(file, caption);
     writeLiteral(file, "</caption>\n");
     writeHead(file, table);
     for (int i = 0; i < standings.count; ++i) {
         writeRow(file, table, order[i]);
     }
-    writeLiteral(file, "</tbody>\n<tfoot><tr><th scope=\"row\">Total</th><td></td>");
+    writeLiteral(file, table == PageTable::byId ? "</tbody>\n<tfoot><tr><th scope=\"row\">Total</th><td></td>"
+                                                : "</tbody>\n<tfoot><tr><td></td><td></td><th "
+                                                  "scope=\"row\">Total</th><td></td>");
     writeCell(file, totalPlanets);
     writeLiteral(file, "<td></td><td></td>");
     writeCell(file, totalProduction);
-    writeLiteral(file, "<td></td><td></td><td></td><td></td><td></td></tr></tfoot>\n</table></div>\n");
+    writeLiteral(file, table == PageTable::byId ? "<td></td><td></td><td></td><td></td><td></td>"
+                                                : "<td></td><td></td><td></td>");
+    writeLiteral(file, "</tr></tfoot>\n</table></div>\n");
 }
 
 // The listing's title, or for a listing without one "Kyvorath rankings"
@@ -152,7 +178,7 @@ void writePreview(TextFile& file) {
 
 } // namespace
 
-bool writeWebPage(TextFile& file, const Text& historyPath) {
+bool writeWebPage(TextFile& file, const Text& historyPath, const PublishedPaths& paths, long long madeAt) {
     writeLiteral(file,
                  "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                  "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
@@ -172,6 +198,8 @@ bool writeWebPage(TextFile& file, const Text& historyPath) {
     writeTable(file, PageTable::byPlanets, "Player Rankings by Planet Ownership", standings.byPlanets);
     writeTable(file, PageTable::byProduction, "Player Rankings by Production Points", standings.byProduction);
     bool read = historyTurn.chartedTurns == 0 || writeHistoryCharts(file, historyPath);
-    writeLiteral(file, "</main>\n</body>\n</html>\n");
+    writeLiteral(file, "</main>\n");
+    writePageFooter(file, paths, madeAt);
+    writeLiteral(file, "</body>\n</html>\n");
     return read;
 }

@@ -9,6 +9,7 @@
 #include "io/program.hpp"
 #include "io/text_file.hpp"
 #include "io/transaction.hpp"
+#include "io/wall_clock.hpp"
 #include "publish/json_document.hpp"
 #include "publish/standings.hpp"
 #include "publish/web_page.hpp"
@@ -74,8 +75,21 @@ void resetPublishState() {
     state.replacingChangedTurn = false;
 }
 
+namespace {
+
+// The path of a published file this run writes, or an empty one.
+Text writtenPath(RunFileKind kind) {
+    const Text* path = pathOfRunFile(kind);
+    bool written = optionAsked(kind) && (kind != RunFileKind::history || historyTurn.turn > 0);
+    return written && path != nullptr ? *path : noPath;
+}
+
+} // namespace
+
 bool writePublishedPage(TextFile& file) {
-    return writeWebPage(file, historyPath());
+    PublishedPaths paths{writtenPath(RunFileKind::page), writtenPath(RunFileKind::document),
+                         writtenPath(RunFileKind::history)};
+    return writeWebPage(file, historyPath(), paths, timeOfGeneration());
 }
 
 bool writePublishedDocument(TextFile& file) {

@@ -62,6 +62,8 @@ if [ -f "$case_dir/args" ]; then
   mapfile -t args < "$case_dir/args"
   args=("${args[@]//@WORK@/$work}")
 fi
+# A fixed time of generation, so the web pages' bytes can be compared.
+export SOURCE_DATE_EPOCH=1798156800
 (cd "$work" && exec $runner "$bin" "${args[@]}" >"$result/stdout" 2>"$result/stderr" </dev/null)
 echo $? >"$result/status"
 for stream in stdout stderr; do

@@ -1,13 +1,28 @@
 #!/usr/bin/python3
-"""The web page of fixture runs, loaded in headless Chromium: exactly three
-tables holding the same rows in the same order as the JSON document of the
-same run; screenshots at 1280 and 360 pixels wide that are not blank; and at
-360 pixels no scrolling of the page itself sideways. The case "history"
-runs full-twenty over four turns with a history: its page then shows two
-charts outside the tables with one line per empire and a point per turn.
-   page_test.py STELVIX SOURCE_DIR SCREENSHOT_DIR CASE..."""
+"""The web page of fixture runs, loaded in headless Chromium at 1280 and 360
+pixels: exactly three tables holding the same rows in the same order as the
+JSON document of the same run, the rank first in the tables by planets and
+by production; screenshots that are not blank; at 360 pixels no sideways
+scroll of the page nor of any table's box; and axe-core's checks (WCAG 2.0
+to 2.2, A and AA, and best practice) without a violation.
+The case "history" runs full-twenty over four turns with a history; the case
+"game" plays a 12-turn game of 20 empires (deaths, one empire joining at turn
+5, one leaving the listing at turn 9). Their pages show three charts outside
+the tables: every ID of the game keys a line, at its end and in the legend;
+no two labels overlap and none leaves its chart; the value axes step
+roundly from 0, the rank axis shows every rank or 1 and every fifth; each
+line and (up to 100 turns) each point has a tooltip; the palette stays apart
+under colour-vision deficiencies; hovering a legend entry fades the other
+lines; and two runs with the same SOURCE_DATE_EPOCH write the same bytes.
+   page_test.py STELVIX SOURCE_DIR SCREENSHOT_DIR AXE_JS CASE..."""
+import csv
+import io
+import itertools
 import json
+import math
 import os
+import random
+import re
 import shutil
 import subprocess
 import sys
@@ -17,11 +32,15 @@ from pathlib import Path
 from PIL import Image
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 
-stelvix, source, shots, cases = sys.argv[1], Path(sys.argv[2]), Path(sys.argv[3]), sys.argv[4:]
+stelvix, source, shots, axe_file, cases = (sys.argv[1], Path(sys.argv[2]), Path(sys.argv[3]),
+                                           Path(sys.argv[4]), sys.argv[5:])
 shots.mkdir(parents=True, exist_ok=True)
 failures = []
+EPOCH = "1798156800"  # 2026-12-25 00:00 UTC
+AXE_TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa", "best-practice"]
 
 
 def fail(case, message):
@@ -47,29 +66,277 @@ def not_blank(path):
     return colours is not None and len(colours) > 10
 
 
+def run(folder, words):
+    env = dict(os.environ, SOURCE_DATE_EPOCH=EPOCH)
+    subprocess.run([stelvix, *words], cwd=folder, check=True, stdout=subprocess.DEVNULL, env=env)
+
+
+# The 12-turn game of 20 empires.
+CONFIG = (b"Sysop Vess\r\nscores.lst\r\nranking.txt\r\nranking.ans\r\nplayers.idx\r\n"
+          b"15\r\n1\r\n14\r\n1\r\n11\r\n1\r\n1\r\n0\r\n8\r\n0\r\n12\r\n1\r\n")
+NAMES = ["Aurelian Throne", "Rookery of Vesh", "Nightfall Combine", "Bright Hand", "Jade Expanse",
+         "Hollow Crown", "Lumen Order", "Cinder Reach", "Sunward Kin", "Free Traders",
+         "Quicksilver Guild", "Kestrel League", "Pale Rider Host", "Mire Lords", "Iron Pact",
+         "Obsidian Court", "Gloam Sept", "Dustborn Clans", "Tidewrack Union", "Late Comers"]
+JOINS, LEAVES, DEATHS = {20: 5}, {7: 9}, {3: 6, 15: 10}
+
+
+def listing(title, rows):
+    lines = [b""] * 4 + [title] + [b""] * 6
+    for name, empire, planets, production, dead in rows:
+        line = name.encode().ljust(23)[:23] + b" " + b"%2d" % empire + b" " * 5 + b"%3d" % planets
+        line = line + b" " * 15 + b"%8d" % production
+        line = line.ljust(72) + (b"*" if dead else b" ")
+        lines.append(line)
+    return b"\r\n".join(lines + [b"---", b""])
+
+
+def play_game(folder, turns=12):
+    """Writes each turn's listing and runs it; returns the folder as it was
+    before the last turn's run (for the same-bytes check)."""
+    folder.mkdir()
+    (folder / "stelvix.cfg").write_bytes(CONFIG)
+    chance = random.Random(22)
+    planets = {i: chance.randint(5, 40) for i in range(1, 21)}
+    production = {i: planets[i] * chance.randint(300, 500) for i in range(1, 21)}
+    before = None
+    for turn in range(1, turns + 1):
+        rows = []
+        for i in range(1, 21):
+            if JOINS.get(i, 1) > turn or LEAVES.get(i, turns + 1) <= turn:
+                continue
+            dead = DEATHS.get(i, turns + 1) <= turn
+            if dead:
+                planets[i], production[i] = 0, 0
+            else:
+                planets[i] = max(1, planets[i] + chance.randint(-3, 5))
+                production[i] = max(100, production[i] + chance.randint(-900, 1800))
+            rows.append((NAMES[i - 1], i, planets[i], production[i], dead))
+        (folder / "scores.lst").write_bytes(listing(b"Great War, turn %d" % turn, rows))
+        if turn == turns:
+            before = folder.parent / (folder.name + ".before")
+            shutil.copytree(folder, before)
+        run(folder, ["stelvix.cfg", "--html=rankings.html", "--json=rankings.json", "--history=history.csv"])
+    return before
+
+
+# Colour-vision deficiency: the dichromat simulations of Machado, Oliveira
+# and Fernandes (2009) at full severity, compared in CIELAB.
+SIMULATIONS = {
+    "normal": [[1, 0, 0], [0, 1, 0], [0, 0, 1]],
+    "protanopia": [[0.152286, 1.052583, -0.204868], [0.114503, 0.786281, 0.099216], [-0.003882, -0.048116, 1.051998]],
+    "deuteranopia": [[0.367322, 0.860646, -0.227968], [0.280085, 0.672501, 0.047413], [-0.011820, 0.042940, 0.968881]],
+    "tritanopia": [[1.255528, -0.076749, -0.178779], [-0.078411, 0.930809, 0.147602], [0.004733, 0.691367, 0.303900]],
+}
+
+
+def linear(channel):
+    channel /= 255
+    return channel / 12.92 if channel <= 0.04045 else ((channel + 0.055) / 1.055) ** 2.4
+
+
+def lab(rgb, matrix):
+    r, g, b = (max(0.0, min(1.0, sum(m * c for m, c in zip(row, map(linear, rgb))))) for row in matrix)
+    x, y, z = ((0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047, 0.2126 * r + 0.7152 * g + 0.0722 * b,
+               (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883)
+    f = lambda t: t ** (1 / 3) if t > 0.008856 else 7.787 * t + 16 / 116
+    return 116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))
+
+
+def contrast_on_white(rgb):
+    luminance = sum(w * linear(c) for w, c in zip((0.2126, 0.7152, 0.0722), rgb))
+    return 1.05 / (luminance + 0.05)
+
+
+def check_palette(case, page):
+    colours = {int(k): bytes.fromhex(c) for k, c in re.findall(r"\.k(\d+)\{--c:#([0-9a-f]{6})\}", page)}
+    dashed = set(int(k) for k in re.findall(r"\.k(\d+) path[,{]", page.split("stroke-dasharray")[0][-400:]))
+    if len(colours) != 20 or len({(colours[k], k in dashed) for k in colours}) != 20:
+        fail(case, f"the 20 lines do not each have their own colour and dash: {colours} {dashed}")
+        return
+    for k, rgb in colours.items():
+        if contrast_on_white(rgb) < 4.5:
+            fail(case, f"line colour {rgb.hex()} is below 4.5:1 on the white plot")
+    for a, b in itertools.combinations(colours, 2):
+        if (a in dashed) != (b in dashed):
+            continue
+        for name, matrix in SIMULATIONS.items():
+            distance = math.dist(lab(colours[a], matrix), lab(colours[b], matrix))
+            if distance < 15:
+                fail(case, f"lines {a} and {b} ({colours[a].hex()}, {colours[b].hex()}) differ by only "
+                           f"{distance:.1f} in CIELAB under {name}")
+
+
+CHARTS_JS = """
+const charts = [];
+for (const svg of document.querySelectorAll('figure.chart svg')) {
+  const texts = [...svg.querySelectorAll('text')].map(t => {
+    const b = t.getBBox();
+    return {x1: b.x, y1: b.y, x2: b.x + b.width, y2: b.y + b.height, text: t.textContent,
+            end: t.parentNode.classList.contains('e'), value: t.classList.contains('value'),
+            size: parseFloat(getComputedStyle(t).fontSize)};
+  });
+  const lines = [...svg.querySelectorAll('g.e')].map(g => ({
+    title: g.querySelector(':scope > title').textContent,
+    paths: g.querySelectorAll('path').length,
+    tips: [...g.querySelectorAll('circle.pt > title')].map(t => t.textContent)}));
+  charts.push({id: svg.getAttribute('aria-labelledby'), texts, lines,
+               legend: [...svg.closest('figure').querySelectorAll('.legend b')].map(b => b.textContent),
+               height: svg.getBoundingClientRect().height, scale: svg.getScreenCTM().a,
+               view: [svg.viewBox.baseVal.width, svg.viewBox.baseVal.height]});
+}
+return charts;
+"""
+
+
+def round_step(step):
+    power = 10 ** int(math.floor(math.log10(step)))
+    return any(step == m * power for m in (1, 2, 5)) or step == 25 * power // 10
+
+
+def check_charts(case, driver, width, empires, history):
+    charts = driver.execute_script(CHARTS_JS)
+    if len(charts) != 3 or driver.find_elements(By.CSS_SELECTOR, "table svg"):
+        fail(case, f"{len(charts)} charts, or a chart inside a table")
+        return
+    # Each empire's key: its last non-zero ID in the history (an empire
+    # gone from the listing keeps the one it had).
+    keys, turns = {}, {}
+    for row in history:
+        turns.setdefault(row["name"], []).append(int(row["turn"]))
+        keys[row["name"]] = row["id"] if row["id"] != "0" else keys.get(row["name"], "0")
+    ids = sorted(keys[e["name"]] if e["id"] == 0 and e["name"] in keys else str(e["id"]) for e in empires)
+    for chart in charts:
+        where = f"{chart['id'].split('-')[0]} chart at {width}"
+        boxes = chart["texts"]
+        for a, b in itertools.combinations(boxes, 2):
+            if a["x1"] < b["x2"] - 0.5 and b["x1"] < a["x2"] - 0.5 and a["y1"] < b["y2"] - 0.5 and b["y1"] < a["y2"] - 0.5:
+                fail(case, f"{where}: labels {a['text']!r} and {b['text']!r} overlap")
+        for box in boxes:
+            if box["x1"] < 0 or box["y1"] < 0 or box["x2"] > chart["view"][0] or box["y2"] > chart["view"][1]:
+                fail(case, f"{where}: label {box['text']!r} leaves the chart")
+        ends = sorted(box["text"] for box in boxes if box["end"])
+        if ends != ids or sorted(chart["legend"]) != ids:
+            fail(case, f"{where}: IDs at the ends {ends}, in the legend {sorted(chart['legend'])}, of the game {ids}")
+        ticks = [int(box["text"]) for box in boxes if box["value"]]
+        if chart["id"].startswith("ranks"):
+            last = max(ticks)
+            expected = list(range(1, last + 1)) if last <= 10 else [1] + list(range(5, last + 1, 5))
+            if ticks != expected or last < len(ids):
+                fail(case, f"{where}: rank ticks {ticks}")
+        else:
+            steps = {b - a for a, b in zip(ticks, ticks[1:])}
+            if 0 not in ticks or len(steps) != 1 or not round_step(steps.pop()):
+                fail(case, f"{where}: ticks {ticks} do not step roundly from 0")
+        for line in chart["lines"]:
+            match = re.fullmatch(r"(.*), ID (\d+): .*", line["title"])
+            if line["paths"] != 1 or not match:
+                fail(case, f"{where}: a line of {line['paths']} paths titled {line['title']!r}")
+                continue
+            present = turns.get(match.group(1), [])
+            tip_turns = [int(re.search(r"turn (\d+):", tip).group(1)) for tip in line["tips"]]
+            if tip_turns != present:
+                fail(case, f"{where}: ID {match.group(1)} has point tooltips for turns {tip_turns}, rows for {present}")
+        if width == 360 and (chart["height"] < 240 or min(b["size"] for b in boxes) * chart["scale"] < 10):
+            fail(case, f"{where}: {chart['height']:.0f} px tall, labels "
+                       f"{min(b['size'] for b in boxes) * chart['scale']:.1f} px")
+
+
+def check_hover(case, driver):
+    figure = driver.find_elements(By.CSS_SELECTOR, "figure.chart")[1]
+    entry = figure.find_element(By.CSS_SELECTOR, ".legend .k3")
+    driver.execute_script("arguments[0].scrollIntoView()", entry)
+    ActionChains(driver).move_to_element(entry).perform()
+    opacity = driver.execute_script(
+        "const f = arguments[0]; return [...f.querySelectorAll('g.e')].map(g => "
+        "[g.classList.contains('k3'), parseFloat(getComputedStyle(g).opacity)])", figure)
+    ActionChains(driver).move_to_element(driver.find_element(By.TAG_NAME, "h1")).perform()
+    if not any(own and value == 1 for own, value in opacity) or any(not own and value > 0.5 for own, value in opacity):
+        fail(case, f"hovering legend entry k3 leaves the lines at {opacity}")
+
+
+def check_axe(case, driver, width):
+    driver.execute_script(axe_source)
+    result = driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "axe.run(document, {runOnly: {type: 'tag', values: arguments[0]}})"
+        ".then(r => done(r.violations.map(v => [v.id, v.impact, v.nodes.map(n => n.target.join(' ')).slice(0, 3)])))"
+        ".catch(e => done([['error', String(e), []]]));", AXE_TAGS)
+    for rule, impact, nodes in result:
+        fail(case, f"axe-core at {width} pixels: {rule} ({impact}) on {nodes}")
+    return len(result)
+
+
+def check_tables(case, driver, tables, empires, width):
+    orders = [
+        [e["name"] for e in empires],
+        [e["name"] for e in sorted(empires, key=lambda e: e["rank"]["planets"])],
+        [e["name"] for e in sorted(empires, key=lambda e: e["rank"]["production"])],
+    ]
+    for number, (table, order) in enumerate(zip(tables, orders), 1):
+        names = [cell.get_attribute("textContent")
+                 for cell in table.find_elements(By.CSS_SELECTOR, "tbody th[scope=row]")]
+        if names != order:
+            fail(case, f"table {number} rows {names}, the document {order}")
+    # Rows by name and ID: two empires may share a name.
+    by_key = {(e["name"], str(e["id"])): e for e in empires}
+    for table, key in ((tables[1], "planets"), (tables[2], "production")):
+        head = table.find_element(By.CSS_SELECTOR, "thead th").get_attribute("textContent")
+        for row in table.find_elements(By.CSS_SELECTOR, "tbody tr"):
+            cells = [cell.get_attribute("textContent") for cell in row.find_elements(By.CSS_SELECTOR, "td")]
+            name = row.find_element(By.CSS_SELECTOR, "th").get_attribute("textContent")
+            if head != "Rank" or cells[0] != str(by_key[(name, cells[2])]["rank"][key]):
+                fail(case, f"the table by {key} starts with {head!r} {cells[0]!r} for {name}")
+    for row in tables[0].find_elements(By.CSS_SELECTOR, "tbody tr"):
+        cells = [cell.get_attribute("textContent") for cell in row.find_elements(By.CSS_SELECTOR, "td")]
+        empire = by_key[(row.find_element(By.CSS_SELECTOR, "th").get_attribute("textContent"), cells[0])]
+        ranks = [cell.split(" ")[0] for cell in cells[-2:]]
+        if ranks != [str(empire["rank"]["planets"]), str(empire["rank"]["production"])]:
+            fail(case, f"the table by ID shows the ranks {cells[-2:]} for {empire['name']}")
+    if width == 360:
+        page, view = driver.execute_script(
+            "return [document.documentElement.scrollWidth, document.documentElement.clientWidth]")
+        if page > view:
+            fail(case, f"at 360 pixels the page is {page} wide in a {view} view")
+        boxes = driver.execute_script(
+            "return [...document.querySelectorAll('.scroll')].map(b => [b.scrollWidth, b.clientWidth])")
+        if any(inner > outer for inner, outer in boxes):
+            fail(case, f"at 360 pixels a table is wider than its box: {boxes}")
+
+
+axe_source = axe_file.read_text(encoding="utf-8")
 work = Path(tempfile.mkdtemp())
 driver = browser(work / "profile")
+driver.set_script_timeout(120)
+violations = 0
 try:
     for case in cases:
         folder = work / case
-        origin = {"example": source / "examples", "history": source / "tests/cases/full-twenty/in"}
-        shutil.copytree(origin.get(case, source / "tests/cases" / case / "in"), folder)
-        config = "kyvorath.cfg" if case == "example" else "stelvix.cfg"
-        turns = 4 if case == "history" else 1
-        for turn in range(1, turns + 1):
-            words = [stelvix, config, "--html=rankings.html", "--json=rankings.json"]
-            if case == "history":
-                lines = (folder / "scores.lst").read_bytes().split(b"\r\n")
-                lines[4] = b"Great War, turn %d" % turn
-                (folder / "scores.lst").write_bytes(b"\r\n".join(lines))
-                words.append("--history=history.csv")
-            subprocess.run(words, cwd=folder, check=True, stdout=subprocess.DEVNULL)
+        history = []
+        if case == "game":
+            before = play_game(folder)
+            run(before, ["stelvix.cfg", "--html=rankings.html", "--json=rankings.json", "--history=history.csv"])
+            page = (folder / "rankings.html").read_bytes()
+            if (before / "rankings.html").read_bytes() != page:
+                fail(case, "two runs of the same turn with one SOURCE_DATE_EPOCH wrote different pages")
+            if b'<time datetime="2026-12-25T00:00:00Z">' not in page:
+                fail(case, "the footer does not give the time of SOURCE_DATE_EPOCH")
+            check_palette(case, page.decode("utf-8"))
+        else:
+            origin = {"example": source / "examples", "history": source / "tests/cases/full-twenty/in"}
+            shutil.copytree(origin.get(case, source / "tests/cases" / case / "in"), folder)
+            config = "kyvorath.cfg" if case == "example" else "stelvix.cfg"
+            for turn in range(1, (4 if case == "history" else 1) + 1):
+                words = [config, "--html=rankings.html", "--json=rankings.json"]
+                if case == "history":
+                    lines = (folder / "scores.lst").read_bytes().split(b"\r\n")
+                    lines[4] = b"Great War, turn %d" % turn
+                    (folder / "scores.lst").write_bytes(b"\r\n".join(lines))
+                    words.append("--history=history.csv")
+                run(folder, words)
+        if (folder / "history.csv").exists():
+            history = list(csv.DictReader(io.StringIO((folder / "history.csv").read_text(encoding="utf-8"))))
         empires = json.loads((folder / "rankings.json").read_text(encoding="utf-8"))["empires"]
-        orders = [
-            [e["name"] for e in empires],
-            [e["name"] for e in sorted(empires, key=lambda e: e["rank"]["planets"])],
-            [e["name"] for e in sorted(empires, key=lambda e: e["rank"]["production"])],
-        ]
         for width in (1280, 360):
             driver.set_window_size(width, 900)
             driver.get((folder / "rankings.html").as_uri())
@@ -77,42 +344,27 @@ try:
             if len(tables) != 3:
                 fail(case, f"{len(tables)} tables at {width} pixels")
                 continue
-            charts = driver.find_elements(By.TAG_NAME, "svg")
-            if case == "history":
-                inside = driver.find_elements(By.CSS_SELECTOR, "table svg")
-                if len(charts) != 2 or inside:
-                    fail(case, f"{len(charts)} charts, {len(inside)} inside tables")
-                for chart in charts:
-                    lines = chart.find_elements(By.TAG_NAME, "polyline")
-                    points = [len(line.get_attribute("points").split()) for line in lines]
-                    if len(lines) != len(empires) or any(count != turns for count in points):
-                        fail(case, f"chart lines {len(lines)} for {len(empires)} empires, points {points}")
-                    if not chart.find_elements(By.TAG_NAME, "title") or not chart.find_elements(By.TAG_NAME, "desc"):
-                        fail(case, "a chart has no title or description")
-            elif charts:
+            check_tables(case, driver, tables, empires, width)
+            if history:
+                check_charts(case, driver, width, empires, history)
+            elif driver.find_elements(By.TAG_NAME, "svg"):
                 fail(case, "a page without a history has charts")
-            for number, (table, order) in enumerate(zip(tables, orders), 1):
-                names = [cell.get_attribute("textContent")
-                         for cell in table.find_elements(By.CSS_SELECTOR, "tbody th[scope=row]")]
-                if names != order:
-                    fail(case, f"table {number} rows {names}, the document {order}")
+            if case == "game" and width == 1280:
+                check_hover(case, driver)
+            violations += check_axe(case, driver, width)
             # The page as wide as it is tall enough to show everything.
             height = driver.execute_script("return document.documentElement.scrollHeight")
-            driver.set_window_size(width, min(height + 100, 4000))
+            driver.set_window_size(width, min(height + 100, 8000))
             shot = shots / f"{case}-{width}.png"
             driver.save_screenshot(str(shot))
             if not not_blank(shot):
                 fail(case, f"the screenshot at {width} pixels is blank")
-            if width == 360:
-                page, view = driver.execute_script(
-                    "return [document.documentElement.scrollWidth, document.documentElement.clientWidth]")
-                if page > view:
-                    fail(case, f"at 360 pixels the page is {page} wide in a {view} view")
 finally:
     driver.quit()
     shutil.rmtree(work)
 
 for line in failures:
     print(line)
-print(f"{len(cases)} cases, {len(failures)} failures; screenshots in {shots}")
+print(f"{len(cases)} cases, {len(failures)} failures, {violations} axe-core violations at 1280 and 360 pixels; "
+      f"screenshots in {shots}")
 sys.exit(1 if failures else 0)

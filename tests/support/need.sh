@@ -3,7 +3,7 @@
 # skipped (exit 77) with the Debian package that brings each missing one,
 # and the package is noted for the summary at the end of the test run.
 # With STELVIX_NO_SKIPS=1 (as .ci/run sets it) a missing tool fails instead.
-#   need.sh NOTES_FILE [TOOL=PACKAGE | py:MODULE=PACKAGE]... -- COMMAND...
+#   need.sh NOTES_FILE [TOOL=PACKAGE | py:MODULE=PACKAGE | file:PATH=PACKAGE]... -- COMMAND...
 set -u
 notes=$1
 shift
@@ -24,6 +24,8 @@ while [ $# -gt 0 ] && [ "$1" != -- ]; do
       if [ ! -x "$python" ] || ! "$python" -c "import ${need#py:}" 2>/dev/null; then
         lacks "python module ${need#py:}" "$package"
       fi ;;
+    file:*)
+      [ -f "${need#file:}" ] || lacks "${need#file:}" "$package" ;;
     *)
       command -v "$need" >/dev/null || lacks "$need" "$package" ;;
   esac

@@ -196,7 +196,7 @@ TEST_F(Allocation, PublishingAndTheHistoryAllocateNothing) {
     EXPECT_EQ(run(), 0); // a second turn, read from the history and charted
     EXPECT_EQ(allocations, 0);
     runArgumentCount = 2;
-    EXPECT_NE(folder.read("rankings.html").find("<polyline"), std::string::npos);
+    EXPECT_NE(folder.read("rankings.html").find("<g class=\"e k0\">"), std::string::npos);
     EXPECT_NE(folder.read("history.csv").find("\r\n2,"), std::string::npos);
     EXPECT_NE(folder.read("rankings.json").find("\"turn\": 2"), std::string::npos);
 }

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The weight of the web page of a long game: 500 turns of 20 empires, values
+# walking up to about 300 planets and 100,000 production points, a few
+# deaths and one empire joining late; the page of its last turn against
+# the target of 150 KB.
+#   bench/page_size.sh STELVIX
+set -euo pipefail
+stelvix=$(realpath "$1")
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+python3 - "$folder" <<'PY'
+import csv, random, sys
+folder = sys.argv[1]
+turns, chance = 500, random.Random(500)
+names = ["Empire of the %s" % word for word in (
+    "Ash Rim North Vale Iron Gate Pale Star Deep Well Red Moon Long Road "
+    "Cold Sun Bright Spear Old Crown").split()][:20]
+joins, deaths = {20: 180}, {4: 300, 11: 420, 17: 460}
+planets = {i: chance.randint(3, 12) for i in range(1, 21)}
+production = {i: 300 * planets[i] for i in range(1, 21)}
+rows = []
+for turn in range(1, turns + 1):
+    for i in range(1, 21):
+        if joins.get(i, 1) > turn:
+            continue
+        dead = deaths.get(i, turns + 1) <= turn
+        if dead:
+            planets[i], production[i] = 0, 0
+        else:
+            planets[i] = min(300, max(1, planets[i] + chance.choice((-1, 0, 1, 1, 1, 2))))
+            production[i] = min(100000, max(100, production[i] + chance.randint(-100, 500)))
+        rows.append((turn, i, names[i - 1], not dead, planets[i], production[i]))
+with open(folder + "/history.csv", "w", newline="", encoding="utf-8") as out:
+    writer = csv.writer(out, lineterminator="\r\n")
+    writer.writerow(["turn", "title", "id", "name", "alive", "planets", "production"])
+    for turn, i, name, alive, p, q in rows:
+        if turn < turns:
+            writer.writerow([turn, "Turn %d" % turn, i, name, int(alive), p, q])
+lines = [b""] * 4 + [b"Turn %d" % turns] + [b""] * 6
+for turn, i, name, alive, p, q in rows:
+    if turn == turns:
+        line = name.encode().ljust(23) + b" %2d     %3d               %8d" % (i, p, q)
+        lines.append(line.ljust(72) + (b" " if alive else b"*"))
+open(folder + "/scores.lst", "wb").write(b"\r\n".join(lines + [b"---", b""]))
+open(folder + "/stelvix.cfg", "wb").write(b"Bench\r\nscores.lst\r\nranking.txt\r\nranking.ans\r\nplayers.idx\r\n")
+PY
+(cd "$folder" && SOURCE_DATE_EPOCH=1798156800 "$stelvix" stelvix.cfg --html=rankings.html --history=history.csv >/dev/null)
+size=$(stat -c %s "$folder/rankings.html")
+printf '%-44s %8.1f KB %11s %7s   target at most 150 KB\n' "web page of 500 turns of 20 empires" \
+  "$(echo "$size / 1000" | bc -l)" "" ""

@@ -1,0 +1,56 @@
+// The course of the game as the page's charts draw it: each empire's
+// values and places at each point, gathered from the history and this run.
+#pragma once
+
+#include "history/history_file.hpp"
+#include "support/limits.hpp"
+
+#include <cstdint>
+
+// At most this many points a line: a longer game is sampled, one point for
+// each stretch of turns, the last turn of the stretch standing for it.
+inline constexpr int maxPoints = 500;
+inline constexpr int labelTurns = 8;
+
+// What a chart shows: the place by planets (1 at the top), planets, or
+// production points.
+enum class ChartMetric : std::uint8_t { planetRank, planets, production };
+inline constexpr int chartMetrics = 3;
+
+struct Course {
+    bool seen[maxPoints];
+    std::int32_t planets[maxPoints];
+    std::int32_t production[maxPoints];
+    std::uint8_t planetRank[maxPoints];
+    std::uint8_t productionRank[maxPoints];
+};
+
+struct Charts {
+    int turns;
+    int points;
+    int empires;
+    HistoryField names[maxPlayers];
+    Course courses[maxPlayers];
+    // Each empire's ID: its own, or the last non-zero one the history gave it.
+    int ids[maxPlayers];
+    // The last place any empire held, for the rank chart's scale.
+    int lowestRank;
+    // The scale of the value charts: from low to high in steps.
+    std::int64_t low[chartMetrics];
+    std::int64_t high[chartMetrics];
+    std::int64_t step[chartMetrics];
+    // The turns the x axis labels, and their titles.
+    int labelled[labelTurns + 2];
+    int labelCount;
+    HistoryField titles[labelTurns + 2];
+};
+
+extern Charts charts;
+
+// The point a turn falls on.
+int pointOf(int turn);
+
+// The value a chart draws for an empire at a point.
+std::int64_t valueAt(ChartMetric metric, int empire, int point);
+// The place that goes with it (by planets, or by production).
+int rankAt(ChartMetric metric, int empire, int point);

@@ -1,0 +1,75 @@
+// What frames a chart: its SVG element with the title and description a
+// screen reader gives, and its caption and legend below.
+#include "publish/chart_frame.hpp"
+
+#include "publish/published_text.hpp"
+
+namespace {
+
+const char* chartId(ChartMetric metric) {
+    switch (metric) {
+    case ChartMetric::planetRank:
+        return "ranks";
+    case ChartMetric::planets:
+        return "planets";
+    case ChartMetric::production:
+        return "production";
+    }
+    return "";
+}
+
+const char* chartName(ChartMetric metric) {
+    switch (metric) {
+    case ChartMetric::planetRank:
+        return "Rank by planets";
+    case ChartMetric::planets:
+        return "Planets owned";
+    case ChartMetric::production:
+        return "Production points";
+    }
+    return "";
+}
+
+} // namespace
+
+void writeChartHeading(TextFile& file, ChartMetric metric) {
+    const char* id = chartId(metric);
+    writeLiteral(file,
+                 "<figure class=\"chart\">\n<svg role=\"img\" viewBox=\"0 0 800 600\" aria-labelledby=\"");
+    writeLiteral(file, id);
+    writeLiteral(file, "-title ");
+    writeLiteral(file, id);
+    writeLiteral(file, "-desc\">\n<title id=\"");
+    writeLiteral(file, id);
+    writeLiteral(file, "-title\">");
+    writeLiteral(file, chartName(metric));
+    writeLiteral(file, " over the turns</title>\n<desc id=\"");
+    writeLiteral(file, id);
+    writeLiteral(
+        file,
+        "-desc\">One line for each empire, its ID at its end as in the legend below, from turn 1 to turn ");
+    writeNumber(file, charts.turns);
+    writeLiteral(file,
+                 metric == ChartMetric::planetRank
+                     ? "; the axis on the left gives the place by planets, the first at the top.</desc>\n"
+                     : (metric == ChartMetric::planets
+                            ? "; the axis on the left gives the planets.</desc>\n"
+                            : "; the axis on the left gives the production points.</desc>\n"));
+    writeLiteral(file, "<rect class=\"plot\" width=\"800\" height=\"600\"/>\n");
+}
+
+void writeChartLegend(TextFile& file, ChartMetric metric) {
+    writeLiteral(file, "</svg>\n<figcaption>");
+    writeLiteral(file, chartName(metric));
+    writeLiteral(file, " over the turns</figcaption>\n<ol class=\"legend\">\n");
+    for (int empire = 0; empire < charts.empires; ++empire) {
+        writeLiteral(file, "<li class=\"k");
+        writeNumber(file, empire);
+        writeLiteral(file, "\"><span class=\"swatch\"></span><b>");
+        writeNumber(file, charts.ids[empire]);
+        writeLiteral(file, "</b> ");
+        writeEscapedUtf8(file, charts.names[empire].bytes, charts.names[empire].length, Escaping::html);
+        writeLiteral(file, "</li>\n");
+    }
+    writeLiteral(file, "</ol>\n</figure>\n");
+}

@@ -1,0 +1,11 @@
+// What frames a chart of the game's course: its SVG element, title and
+// description, and its caption and legend, keyed by the empires' IDs.
+#pragma once
+
+#include "io/text_file.hpp"
+#include "publish/chart_data.hpp"
+
+// Opens the figure and its SVG element, up to the plot's white ground.
+void writeChartHeading(TextFile& file, ChartMetric metric);
+// Closes the SVG element; the caption and the legend, then the figure's end.
+void writeChartLegend(TextFile& file, ChartMetric metric);

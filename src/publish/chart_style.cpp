@@ -1,0 +1,68 @@
+// The style of the charts: the lines' colours and dashes, and the CSS-only
+// highlight of the empire under the pointer.
+#include "publish/chart_writer.hpp"
+
+#include "publish/chart_palette.hpp"
+#include "publish/published_text.hpp"
+
+namespace {
+
+// A selector list of the dashed lines' classes: before, the number, after.
+void writeDashedList(TextFile& file, const char* before, const char* after) {
+    bool first = true;
+    for (int empire = 0; empire < maxPlayers; ++empire) {
+        if (dashedLine(empire)) {
+            writeLiteral(file, first ? "" : ",");
+            writeLiteral(file, before);
+            writeNumber(file, empire);
+            writeLiteral(file, after);
+            first = false;
+        }
+    }
+}
+
+} // namespace
+
+void writeChartStyle(TextFile& file) {
+    writeLiteral(file,
+                 ".course{margin:2rem 0}\n"
+                 ".chart{margin:1.5rem 0}\n"
+                 ".chart svg{display:block;width:100%;max-width:60rem;height:auto;margin:0 auto}\n"
+                 ".chart .plot{fill:#fff}\n"
+                 ".chart .grid{stroke:#ccc}\n"
+                 ".chart text{font-size:24px;fill:#222}\n"
+                 ".chart .value{text-anchor:end}\n"
+                 ".chart .turn text{text-anchor:middle}\n"
+                 ".chart .turn path{stroke:#222}\n"
+                 ".e path{fill:none;stroke:var(--c);stroke-width:3}\n"
+                 ".e circle{fill:var(--c)}\n"
+                 ".e .pt{fill:transparent}\n"
+                 ".chart .e text{fill:var(--c);font-weight:bold}\n"
+                 ".chart svg:has(.e:hover) .e,.chart:has(.legend li:hover) .e{opacity:.15}\n"
+                 ".chart svg:has(.e:hover) .e:hover{opacity:1}\n"
+                 ".e:hover path{stroke-width:6}\n"
+                 ".legend{display:grid;grid-template-columns:repeat(auto-fill,minmax(15rem,1fr));gap:.2rem "
+                 "1rem;list-style:none;margin:0;padding:.5rem}\n"
+                 ".swatch{display:inline-block;width:2em;border-top:4px solid "
+                 "var(--c);margin-right:.4em;vertical-align:middle}\n");
+    for (int empire = 0; empire < maxPlayers; ++empire) {
+        writeLiteral(file, ".k");
+        writeNumber(file, empire);
+        writeLiteral(file, "{--c:");
+        writeHexColor(file, lineColor(empire));
+        writeLiteral(file, "}\n");
+    }
+    // The lines that share a colour with an earlier one are dashed.
+    writeDashedList(file, ".k", " path");
+    writeLiteral(file, "{stroke-dasharray:14 7}\n");
+    writeDashedList(file, ".legend .k", " .swatch");
+    writeLiteral(file, "{border-top-style:dashed}\n");
+    // The empire under the pointer in the legend, brought forward in its chart.
+    for (int empire = 0; empire < maxPlayers; ++empire) {
+        writeLiteral(file, empire == 0 ? ".chart:has(.legend .k" : ",.chart:has(.legend .k");
+        writeNumber(file, empire);
+        writeLiteral(file, ":hover) .e.k");
+        writeNumber(file, empire);
+    }
+    writeLiteral(file, "{opacity:1}\n");
+}

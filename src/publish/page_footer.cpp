@@ -1,0 +1,208 @@
+// The foot of the web page.
+#include "publish/page_footer.hpp"
+
+#include "os/path_rules.hpp"
+#include "publish/published_text.hpp"
+#include "support/version.hpp"
+
+namespace {
+
+void writeDigits(TextFile& file, long long value, int digits) {
+    char text[12];
+    for (int i = digits - 1; i >= 0; --i) {
+        text[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    writeBytes(file, text, digits);
+}
+
+struct CivilDate {
+    long long year;
+    int month;
+    int day;
+};
+
+// The proleptic Gregorian date of a day counted from 1970-01-01, by eras
+// of 400 years (146097 days) that repeat exactly.
+CivilDate dateOfDay(long long days) {
+    days += 719468;
+    long long era = days / 146097;
+    long long dayOfEra = days - era * 146097;
+    long long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    long long shifted = (5 * dayOfYear + 2) / 153;
+    int day = static_cast<int>(dayOfYear - (153 * shifted + 2) / 5 + 1);
+    int month = static_cast<int>(shifted < 10 ? shifted + 3 : shifted - 9);
+    return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day};
+}
+
+void writeDate(TextFile& file, long long seconds, char between) {
+    CivilDate date = dateOfDay(seconds / 86400);
+    long long inDay = seconds % 86400;
+    writeDigits(file, date.year, 4);
+    writeLiteral(file, "-");
+    writeDigits(file, date.month, 2);
+    writeLiteral(file, "-");
+    writeDigits(file, date.day, 2);
+    writeBytes(file, &between, 1);
+    writeDigits(file, inDay / 3600, 2);
+    writeLiteral(file, ":");
+    writeDigits(file, inDay / 60 % 60, 2);
+}
+
+bool isUnreserved(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
+}
+
+void writeEncoded(TextFile& file, const char* bytes, int count) {
+    constexpr char hex[] = "0123456789ABCDEF";
+    for (int i = 0; i < count; ++i) {
+        auto c = static_cast<unsigned char>(bytes[i]);
+        if (isUnreserved(c)) {
+            writeBytes(file, bytes + i, 1);
+        } else {
+            const char escaped[3] = {'%', hex[c >> 4], hex[c & 15]};
+            writeBytes(file, escaped, 3);
+        }
+    }
+}
+
+// The folder parts of a path, "." parts left out, and where its file name
+// starts.
+struct PathParts {
+    int count;
+    int start[maxText / 2 + 1];
+    int length[maxText / 2 + 1];
+    int name;
+};
+
+PathParts partsBuffers[2];
+
+const PathParts& partsOf(const Text& path, PathParts& parts) {
+    parts.count = 0;
+    int from = 0;
+    for (int i = 0; i < path.length; ++i) {
+        if (!endsFolderPart(path.bytes[i])) {
+            continue;
+        }
+        bool dot = i - from == 1 && path.bytes[from] == '.';
+        if (i > from && !dot) {
+            parts.start[parts.count] = from;
+            parts.length[parts.count++] = i - from;
+        }
+        from = i + 1;
+    }
+    parts.name = from;
+    return parts;
+}
+
+bool samePart(const Text& a, const PathParts& pa, int i, const Text& b, const PathParts& pb, int j) {
+    if (pa.length[i] != pb.length[j]) {
+        return false;
+    }
+    for (int k = 0; k < pa.length[i]; ++k) {
+        if (a.bytes[pa.start[i] + k] != b.bytes[pb.start[j] + k]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isAbsolute(const Text& path) {
+    return path.length > 0 && endsFolderPart(path.bytes[0]);
+}
+
+// The number of folder parts the page and the target share.
+int commonParts(const Text& page, const PathParts& from, const Text& target, const PathParts& to) {
+    int common = 0;
+    while (common < from.count && common < to.count && samePart(page, from, common, target, to, common)) {
+        ++common;
+    }
+    return common;
+}
+
+void writeLinkTo(TextFile& file, const char* label, const Text& page, const Text& target) {
+    if (!canLink(page, target)) {
+        // No link leads there from the page: the file is named instead.
+        writeLiteral(file, "<li>");
+        writeLiteral(file, label);
+        writeLiteral(file, ": ");
+        writeConvertedText(file, target, Escaping::html);
+        writeLiteral(file, "</li>\n");
+        return;
+    }
+    writeLiteral(file, "<li><a href=\"");
+    writeLink(file, page, target);
+    writeLiteral(file, "\">");
+    writeLiteral(file, label);
+    writeLiteral(file, "</a></li>\n");
+}
+
+} // namespace
+
+void writeUtcTime(TextFile& file, long long seconds) {
+    writeLiteral(file, "<time datetime=\"");
+    writeDate(file, seconds, 'T');
+    writeLiteral(file, ":");
+    writeDigits(file, seconds % 60, 2);
+    writeLiteral(file, "Z\">");
+    writeDate(file, seconds, ' ');
+    writeLiteral(file, " UTC</time>");
+}
+
+bool canLink(const Text& page, const Text& target) {
+    if (isAbsolute(page) != isAbsolute(target)) {
+        return isAbsolute(target);
+    }
+    const PathParts& from = partsOf(page, partsBuffers[0]);
+    const PathParts& to = partsOf(target, partsBuffers[1]);
+    for (int i = commonParts(page, from, target, to); i < from.count; ++i) {
+        if (from.length[i] == 2 && page.bytes[from.start[i]] == '.' && page.bytes[from.start[i] + 1] == '.') {
+            return false;
+        }
+    }
+    return true;
+}
+
+void writeLink(TextFile& file, const Text& page, const Text& target) {
+    const PathParts& from = partsOf(page, partsBuffers[0]);
+    const PathParts& to = partsOf(target, partsBuffers[1]);
+    if (isAbsolute(page) != isAbsolute(target)) {
+        for (int i = 0; i < to.count; ++i) {
+            writeLiteral(file, "/");
+            writeEncoded(file, target.bytes + to.start[i], to.length[i]);
+        }
+        writeLiteral(file, "/");
+        writeEncoded(file, target.bytes + to.name, target.length - to.name);
+        return;
+    }
+    int common = commonParts(page, from, target, to);
+    for (int i = common; i < from.count; ++i) {
+        writeLiteral(file, "../");
+    }
+    for (int i = common; i < to.count; ++i) {
+        writeEncoded(file, target.bytes + to.start[i], to.length[i]);
+        writeLiteral(file, "/");
+    }
+    writeEncoded(file, target.bytes + to.name, target.length - to.name);
+}
+
+void writePageFooter(TextFile& file, const PublishedPaths& paths, long long seconds) {
+    writeLiteral(file, "<footer>\n<p>Made by ");
+    writeLiteral(file, programTitle);
+    writeLiteral(file, " on ");
+    writeUtcTime(file, seconds);
+    writeLiteral(file, ".</p>\n");
+    if (paths.document.length > 0 || paths.history.length > 0) {
+        writeLiteral(file, "<ul class=\"files\">\n");
+        if (paths.document.length > 0) {
+            writeLinkTo(file, "The rankings as JSON", paths.page, paths.document);
+        }
+        if (paths.history.length > 0) {
+            writeLinkTo(file, "The history of the game as CSV", paths.page, paths.history);
+        }
+        writeLiteral(file, "</ul>\n");
+    }
+    writeLiteral(file, "</footer>\n");
+}

@@ -1,0 +1,142 @@
+// Parts of the web page that are plain functions: where the charts' end
+// labels go, the links between published files, the time of generation.
+#include "io/text_file.hpp"
+#include "io/wall_clock.hpp"
+#include "os/system.hpp"
+#include "publish/chart_scale.hpp"
+#include "publish/page_footer.hpp"
+
+#include "harness.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TextFile out;
+
+// What a writer writes, through a scratch file.
+template <typename Write>
+std::string written(Write write) {
+    ScratchFolder folder;
+    resetTextFile(out);
+    createForWriting(out, textFrom(folder.path("out")));
+    write(out);
+    closeTextFile(out);
+    EXPECT_EQ(takeIoFailure(), 0);
+    return folder.read("out");
+}
+
+struct LabelCase {
+    const char* name;
+    std::vector<int> wanted;
+};
+
+TEST(ChartLabels, NeverOverlapInAColumnAndStayWithinTheirRange) {
+    constexpr int height = 30;
+    constexpr int low = 17;
+    constexpr int high = 530;
+    const LabelCase cases[] = {
+        {"apart", {100, 200, 300}},
+        {"twenty equal", std::vector<int>(20, 300)},
+        {"twenty at the bottom", std::vector<int>(20, 530)},
+        {"twenty at the top", std::vector<int>(20, 0)},
+        {"close pairs", {100, 105, 110, 400, 401, 402, 403}},
+        {"ranks 26 apart", {30, 56, 82, 108, 134, 160, 186, 212, 238, 264}},
+    };
+    for (const LabelCase& c : cases) {
+        int count = static_cast<int>(c.wanted.size());
+        int centre[maxLabels];
+        int column[maxLabels];
+        placeLabels(c.wanted.data(), count, height, low, high, centre, column);
+        for (int i = 0; i < count; ++i) {
+            EXPECT_GE(centre[i], low) << c.name << " label " << i;
+            EXPECT_LE(centre[i], high) << c.name << " label " << i;
+            for (int j = 0; j < i; ++j) {
+                if (column[i] == column[j]) {
+                    EXPECT_GE(std::abs(centre[i] - centre[j]), height)
+                        << c.name << " labels " << j << ", " << i;
+                }
+            }
+        }
+    }
+}
+
+TEST(ChartLabels, StayAtTheirValuesWhenThereIsRoom) {
+    const int wanted[] = {300, 100, 200};
+    int centre[3];
+    int column[3];
+    placeLabels(wanted, 3, 30, 17, 530, centre, column);
+    EXPECT_EQ(std::vector<int>(centre, centre + 3), (std::vector<int>{300, 100, 200}));
+    EXPECT_EQ(std::vector<int>(column, column + 3), (std::vector<int>{0, 0, 0}));
+}
+
+struct LinkCase {
+    const char* page;
+    const char* target;
+    const char* link; // nullptr: none can be made
+};
+
+TEST(PageLinks, LeadFromThePageToTheFile) {
+    const LinkCase cases[] = {
+        {"rankings.html", "rankings.json", "rankings.json"},
+        {"www/rankings.html", "www/rankings.json", "rankings.json"},
+        {"./www/rankings.html", "www/./data/history.csv", "data/history.csv"},
+        {"www/game/rankings.html", "www/rankings.json", "../rankings.json"},
+        {"www/rankings.html", "data/h.csv", "../data/h.csv"},
+        {"/srv/www/rankings.html", "/srv/data/h.csv", "../data/h.csv"},
+        {"www/rankings.html", "/srv/data/my turn #5?.csv", "/srv/data/my%20turn%20%235%3F.csv"},
+        {"rankings.html", "caf\xC3\xA9 \"x\".json", "caf%C3%A9%20%22x%22.json"},
+        {"/srv/www/rankings.html", "rankings.json", nullptr},
+        {"../www/rankings.html", "rankings.json", nullptr},
+    };
+    for (const LinkCase& c : cases) {
+        Text page = textOf(c.page);
+        Text target = textOf(c.target);
+        EXPECT_EQ(canLink(page, target), c.link != nullptr) << c.page << " -> " << c.target;
+        if (c.link != nullptr) {
+            EXPECT_EQ(written([&](TextFile& file) { writeLink(file, page, target); }), c.link) << c.page;
+        }
+    }
+}
+
+TEST(PageTime, IsWrittenInUtc) {
+    const std::pair<long long, const char*> cases[] = {
+        {0, "<time datetime=\"1970-01-01T00:00:00Z\">1970-01-01 00:00 UTC</time>"},
+        {951782400, "<time datetime=\"2000-02-29T00:00:00Z\">2000-02-29 00:00 UTC</time>"},
+        {1798156799, "<time datetime=\"2026-12-24T23:59:59Z\">2026-12-24 23:59 UTC</time>"},
+        {4107542400, "<time datetime=\"2100-03-01T00:00:00Z\">2100-03-01 00:00 UTC</time>"},
+        {253402300799, "<time datetime=\"9999-12-31T23:59:59Z\">9999-12-31 23:59 UTC</time>"},
+    };
+    for (const auto& [seconds, text] : cases) {
+        EXPECT_EQ(written([&](TextFile& file) { writeUtcTime(file, seconds); }), text) << seconds;
+    }
+}
+
+const char* fakeEpoch = nullptr;
+const char* fakeEnvironment(const char* name) {
+    return std::string(name) == "SOURCE_DATE_EPOCH" ? fakeEpoch : nullptr;
+}
+long long fakeClock() {
+    return 1800000000;
+}
+
+TEST(PageTime, ComesFromSourceDateEpochWhenItIsANumberElseFromTheClock) {
+    const std::pair<const char*, long long> cases[] = {
+        {nullptr, 1800000000}, {"1798156800", 1798156800},   {"0", 0},
+        {"", 1800000000},      {"12ab", 1800000000},         {"-5", 1800000000},
+        {" 5", 1800000000},    {"253402300800", 1800000000}, {"99999999999999999999", 1800000000},
+    };
+    SystemCalls saved = systemCalls;
+    systemCalls.environmentValue = fakeEnvironment;
+    systemCalls.epochSeconds = fakeClock;
+    for (const auto& [value, seconds] : cases) {
+        fakeEpoch = value;
+        EXPECT_EQ(timeOfGeneration(), seconds) << (value == nullptr ? "(unset)" : value);
+    }
+    systemCalls = saved;
+}
+
+} // namespace
