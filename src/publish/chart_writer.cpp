@@ -268,7 +268,8 @@ void placeEnds() {
             chart.labelled[chart.labels++] = empire;
         }
     }
-    placeLabels(chart.wanted, chart.labels, labelHeight, labelHeight / 2 + 2, plotBottom, chart.centre,
+    // Clear of the view box's top and of the turn labels under the plot.
+    placeLabels(chart.wanted, chart.labels, labelHeight, labelHeight / 2 + 2, plotBottom - 4, chart.centre,
                 chart.column);
 }
 
