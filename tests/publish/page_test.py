@@ -12,7 +12,7 @@ the tables: every ID of the game keys a line, at its end and in the legend;
 no two labels overlap and none leaves its chart; the value axes step
 roundly from 0, the rank axis shows every rank or 1 and every fifth; each
 line and (up to 100 turns) each point has a tooltip; the palette stays apart
-under colour-vision deficiencies; hovering a legend entry fades the other
+under colour-vision deficiencies; hovering a legend entry or a line fades the other
 lines; and two runs with the same SOURCE_DATE_EPOCH write the same bytes.
    page_test.py STELVIX SOURCE_DIR SCREENSHOT_DIR AXE_JS CASE..."""
 import csv
@@ -243,16 +243,20 @@ def check_charts(case, driver, width, empires, history):
 
 
 def check_hover(case, driver):
+    """The pointer on a legend entry, then on a line's end label: that
+    empire's line stays, the others fade."""
     figure = driver.find_elements(By.CSS_SELECTOR, "figure.chart")[1]
-    entry = figure.find_element(By.CSS_SELECTOR, ".legend .k3")
-    driver.execute_script("arguments[0].scrollIntoView()", entry)
-    ActionChains(driver).move_to_element(entry).perform()
-    opacity = driver.execute_script(
-        "const f = arguments[0]; return [...f.querySelectorAll('g.e')].map(g => "
-        "[g.classList.contains('k3'), parseFloat(getComputedStyle(g).opacity)])", figure)
-    ActionChains(driver).move_to_element(driver.find_element(By.TAG_NAME, "h1")).perform()
-    if not any(own and value == 1 for own, value in opacity) or any(not own and value > 0.5 for own, value in opacity):
-        fail(case, f"hovering legend entry k3 leaves the lines at {opacity}")
+    for what, target in (("legend entry", ".legend .k3"), ("end label", "g.e.k3 text")):
+        element = figure.find_element(By.CSS_SELECTOR, target)
+        driver.execute_script("arguments[0].scrollIntoView({block: 'center'})", element)
+        ActionChains(driver).move_to_element(element).perform()
+        opacity = driver.execute_script(
+            "const f = arguments[0]; return [...f.querySelectorAll('g.e')].map(g => "
+            "[g.classList.contains('k3'), parseFloat(getComputedStyle(g).opacity)])", figure)
+        ActionChains(driver).move_to_element(driver.find_element(By.TAG_NAME, "h1")).perform()
+        if not any(own and value == 1 for own, value in opacity) or any(
+                not own and value > 0.5 for own, value in opacity):
+            fail(case, f"hovering the {what} of k3 leaves the lines at {opacity}")
 
 
 def check_axe(case, driver, width):
