@@ -154,7 +154,8 @@ void writePageStyle(TextFile& file, bool withCharts) {
                  "tfoot th,tfoot td{font-weight:bold}\n"
                  "a{color:inherit}\n"
                  "footer{max-width:76rem;margin:0 auto;padding:0 1rem 1rem}\n"
-                 "tr.dead th::after{content:\" \\2020\"}\n"
+                 // The dagger is decoration: the Status column says "Dead" in words.
+                 "tr.dead th::after{content:\" \\2020\";content:\" \\2020\"/\"\"}\n"
                  ".sr{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 "
                  "0);white-space:nowrap}\n");
     writeRule(file, "body", rankConfig.backdropColor);
