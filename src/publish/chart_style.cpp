@@ -7,11 +7,12 @@
 
 namespace {
 
-// A selector list of the dashed lines' classes: before, the number, after.
-void writeDashedList(TextFile& file, const char* before, const char* after) {
+// A selector list of the classes of the lines drawn with one dash:
+// before, the number, after.
+void writeDashList(TextFile& file, LineDash dash, const char* before, const char* after) {
     bool first = true;
     for (int empire = 0; empire < maxPlayers; ++empire) {
-        if (dashedLine(empire)) {
+        if (lineDash(empire) == dash) {
             writeLiteral(file, first ? "" : ",");
             writeLiteral(file, before);
             writeNumber(file, empire);
@@ -52,11 +53,14 @@ void writeChartStyle(TextFile& file) {
         writeHexColor(file, lineColor(empire));
         writeLiteral(file, "}\n");
     }
-    // The lines that share a colour with an earlier one are dashed.
-    writeDashedList(file, ".k", " path");
+    writeDashList(file, LineDash::dashed, ".k", " path");
     writeLiteral(file, "{stroke-dasharray:14 7}\n");
-    writeDashedList(file, ".legend .k", " .swatch");
+    writeDashList(file, LineDash::dotted, ".k", " path");
+    writeLiteral(file, "{stroke-dasharray:2 6;stroke-linecap:round}\n");
+    writeDashList(file, LineDash::dashed, ".legend .k", " .swatch");
     writeLiteral(file, "{border-top-style:dashed}\n");
+    writeDashList(file, LineDash::dotted, ".legend .k", " .swatch");
+    writeLiteral(file, "{border-top-style:dotted}\n");
     // The empire under the pointer in the legend, brought forward in its chart.
     for (int empire = 0; empire < maxPlayers; ++empire) {
         writeLiteral(file, empire == 0 ? ".chart:has(.legend .k" : ",.chart:has(.legend .k");

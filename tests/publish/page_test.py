@@ -149,22 +149,27 @@ def contrast_on_white(rgb):
 
 
 def check_palette(case, page):
+    """Twenty colours, all far apart for normal vision; lines that share a
+    dash pattern far apart also under each simulated deficiency."""
     colours = {int(k): bytes.fromhex(c) for k, c in re.findall(r"\.k(\d+)\{--c:#([0-9a-f]{6})\}", page)}
-    dashed = set(int(k) for k in re.findall(r"\.k(\d+) path[,{]", page.split("stroke-dasharray")[0][-400:]))
-    if len(colours) != 20 or len({(colours[k], k in dashed) for k in colours}) != 20:
-        fail(case, f"the 20 lines do not each have their own colour and dash: {colours} {dashed}")
+    dash = {k: "solid" for k in colours}
+    for selectors, pattern in re.findall(r"\n([^{}\n]*)\{stroke-dasharray:([^;}]*)", page):
+        for k in re.findall(r"\.k(\d+) path", selectors):
+            dash[int(k)] = pattern
+    if len(colours) != 20 or len(set(colours.values())) != 20 or len(set(dash.values())) < 3:
+        fail(case, f"the lines do not have 20 colours in three dash patterns: {colours} {dash}")
         return
     for k, rgb in colours.items():
         if contrast_on_white(rgb) < 4.5:
             fail(case, f"line colour {rgb.hex()} is below 4.5:1 on the white plot")
     for a, b in itertools.combinations(colours, 2):
-        if (a in dashed) != (b in dashed):
-            continue
         for name, matrix in SIMULATIONS.items():
+            if name != "normal" and dash[a] != dash[b]:
+                continue
             distance = math.dist(lab(colours[a], matrix), lab(colours[b], matrix))
-            if distance < 15:
-                fail(case, f"lines {a} and {b} ({colours[a].hex()}, {colours[b].hex()}) differ by only "
-                           f"{distance:.1f} in CIELAB under {name}")
+            if distance < (20 if name == "normal" else 15):
+                fail(case, f"lines {a} and {b} ({colours[a].hex()}, {colours[b].hex()}, {dash[a]}, {dash[b]}) "
+                           f"differ by only {distance:.1f} in CIELAB under {name}")
 
 
 CHARTS_JS = """
