@@ -2,20 +2,23 @@
 # The weight of the web page of a long game: 500 turns of 20 empires, values
 # walking up to about 300 planets and 100,000 production points, a few
 # deaths and one empire joining late; the page of its last turn against
-# the target of 150 KB.
+# the target of 150 KB. For comparison, the same game over 100 turns, the
+# longest whose every point has a tooltip, as written and gzipped.
 #   bench/page_size.sh STELVIX
 set -euo pipefail
 stelvix=$(realpath "$1")
+trap 'rm -rf "${folder:-}"' EXIT
+page() { # turns: writes the game into a new folder and its last page
 folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
-python3 - "$folder" <<'PY'
+python3 - "$folder" "$1" <<'PY'
 import csv, random, sys
-folder = sys.argv[1]
-turns, chance = 500, random.Random(500)
+folder, turns = sys.argv[1], int(sys.argv[2])
+chance = random.Random(500)
 names = ["Empire of the %s" % word for word in (
     "Ash Rim North Vale Iron Gate Pale Star Deep Well Red Moon Long Road "
     "Cold Sun Bright Spear Old Crown").split()][:20]
-joins, deaths = {20: 180}, {4: 300, 11: 420, 17: 460}
+joins = {20: turns * 36 // 100}
+deaths = {4: turns * 60 // 100, 11: turns * 84 // 100, 17: turns * 92 // 100}
 planets = {i: chance.randint(3, 12) for i in range(1, 21)}
 production = {i: 300 * planets[i] for i in range(1, 21)}
 rows = []
@@ -46,5 +49,12 @@ open(folder + "/stelvix.cfg", "wb").write(b"Bench\r\nscores.lst\r\nranking.txt\r
 PY
 (cd "$folder" && SOURCE_DATE_EPOCH=1798156800 "$stelvix" stelvix.cfg --html=rankings.html --history=history.csv >/dev/null)
 size=$(stat -c %s "$folder/rankings.html")
-printf '%-44s %8.1f KB %11s %7s   target at most 150 KB\n' "web page of 500 turns of 20 empires" \
-  "$(echo "$size / 1000" | bc -l)" "" ""
+packed=$(gzip -9c "$folder/rankings.html" | wc -c)
+rm -rf "$folder"
+}
+page 500
+printf '%-44s %8.1f KB %11s %7s   target at most 150 KB (gzipped %.1f KB)\n' \
+  "web page of 500 turns of 20 empires" "$(echo "$size / 1000" | bc -l)" "" "" "$(echo "$packed / 1000" | bc -l)"
+page 100
+printf '%-44s %8.1f KB %11s %7s   no target (gzipped %.1f KB)\n' \
+  "web page of 100 turns, a tooltip at each point" "$(echo "$size / 1000" | bc -l)" "" "" "$(echo "$packed / 1000" | bc -l)"

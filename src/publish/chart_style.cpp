@@ -37,7 +37,7 @@ void writeChartStyle(TextFile& file) {
                  ".chart .turn path{stroke:#222}\n"
                  ".e path{fill:none;stroke:var(--c);stroke-width:3}\n"
                  ".e circle{fill:var(--c)}\n"
-                 ".e .pt{fill:transparent}\n"
+                 ".e .pt circle{fill:transparent}\n"
                  ".chart .e text{fill:var(--c);font-weight:bold}\n"
                  ".chart svg:has(.e:hover) .e,.chart:has(.legend li:hover) .e{opacity:.15}\n"
                  ".chart svg:has(.e:hover) .e:hover{opacity:1}\n"

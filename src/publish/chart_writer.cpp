@@ -205,24 +205,26 @@ void writeValueWords(TextFile& file, int empire, int point) {
     writeNumber(file, rankAt(chart.metric, empire, point));
 }
 
+// A hover target with its tooltip at each point; the line under the pointer
+// stands out from the others, so the tip need not name the empire.
 void writePointTips(TextFile& file, int empire) {
     const Course& course = charts.courses[empire];
+    writeLiteral(file, "<g class=\"pt\">");
     for (int point = 0; point < charts.points; ++point) {
         if (!course.seen[point]) {
             continue;
         }
-        writeLiteral(file, "<circle class=\"pt\" r=\"7\" cx=\"");
+        writeLiteral(file, "<circle r=\"7\" cx=\"");
         writeNumber(file, xOf(point));
         writeLiteral(file, "\" cy=\"");
         writeNumber(file, yOf(valueAt(chart.metric, empire, point)));
-        writeLiteral(file, "\"><title>ID ");
-        writeNumber(file, charts.ids[empire]);
-        writeLiteral(file, ", turn ");
+        writeLiteral(file, "\"><title>Turn ");
         writeNumber(file, point + 1);
         writeLiteral(file, ": ");
         writeValueWords(file, empire, point);
         writeLiteral(file, "</title></circle>");
     }
+    writeLiteral(file, "</g>");
 }
 
 void writeCourse(TextFile& file, int empire, int label) {

@@ -184,7 +184,7 @@ for (const svg of document.querySelectorAll('figure.chart svg')) {
   const lines = [...svg.querySelectorAll('g.e')].map(g => ({
     title: g.querySelector(':scope > title').textContent,
     paths: g.querySelectorAll('path').length,
-    tips: [...g.querySelectorAll('circle.pt > title')].map(t => t.textContent)}));
+    tips: [...g.querySelectorAll('.pt circle > title')].map(t => t.textContent)}));
   charts.push({id: svg.getAttribute('aria-labelledby'), texts, lines,
                legend: [...svg.closest('figure').querySelectorAll('.legend b')].map(b => b.textContent),
                height: svg.getBoundingClientRect().height, scale: svg.getScreenCTM().a,
@@ -239,7 +239,7 @@ def check_charts(case, driver, width, empires, history):
                 fail(case, f"{where}: a line of {line['paths']} paths titled {line['title']!r}")
                 continue
             present = turns.get(match.group(1), [])
-            tip_turns = [int(re.search(r"turn (\d+):", tip).group(1)) for tip in line["tips"]]
+            tip_turns = [int(re.match(r"Turn (\d+): ", tip).group(1)) for tip in line["tips"]]
             if tip_turns != present:
                 fail(case, f"{where}: ID {match.group(1)} has point tooltips for turns {tip_turns}, rows for {present}")
         if width == 360 and (chart["height"] < 240 or min(b["size"] for b in boxes) * chart["scale"] < 10):
