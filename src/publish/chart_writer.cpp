@@ -10,9 +10,7 @@
 
 namespace {
 
-// The view box and the plot area inside it, in its units.
-constexpr int viewWidth = 800;
-constexpr int viewHeight = 600;
+// The plot area inside the view box of 800 by 600 units.
 // The plot starts right of the axis labels: the longest, in characters of
 // about 15 units, and a gap.
 constexpr int charWidth = 15;
@@ -20,6 +18,8 @@ constexpr int axisGap = 20;
 constexpr int plotRight = 690;
 constexpr int plotTop = 30;
 constexpr int plotBottom = 530;
+// The turns' baseline under the plot.
+constexpr int turnLabelDrop = 36;
 // The IDs at the lines' ends, in two columns right of the plot.
 constexpr int labelColumns[2] = {702, 750};
 constexpr int labelHeight = 30;
@@ -82,7 +82,9 @@ void writeGridLine(TextFile& file, std::int64_t value) {
     writeNumber(file, chart.plotLeft);
     writeLiteral(file, " ");
     writeNumber(file, yOf(value));
-    writeLiteral(file, "H690\"/><text class=\"value\" x=\"");
+    writeLiteral(file, "H");
+    writeNumber(file, plotRight);
+    writeLiteral(file, "\"/><text class=\"value\" x=\"");
     writeNumber(file, chart.plotLeft - axisGap / 2);
     writeLiteral(file, "\" y=\"");
     writeNumber(file, yOf(value) + baselineDrop);
@@ -117,9 +119,13 @@ void writeAxes(TextFile& file) {
         writeEscapedUtf8(file, title.bytes, title.length, Escaping::html);
         writeLiteral(file, "</title><path d=\"M");
         writeNumber(file, x);
-        writeLiteral(file, " 530v10\"/><text x=\"");
+        writeLiteral(file, " ");
+        writeNumber(file, plotBottom);
+        writeLiteral(file, "v10\"/><text x=\"");
         writeNumber(file, x);
-        writeLiteral(file, "\" y=\"566\">");
+        writeLiteral(file, "\" y=\"");
+        writeNumber(file, plotBottom + turnLabelDrop);
+        writeLiteral(file, "\">");
         writeNumber(file, turn);
         writeLiteral(file, "</text></g>\n");
     }
