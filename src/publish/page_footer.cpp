@@ -109,8 +109,15 @@ bool samePart(const Text& a, const PathParts& pa, int i, const Text& b, const Pa
     return true;
 }
 
+// The drive letter of a path that starts with one ("C:", on systems where
+// ":" ends a folder part), else 0.
+char driveOf(const Text& path) {
+    return path.length >= 2 && path.bytes[1] == ':' && endsFolderPart(':') ? path.bytes[0] : '\0';
+}
+
 bool isAbsolute(const Text& path) {
-    return path.length > 0 && endsFolderPart(path.bytes[0]);
+    int root = driveOf(path) != '\0' ? 2 : 0;
+    return path.length > root && endsFolderPart(path.bytes[root]);
 }
 
 // The number of folder parts the page and the target share.
@@ -152,6 +159,10 @@ void writeUtcTime(TextFile& file, long long seconds) {
 }
 
 bool canLink(const Text& page, const Text& target) {
+    // No path leads from one drive to another.
+    if (driveOf(page) != driveOf(target)) {
+        return false;
+    }
     if (isAbsolute(page) != isAbsolute(target)) {
         return isAbsolute(target);
     }

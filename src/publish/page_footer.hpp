@@ -18,7 +18,8 @@ struct PublishedPaths {
 void writeUtcTime(TextFile& file, long long seconds);
 
 // Whether a link can lead from the page to the target: not from an
-// absolute page to a relative target, nor out of a page folder through "..".
+// absolute page to a relative target, nor out of a page folder through "..",
+// nor to another drive (or to a drive from a path without one).
 bool canLink(const Text& page, const Text& target);
 // The link from the page to the target, as href wants it: the file name
 // when both share a folder, a path relative to the page's folder when both

@@ -2,6 +2,7 @@
 // labels go, the links between published files, the time of generation.
 #include "io/text_file.hpp"
 #include "io/wall_clock.hpp"
+#include "os/path_rules.hpp"
 #include "os/system.hpp"
 #include "publish/chart_scale.hpp"
 #include "publish/page_footer.hpp"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -92,7 +94,18 @@ TEST(PageLinks, LeadFromThePageToTheFile) {
         {"/srv/www/rankings.html", "rankings.json", nullptr},
         {"../www/rankings.html", "rankings.json", nullptr},
     };
-    for (const LinkCase& c : cases) {
+    // Where ":" ends a folder part (Windows) a drive letter starts a path.
+    const LinkCase withDrives[] = {
+        {"C:\\www\\rankings.html", "C:\\www\\data\\h.csv", "data/h.csv"},
+        {"C:\\www\\rankings.html", "C:\\srv\\rankings.json", "../srv/rankings.json"},
+        {"C:\\www\\rankings.html", "D:\\www\\rankings.json", nullptr},
+        {"rankings.html", "C:\\data\\h.csv", nullptr},
+    };
+    std::vector<LinkCase> all(std::begin(cases), std::end(cases));
+    if (endsFolderPart(':')) {
+        all.insert(all.end(), std::begin(withDrives), std::end(withDrives));
+    }
+    for (const LinkCase& c : all) {
         Text page = textOf(c.page);
         Text target = textOf(c.target);
         EXPECT_EQ(canLink(page, target), c.link != nullptr) << c.page << " -> " << c.target;
