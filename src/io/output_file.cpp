@@ -2,8 +2,21 @@
 #include "io/output_file.hpp"
 
 #include "io/abort_run.hpp"
+#include "io/program.hpp"
 #include "io/text_file.hpp"
 #include "io/transaction.hpp"
+
+Text runFileFailureReason(int number, const Text& path, int code) {
+    char folder[pathCapacity];
+    if (!runFileFolderRefused(number, folder)) {
+        return failureReason(path, code);
+    }
+    Text rest = textOf("cannot write in folder ");
+    appendText(rest, shortenedInMiddle(textOf(folder), maxText / 2));
+    appendLiteral(rest, ": ");
+    appendLiteral(rest, failureText(code));
+    return joinReason(path, rest);
+}
 
 int beginOutput(const Text& path, bool durable, const char* lead, const Text* sameAs) {
     if (sameAs != nullptr) {
@@ -12,7 +25,7 @@ int beginOutput(const Text& path, bool durable, const char* lead, const Text* sa
     int number = beginRunFile(path, durable);
     int code = takeIoFailure();
     if (code != 0) {
-        abortRun(lead, path, ".", failureReason(path, code));
+        abortRun(lead, path, ".", runFileFailureReason(number, path, code));
     }
     return number;
 }
@@ -22,6 +35,6 @@ void finishOutput(int number, const Text& path) {
     int code = runFile(number).failureCode;
     takeIoFailure();
     if (!written) {
-        abortRun("Error writing ", path, ".", failureReason(path, code));
+        abortRun("Error writing ", path, ".", runFileFailureReason(number, path, code));
     }
 }

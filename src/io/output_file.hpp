@@ -11,6 +11,11 @@
 // file cannot be begun.
 int beginOutput(const Text& path, bool durable, const char* lead, const Text* sameAs);
 
+// Why file number failed with code: the folder that refused the run
+// ("players.idx: cannot write in folder /srv/game: Permission denied"),
+// else the file's own failure.
+Text runFileFailureReason(int number, const Text& path, int code);
+
 // Writes out and closes the file; ends the run with "Error writing <path>."
 // when any of its operations failed.
 void finishOutput(int number, const Text& path);

@@ -45,6 +45,27 @@ void folderOf(const char* path, char (&folder)[pathCapacity]) {
     joinPath(folder, path, length, length == 0 ? "." : "");
 }
 
+void absoluteFolderOf(const char* path, char (&folder)[pathCapacity]) {
+    std::size_t length = folderLength(path);
+    // "data/" is the folder "data"; "/" stays the root.
+    std::size_t shown = length > 1 ? length - 1 : length;
+    if (isAbsolutePath(path) || systemCalls.currentFolder(folder, sizeof folder) != 0) {
+        joinPath(folder, path, shown, shown == 0 ? "." : "");
+        return;
+    }
+    if (shown == 0) {
+        return;
+    }
+    char relative[pathCapacity];
+    joinPath(relative, path, shown, "");
+    std::size_t base = std::strlen(folder);
+    bool separated = base > 0 && endsFolderPart(folder[base - 1]);
+    if (!joinPath(folder, folder, base, separated ? "" : "/") ||
+        !joinPath(folder, folder, std::strlen(folder), relative)) {
+        joinPath(folder, path, shown, "");
+    }
+}
+
 int fileAtPathFailure(const char* path) {
     FileStatus status;
     if (systemCalls.pathStatus(path, &status) != 0) {

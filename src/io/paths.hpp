@@ -30,6 +30,11 @@ std::size_t folderLength(const char* path);
 // The folder part of a path, "." for a bare name.
 void folderOf(const char* path, char (&folder)[pathCapacity]);
 
+// The folder part of a path as an absolute path without its last separator
+// ("/srv/game" for "players.idx" run in /srv/game), for messages; the
+// folder part itself when the current folder cannot be asked.
+void absoluteFolderOf(const char* path, char (&folder)[pathCapacity]);
+
 // 0 when something that is not a folder is at the path (links followed),
 // else EISDIR for a folder or the error of the look.
 int fileAtPathFailure(const char* path);

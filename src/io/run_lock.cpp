@@ -1,7 +1,9 @@
 // One run at a time per player index and per history.
 #include "io/run_lock.hpp"
 
+#include "io/abort_run.hpp"
 #include "io/paths.hpp"
+#include "io/program.hpp"
 #include "os/system.hpp"
 
 #include <cerrno>
@@ -116,6 +118,16 @@ LockState openLockFile(RunLock& lock) {
     return LockState::held;
 }
 
+// Says once, on standard error, that the run waits, so a run that seems to
+// hang tells why.
+void announceWait(const Text& path) {
+    Text line = textOf("waiting up to ");
+    appendNumber(line, static_cast<int>(lockWaitMillis / 1000), 0);
+    appendLiteral(line, " s for another run on ");
+    appendText(line, shortenedInMiddle(path, maxText - 16 - line.length));
+    writeErrorLine(line.bytes, line.length);
+}
+
 } // namespace
 
 LockState lockBeside(LockedFile which, const Text& path) {
@@ -136,7 +148,7 @@ LockState lockBeside(LockedFile which, const Text& path) {
         return opened;
     }
     long long start = systemCalls.monotonicMillis();
-    for (;;) {
+    for (bool announced = false;; announced = true) {
         if (systemCalls.lockFile(lock.handle) == 0) {
             return LockState::held;
         }
@@ -148,6 +160,9 @@ LockState lockBeside(LockedFile which, const Text& path) {
         if (systemCalls.monotonicMillis() - start >= lockWaitMillis) {
             release(lock);
             return LockState::busy;
+        }
+        if (!announced) {
+            announceWait(path);
         }
         systemCalls.pause();
     }

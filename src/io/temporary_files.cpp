@@ -2,6 +2,7 @@
 // run left, and whether a target can be replaced.
 #include "io/temporary_files.hpp"
 
+#include "io/program.hpp"
 #include "os/system.hpp"
 
 #include <cerrno>
@@ -51,7 +52,32 @@ bool ownedByRun(const char* path) {
     return systemCalls.linkStatus(path, &status) == 0 && status.owner == systemCalls.userId();
 }
 
+bool isQuotaError(int code) {
+#ifdef EDQUOT
+    return code == EDQUOT;
+#else
+    (void)code; // Windows has no quota error of its own
+    return false;
+#endif
+}
+
 } // namespace
+
+void syncFolderOf(const char* path) {
+    char folder[pathCapacity];
+    folderOf(path, folder);
+    int fd = systemCalls.open(folder, O_RDONLY | O_DIRECTORY, 0);
+    // The files are in place already: a folder that cannot be opened or
+    // synced costs only durability, and only a real input/output error is
+    // worth a word.
+    if (fd < 0) {
+        return;
+    }
+    if (systemCalls.sync(fd) != 0 && (errno == EIO || errno == ENOSPC || isQuotaError(errno))) {
+        warnOnStandardError("cannot sync the folder of ", path, errno);
+    }
+    systemCalls.close(fd);
+}
 
 void removeStaleTemporaries(const char* target) {
     char folder[pathCapacity];

@@ -15,6 +15,11 @@ void removeStaleTemporaries(const char* target);
 // does not fit.
 bool makeTemporaryPath(char (&path)[pathCapacity], const char* target, int number);
 
+// Syncs the folder of the path, so the renames in it last; a folder that
+// cannot be synced is named on standard error only for a real input/output
+// error.
+void syncFolderOf(const char* path);
+
 // Whether renames can replace files in the target's folder: 0 when the
 // folder is writable, else the failure code; sticky tells whether the
 // folder has the sticky bit, where only the run's user's own files may be

@@ -19,6 +19,8 @@ struct RunFile {
     // Set before the temporary is created and cleared once it is renamed
     // or removed, so a signal handler knows what to remove.
     volatile std::sig_atomic_t temporaryLive;
+    // The failure was the folder's: no entry could be made or replaced in it.
+    bool folderRefused;
     Text configuredPath;
     char targetPath[pathCapacity];
     char temporaryPath[pathCapacity];
@@ -29,13 +31,9 @@ int runFileCount = 0;
 // A check run syncs every file, as a run syncs the durable ones.
 bool rehearsing = false;
 
-bool isQuotaError(int code) {
-#ifdef EDQUOT
-    return code == EDQUOT;
-#else
-    (void)code; // Windows has no quota error of its own
-    return false;
-#endif
+// The errors that mean the folder, not the file, refused the run.
+bool isFolderRefusal(int code) {
+    return code == EACCES || code == EPERM || code == EROFS;
 }
 
 // A temporary name that another user planted is passed over for the next
@@ -82,6 +80,7 @@ void createTemporary(RunFile& run, int number) {
             break;
         }
     }
+    run.folderRefused = isFolderRefusal(errno);
     failTextFile(file, errno);
 }
 
@@ -134,27 +133,12 @@ int firstUnreplaceable() {
             code = foreignTargetFailure(run.targetPath);
         }
         if (code != 0) {
+            run.folderRefused = earlier < 0 && isFolderRefusal(code);
             failTextFile(run.file, code);
             return i;
         }
     }
     return -1;
-}
-
-void syncFolderOf(const char* path) {
-    char folder[pathCapacity];
-    folderOf(path, folder);
-    int fd = systemCalls.open(folder, O_RDONLY | O_DIRECTORY, 0);
-    // The files are in place already: a folder that cannot be opened or
-    // synced costs only durability, and only a real input/output error is
-    // worth a word.
-    if (fd < 0) {
-        return;
-    }
-    if (systemCalls.sync(fd) != 0 && (errno == EIO || errno == ENOSPC || isQuotaError(errno))) {
-        warnOnStandardError("cannot sync the folder of ", path, errno);
-    }
-    systemCalls.close(fd);
 }
 
 // Syncs each folder once, however many of the run's files it holds.
@@ -191,6 +175,7 @@ int beginRunFile(const Text& path, bool durable) {
     run.durable = durable;
     run.finished = false;
     run.temporaryLive = 0;
+    run.folderRefused = false;
     run.temporaryPath[0] = '\0';
     run.configuredPath = path;
     if (full) {
@@ -225,6 +210,15 @@ TextFile& runFile(int number) {
 
 const Text& runFilePath(int number) {
     return runFiles[number].configuredPath;
+}
+
+bool runFileFolderRefused(int number, char (&folder)[pathCapacity]) {
+    const RunFile& run = runFiles[number];
+    if (!run.folderRefused) {
+        return false;
+    }
+    absoluteFolderOf(run.targetPath, folder);
+    return true;
 }
 
 bool finishRunFile(int number) {

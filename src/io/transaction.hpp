@@ -12,6 +12,7 @@
 #pragma once
 
 #include "io/text_file.hpp"
+#include "os/path_rules.hpp"
 #include "support/text.hpp"
 
 inline constexpr int maxRunFiles = 8;
@@ -23,6 +24,9 @@ int beginRunFile(const Text& path, bool durable);
 TextFile& runFile(int number);
 // The path the file was begun with, as configured.
 const Text& runFilePath(int number);
+// Whether the file failed because its folder refused the run (no entry
+// may be made or replaced in it); folder then names that folder, absolute.
+bool runFileFolderRefused(int number, char (&folder)[pathCapacity]);
 // Writes out, syncs where durable, and closes the file; false when any of
 // its operations failed since it was begun.
 bool finishRunFile(int number);

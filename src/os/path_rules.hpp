@@ -15,3 +15,13 @@ inline bool endsFolderPart(char c) {
     return c == '/';
 #endif
 }
+
+// Whether a path starts at a root ("/x"; on Windows also "\\x" and "C:x",
+// which the system takes from that drive's own folder).
+inline bool isAbsolutePath(const char* path) {
+#ifdef _WIN32
+    return endsFolderPart(path[0]) || (path[0] != '\0' && path[1] == ':');
+#else
+    return path[0] == '/';
+#endif
+}

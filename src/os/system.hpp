@@ -81,6 +81,8 @@ struct SystemCalls {
     // the closed ones as bits (1 for standard input, 2 for standard output,
     // 4 for standard error).
     int (*guardStandardStreams)();
+    // The folder the run runs in, as an absolute path: 0, or -1 with errno.
+    int (*currentFolder)(char* buffer, size_t size);
 };
 
 // The table in force; starts with the real operating-system calls.

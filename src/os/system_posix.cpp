@@ -242,6 +242,10 @@ int realGuardStandardStreams() {
     return closed;
 }
 
+int realCurrentFolder(char* buffer, size_t size) {
+    return ::getcwd(buffer, size) != nullptr ? 0 : -1;
+}
+
 constexpr SystemCalls realCalls = {
     .open = realOpen,
     .read = realRead,
@@ -272,6 +276,7 @@ constexpr SystemCalls realCalls = {
     .folderWritable = realFolderWritable,
     .makeBlocking = realMakeBlocking,
     .guardStandardStreams = realGuardStandardStreams,
+    .currentFolder = realCurrentFolder,
 };
 
 } // namespace

@@ -233,6 +233,19 @@ int realGuardStandardStreams() {
     return 0;
 }
 
+int realCurrentFolder(char* buffer, size_t size) {
+    DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(size), buffer);
+    if (length == 0) {
+        failWithLastWindowsError();
+        return -1;
+    }
+    if (length >= size) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    return 0;
+}
+
 constexpr SystemCalls realCalls = {
     .open = windowsOpen,
     .read = windowsRead,
@@ -263,6 +276,7 @@ constexpr SystemCalls realCalls = {
     .folderWritable = realFolderWritable,
     .makeBlocking = realMakeBlocking,
     .guardStandardStreams = realGuardStandardStreams,
+    .currentFolder = realCurrentFolder,
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "io/abort_run.hpp"
 #include "io/alarm.hpp"
 #include "io/console.hpp"
+#include "io/output_file.hpp"
 #include "io/program.hpp"
 #include "io/run_lock.hpp"
 #include "io/transaction.hpp"
@@ -123,7 +124,7 @@ void commit() {
     int failed = checkAsked ? checkRunFiles() : commitRunFiles();
     if (failed >= 0) {
         const Text& path = runFilePath(failed);
-        abortRun("Error writing ", path, ".", failureReason(path, takeIoFailure()));
+        abortRun("Error writing ", path, ".", runFileFailureReason(failed, path, takeIoFailure()));
     }
 }
 
@@ -145,6 +146,11 @@ void runRanking() {
         writeLine("Usage: STELVIX Config_file_name");
         writeLine("");
         writeUsageHint();
+        // A switch such as "-h" or "/?" asked for help the DOS way.
+        if (switchCount > 0 && unusedPathWord.length == 0) {
+            const char hint[] = "no configuration file named; try --help";
+            writeErrorLine(hint, sizeof hint - 1);
+        }
         beep();
         endRun(exitUsage);
     }

@@ -99,6 +99,53 @@ fresh
 (cd "$work/game" && "$bin" --help --htm=x >/dev/null 2>"$work/err")
 [ ! -s "$work/err" ] || fail "--help: standard error $(cat "$work/err")"
 
+# Lines on standard error that name the real cause: the folder a file
+# cannot be written in (run as another user, the index itself writable by
+# all), the wait for another run's lock, and a DOS switch without a
+# configuration file. The console keeps its lines.
+# name | set-up | runs as | arguments | status | console line before
+# "Aborting..." (empty: none) | standard error
+notes=$(cat <<'EOF'
+folder not writable|unwritable_folder|nobody|game.cfg|1|Error writing players.idx.|stelvix: players.idx: cannot write in folder @GAME@: Permission denied
+lock wait|held_lock|root|game.cfg|0||stelvix: waiting up to 30 s for another run on players.idx
+-h|:|root|-h|2||stelvix: no configuration file named; try --help
+EOF
+)
+unwritable_folder() {
+  chmod 0755 "$work" "$work/game"
+  chmod 0666 "$work/game/players.idx"
+}
+held_lock() {
+  flock "$work/game/players.idx.lock" sleep 1 &
+  while [ ! -e "$work/game/players.idx.lock" ]; do sleep 0.01; done
+  sleep 0.2
+}
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && command -v flock >/dev/null; then
+  while IFS='|' read -r name setup user arguments status line errors; do
+    fresh
+    "$setup"
+    before=$(contents)
+    runner=()
+    [ "$user" = nobody ] && runner=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    # shellcheck disable=SC2086
+    (cd "$work/game" && "${runner[@]}" "$bin" $arguments >"$work/out" 2>"$work/err" </dev/null)
+    got=$?
+    wait
+    [ "$got" = "$status" ] || fail "$name: status $got, not $status"
+    [ "$(cat "$work/err")" = "${errors//@GAME@/$work/game}" ] || fail "$name: standard error $(cat "$work/err")"
+    if [ -n "$line" ]; then
+      tail -n 2 "$work/out" | cmp -s - <(printf '%s\r\nAborting...\r\n' "$line") ||
+        fail "$name: console ends $(tail -n 2 "$work/out" | tr -d '\r' | tr '\n' '|')"
+      [ "$(contents)" = "$before" ] || fail "$name: a file changed"
+    fi
+  done <<<"$notes"
+  chmod 0700 "$work"
+elif [ -n "${STELVIX_NO_SKIPS:-}" ]; then
+  fail "the standard error notes need root, setpriv and flock"
+else
+  echo "SKIP: the standard error notes need root, setpriv and flock"
+fi
+
 # A path too long for the standard error line: shortened in its middle, the
 # reason kept at the end.
 fresh

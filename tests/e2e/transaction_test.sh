@@ -190,7 +190,8 @@ lock() {
   [ "$status" = 1 ] || fail "busy lock: status $status"
   tail -n 2 l/out | cmp -s - <(printf 'Another run is using players.idx.\r\nAborting...\r\n') ||
     fail "busy lock: console $(tail -n 2 l/out)"
-  [ "$(cat l/errors)" = "stelvix: players.idx: another run held players.idx.lock for 30 seconds" ] ||
+  [ "$(cat l/errors)" = "$(printf '%s\n' "stelvix: waiting up to 30 s for another run on players.idx" \
+    "stelvix: players.idx: another run held players.idx.lock for 30 seconds")" ] ||
     fail "busy lock: standard error $(cat l/errors)"
   rm l/out l/errors
   [ "$(files l)" = "$(files start)" ] || fail "busy lock: a file changed"
