@@ -2,23 +2,43 @@
 # the README for Windows operators, the manual as HTML, the JSON schema, and
 # the example folder to try it on.
 find_program(MANDOC mandoc REQUIRED)
+# Every text file of the archive has the CR LF line ends Notepad and the
+# console expect.
+set(crlf_script ${PROJECT_SOURCE_DIR}/cmake/crlf_file.cmake)
 add_custom_command(OUTPUT stelvix.html
-  COMMAND ${MANDOC} -Thtml -Wwarning ${PROJECT_SOURCE_DIR}/doc/stelvix.1 > stelvix.html
-  DEPENDS doc/stelvix.1
+  COMMAND ${MANDOC} -Thtml -Wwarning ${PROJECT_SOURCE_DIR}/doc/stelvix.1 > stelvix-lf.html
+  COMMAND ${CMAKE_COMMAND} -DIN=stelvix-lf.html -DOUT=stelvix.html -P ${crlf_script}
+  DEPENDS doc/stelvix.1 ${crlf_script}
   VERBATIM)
 add_custom_target(manual-html ALL DEPENDS ${PROJECT_BINARY_DIR}/stelvix.html)
 
-# The README for Windows operators, with the CR LF line ends Notepad and
-# the console expect.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/README-windows.txt)
-file(READ ${PROJECT_SOURCE_DIR}/packaging/README-windows.txt windows_readme)
-string(REPLACE "\n" "\r\n" windows_readme "${windows_readme}")
-file(WRITE ${PROJECT_BINARY_DIR}/README.txt "${windows_readme}")
+# The README for Windows operators, the JSON schema and the example folder.
+file(GLOB example_files RELATIVE ${PROJECT_SOURCE_DIR}/examples ${PROJECT_SOURCE_DIR}/examples/*)
+set(crlf_outputs)
+foreach(name README.txt rankings.schema.json ${example_files})
+  if(name STREQUAL README.txt)
+    set(from ${PROJECT_SOURCE_DIR}/packaging/README-windows.txt)
+    set(to ${PROJECT_BINARY_DIR}/README.txt)
+  elseif(name STREQUAL rankings.schema.json)
+    set(from ${PROJECT_SOURCE_DIR}/doc/rankings.schema.json)
+    set(to ${PROJECT_BINARY_DIR}/rankings.schema.json)
+  else()
+    set(from ${PROJECT_SOURCE_DIR}/examples/${name})
+    set(to ${PROJECT_BINARY_DIR}/examples/${name})
+  endif()
+  add_custom_command(OUTPUT ${to}
+    COMMAND ${CMAKE_COMMAND} -DIN=${from} -DOUT=${to} -P ${crlf_script}
+    DEPENDS ${from} ${crlf_script}
+    VERBATIM)
+  list(APPEND crlf_outputs ${to})
+endforeach()
+add_custom_target(windows-texts ALL DEPENDS ${crlf_outputs})
 
 install(TARGETS stelvix RUNTIME DESTINATION .)
-install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/stelvix.html doc/rankings.schema.json
+install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/stelvix.html
+        ${PROJECT_BINARY_DIR}/rankings.schema.json
         DESTINATION .)
-install(DIRECTORY examples/ DESTINATION examples)
+install(DIRECTORY ${PROJECT_BINARY_DIR}/examples/ DESTINATION examples)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME stelvix)

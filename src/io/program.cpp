@@ -74,7 +74,7 @@ void writeErrorLine(const char* bytes, int count) {
     };
     add("stelvix: ", 9);
     add(bytes, static_cast<std::size_t>(count));
-    add("\n", 1);
+    add(errorLineEnd, sizeof errorLineEnd - 1);
     writeError(line, length);
 }
 
@@ -102,8 +102,9 @@ void endProcess(int code) {
 void endRun(int code) {
     flushConsole();
     if (consoleFailed()) {
-        const char message[] = "Error writing standard output.\n";
+        const char message[] = "Error writing standard output.";
         writeError(message, sizeof message - 1);
+        writeError(errorLineEnd, sizeof errorLineEnd - 1);
         if (code == 0) {
             code = 1;
         }

@@ -13,3 +13,11 @@ void holdTerminationSignals(bool hold);
 
 // The operating system's text for an error number.
 const char* errorText(int code);
+
+// What ends a line on standard error: the system's own line end, so a log
+// that takes both standard output and standard error has one kind.
+#ifdef _WIN32
+inline constexpr char errorLineEnd[] = "\r\n";
+#else
+inline constexpr char errorLineEnd[] = "\n";
+#endif

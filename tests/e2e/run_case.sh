@@ -69,8 +69,19 @@ echo $? >"$result/status"
 for stream in stdout stderr; do
   LC_ALL=C sed -i "s|$work|@WORK@|g" "$result/$stream"
 done
+# Windows ends standard error's lines with CR LF, as standard output's; the
+# expected files hold them with LF alone.
+crlf_failed=0
+if $windows && [ -s "$result/stderr" ]; then
+  if [ "$(grep -c $'\r$' "$result/stderr")" != "$(wc -l <"$result/stderr")" ] ||
+     [ -n "$(tail -c 1 "$result/stderr")" ]; then
+    echo "MISMATCH stderr: a line does not end with CR LF"
+    crlf_failed=1
+  fi
+  LC_ALL=C sed -i 's/\r$//' "$result/stderr"
+fi
 
-failed=0
+failed=$crlf_failed
 report() {
   echo "MISMATCH $1"
   failed=1

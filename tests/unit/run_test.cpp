@@ -1,5 +1,6 @@
 // Whole runs driven in-process.
 #include "harness.hpp"
+#include "os/process.hpp"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,7 @@ TEST_F(Run, AFailedConsoleIsReportedOnStandardErrorAndNeverStopsTheFiles) {
     failConsole(true);
     RunResult result = runProgram({config});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.errors, "Error writing standard output.\n");
+    EXPECT_EQ(result.errors, std::string("Error writing standard output.") + errorLineEnd);
     EXPECT_EQ(result.console, "");
     failConsole(false);
     RunResult again = runProgram({config});
@@ -87,7 +88,7 @@ TEST_F(Run, AFailedConsoleIsReportedOnStandardErrorAndNeverStopsTheFiles) {
     failConsole(true);
     RunResult usage = runProgram({});
     EXPECT_EQ(usage.status, 2);
-    EXPECT_EQ(usage.errors, "Error writing standard output.\n");
+    EXPECT_EQ(usage.errors, std::string("Error writing standard output.") + errorLineEnd);
 }
 
 TEST_F(Run, AReportWriteFailureIsNamedAfterTheRun) {
@@ -117,7 +118,7 @@ TEST_F(Run, AReportFileThatCannotBeCreatedChangesNothing) {
                        folder.path("none/ansi.ans") + ".\r\nAborting...\r\n";
     EXPECT_EQ(result.console.substr(result.console.size() - tail.size()), tail);
     EXPECT_EQ(result.errors,
-              "stelvix: " + folder.path("none/ansi.ans") + ": " + missingFileText(true) + "\n");
+              "stelvix: " + folder.path("none/ansi.ans") + ": " + missingFileText(true) + errorLineEnd);
     EXPECT_EQ(folder.names(),
               (std::vector<std::string>{"a", "p", "players.idx.lock", "run.cfg", "scores.lst"}));
     EXPECT_FALSE(folder.exists("p/plain.txt"));
@@ -152,7 +153,7 @@ TEST_F(Run, AStopWithAFailedConsoleStillSaysWhyInOneLine) {
     RunResult result = runProgram({"missing.cfg"});
     failConsole(false);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.errors, "stelvix: missing.cfg: " + missingFileText(false) + "\n");
+    EXPECT_EQ(result.errors, "stelvix: missing.cfg: " + missingFileText(false) + errorLineEnd);
 }
 
 } // namespace

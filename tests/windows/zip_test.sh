@@ -27,9 +27,15 @@ listing=$(cd "$work/$name" && find . -type f | sort)
 want=$(printf '%s\n' ./README.txt ./examples/kyvorath.cfg ./examples/players.idx ./examples/scores.lst \
   ./rankings.schema.json ./stelvix.exe ./stelvix.html)
 [ "$listing" = "$want" ] || { fail "the archive holds:"; echo "$listing"; }
-# Every line of the README ends with CR LF, and it speaks of Windows.
+# Every line of every text file ends with CR LF (the program alone is not
+# text), and the README speaks of Windows.
+while IFS= read -r file; do
+  [ "$file" = ./stelvix.exe ] && continue
+  path=$work/$name/$file
+  [ "$(grep -c $'\r$' "$path")" = "$(wc -l <"$path")" ] && [ -z "$(tail -c 1 "$path")" ] ||
+    fail "$file has lines without CR LF"
+done <<<"$listing"
 readme=$work/$name/README.txt
-[ "$(grep -c $'\r$' "$readme")" = "$(wc -l <"$readme")" ] || fail "README.txt has lines without CR LF"
 grep -q schtasks "$readme" || fail "README.txt does not show how to schedule a run"
 grep -q "<html" "$work/$name/stelvix.html" || fail "the manual is not HTML"
 
@@ -48,6 +54,10 @@ status=$?
 [ "$status" = "$(cat "$expected/status")" ] || fail "exit status $status"
 cmp -s "$work/stdout" "$expected/stdout" || fail "standard output differs from the bundled example's"
 [ -s "$work/stderr" ] && { fail "standard error:"; cat "$work/stderr"; }
+# Standard error ends its lines with CR LF, as standard output does.
+"$runner" ../stelvix.exe missing.cfg >/dev/null 2>"$work/stderr" </dev/null
+[ -s "$work/stderr" ] && [ "$(grep -c $'\r$' "$work/stderr")" = "$(wc -l <"$work/stderr")" ] &&
+  [ -z "$(tail -c 1 "$work/stderr")" ] || fail "standard error's lines do not end with CR LF: $(od -c "$work/stderr" | head -n 3)"
 for file in ranking.txt ranking.ans players.idx; do
   cmp -s "$file" "$expected/out/$file" || fail "$file differs from the bundled example's"
 done
