@@ -61,28 +61,44 @@ find "$work"/unpacked/usr/share/doc/stelvix/examples -maxdepth 1 -type f -exec c
 grep -q "Stelvix Version 1.1" "$work/run/console.out"
 cmp <(tail -c "$(stat -c %s "$work/run/ranking.txt")" "$work/run/console.out") "$work/run/ranking.txt"
 test "$(wc -l <"$work/run/ranking.txt")" -eq $((36 + 3 * 12))
-# The units as the package installs them, for the game in /srv/kyvorath:
-# systemd-analyze finds nothing to say, and rates the service safe (at
-# most 1.0), its user from the package's sysusers file.
+# The units as the package installs them, for two games, in /srv/kyvorath
+# and /srv/orion, each with its own options and web folder (an instance
+# file and a drop-in): systemd-analyze finds nothing to say, and rates each
+# service safe (at most 1.0), its user from the package's sysusers file.
 units=$work/unpacked/usr/lib/systemd/system
-mkdir "$work/instances"
-for unit in service timer; do
-  cp "$units/stelvix@.$unit" "$work/instances/stelvix@srv-kyvorath.$unit"
-done
-cp "$work/unpacked/usr/share/doc/stelvix/examples/systemd/stelvix@.path" "$work/instances/stelvix@srv-kyvorath.path"
-# The program where the package was unpacked stands in for /usr/bin/stelvix.
-sed -i "s|/usr/bin/stelvix|$work/unpacked/usr/bin/stelvix|" "$work/instances/stelvix@srv-kyvorath.service"
-verified=$(cd "$work/instances" && MANPATH="$work/unpacked/usr/share/man" \
-  systemd-analyze verify stelvix@srv-kyvorath.service stelvix@srv-kyvorath.timer stelvix@srv-kyvorath.path 2>&1) ||
-  { echo "systemd-analyze verify failed:"; echo "$verified"; exit 1; }
-[ -z "$verified" ] || { echo "systemd-analyze verify says:"; echo "$verified"; exit 1; }
-mkdir -p "$work/unpacked/etc"
+mkdir -p "$work/instances" "$work/unpacked/etc/stelvix" "$work/unpacked/var/www/kyvorath" "$work/unpacked/var/www/orion"
+mkdir -p "$work/unpacked/etc/default"
 echo 'stelvix:x:990:990:Kyvorath rankings:/nonexistent:/usr/sbin/nologin' >"$work/unpacked/etc/passwd"
 echo 'stelvix:x:990:' >"$work/unpacked/etc/group"
-rating=$(systemd-analyze security --offline=true --root="$work/unpacked" stelvix@srv-kyvorath.service 2>&1 |
-  sed -n 's/.*Overall exposure level for [^:]*: \([0-9.]*\).*/\1/p')
-[ -n "$rating" ] && awk "BEGIN { exit !($rating <= 1.0) }" ||
-  { echo "the service is rated ${rating:-unrated}, not at most 1.0"; exit 1; }
+echo 'STELVIX_OPTIONS="--history=history.csv"' >"$work/unpacked/etc/default/stelvix"
+for game in kyvorath orion; do
+  instance=srv-$game
+  for unit in service timer; do
+    cp "$units/stelvix@.$unit" "$work/instances/stelvix@$instance.$unit"
+  done
+  cp "$work/unpacked/usr/share/doc/stelvix/examples/systemd/stelvix@.path" "$work/instances/stelvix@$instance.path"
+  # The program where the package was unpacked stands in for /usr/bin/stelvix.
+  sed -i "s|/usr/bin/stelvix|$work/unpacked/usr/bin/stelvix|" "$work/instances/stelvix@$instance.service"
+  printf 'STELVIX_CONFIG=%s.cfg\nSTELVIX_GAME_OPTIONS="--html=/var/www/%s/rankings.html"\n' "$game" "$game" \
+    >"$work/unpacked/etc/stelvix/$instance.conf"
+  mkdir -p "$work/instances/stelvix@$instance.service.d"
+  printf '[Service]\nReadWritePaths=/var/www/%s\n' "$game" >"$work/instances/stelvix@$instance.service.d/web.conf"
+  verified=$(cd "$work/instances" && MANPATH="$work/unpacked/usr/share/man" \
+    systemd-analyze verify "stelvix@$instance.service" "stelvix@$instance.timer" "stelvix@$instance.path" 2>&1) ||
+    { echo "systemd-analyze verify failed for $instance:"; echo "$verified"; exit 1; }
+  [ -z "$verified" ] || { echo "systemd-analyze verify says for $instance:"; echo "$verified"; exit 1; }
+  rating=$(systemd-analyze security --offline=true --root="$work/unpacked" "stelvix@$instance.service" 2>&1 |
+    sed -n 's/.*Overall exposure level for [^:]*: \([0-9.]*\).*/\1/p')
+  [ -n "$rating" ] && awk "BEGIN { exit !($rating <= 1.0) }" ||
+    { echo "stelvix@$instance.service is rated ${rating:-unrated}, not at most 1.0"; exit 1; }
+done
+# The service names the configuration the examples use, unless the
+# instance's own file names another; the start has a time limit.
+grep -qx 'Environment=STELVIX_CONFIG=kyvorath.cfg' "$units/stelvix@.service" || { echo "the unit's configuration is not kyvorath.cfg"; exit 1; }
+grep -qx 'EnvironmentFile=-/etc/stelvix/%i.conf' "$units/stelvix@.service" || { echo "no instance file"; exit 1; }
+grep -q '^ExecStart=.* ${STELVIX_CONFIG} $STELVIX_OPTIONS $STELVIX_GAME_OPTIONS$' "$units/stelvix@.service" || { echo "ExecStart ignores the instance"; exit 1; }
+grep -q '^TimeoutStartSec=' "$units/stelvix@.service" || { echo "no start timeout"; exit 1; }
+test -f "$work/unpacked/usr/share/doc/stelvix/examples/kyvorath.cfg"
 grep -q '^u stelvix ' "$work/unpacked/usr/lib/sysusers.d/stelvix.conf" || { echo "no user for the service"; exit 1; }
 
 echo "package ok: $(basename "$deb"), service exposure $rating"
