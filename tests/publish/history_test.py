@@ -135,6 +135,7 @@ with tempfile.TemporaryDirectory() as scratch:
         csv.reader(io.StringIO(before.decode("utf-8"), newline="")))
     saved_files = [
         ("LF line ends", before.replace(b"\r\n", b"\n")),
+        ("LF after the header only", before.replace(b"\r\n", b"\n", 1)),
         ("CR line ends", before.replace(b"\r\n", b"\r")),
         ("a byte order mark", b"\xef\xbb\xbf" + before),
         ("blank lines at the end", before + b"\r\n\n\r\n"),

@@ -40,4 +40,35 @@ TEST_F(Transaction, RemovesTheTemporariesOfDeadRuns) {
                                                         ".stelvix-notes.tmp", "index"}));
 }
 
+// The shared-folder rule for links holds only where every user may write
+// and the sticky bit is set, as Linux's protected_symlinks has it: there
+// another user's link is refused; in any other folder it is followed.
+TEST_F(Transaction, OnlyAStickyWorldWritableFolderIsShared) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give a link to another user";
+    }
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool shared;
+    };
+    const Case cases[] = {
+        {"1777", 01777, true}, {"0777", 0777, false}, {"1755", 01755, false}, {"0755", 0755, false}};
+    constexpr uid_t otherUser = 65534;
+    for (const Case& c : cases) {
+        std::string name = std::string("mode-") + c.name;
+        SCOPED_TRACE(name);
+        ASSERT_EQ(::mkdir(folder.path(name).c_str(), 0700), 0);
+        folder.write(name + "/target", "old");
+        ASSERT_EQ(::symlink("target", folder.path(name + "/link").c_str()), 0);
+        ASSERT_EQ(::lchown(folder.path(name + "/link").c_str(), otherUser, otherUser), 0);
+        ASSERT_EQ(::chmod(folder.path(name).c_str(), c.mode), 0);
+        EXPECT_EQ(replaceWith(folder.path(name + "/link"), "new"), !c.shared);
+        EXPECT_EQ(folder.read(name + "/target"), c.shared ? "old" : "new");
+        struct stat status;
+        ASSERT_EQ(::lstat(folder.path(name + "/link").c_str(), &status), 0);
+        EXPECT_TRUE(S_ISLNK(status.st_mode));
+    }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 // The run's files as one transaction: temporaries beside their targets,
 // renamed into place only at the commit.
+#include "os/process.hpp"
 #include "transaction_fixture.hpp"
 
 #include <cerrno>
@@ -64,24 +65,42 @@ TEST_F(Transaction, PassesOverATemporaryNameThatIsTaken) {
     EXPECT_EQ(folder.read(taken), "someone else's");
 }
 
-// Each folder that holds a file of the run is synced, however alike their
-// names ("d" is not the folder of "dd/file").
+// Each folder that holds a file of the run is synced once, however alike
+// their names: "d" is not the folder of "dd/file", nor of "d/e/file",
+// whichever comes first.
 TEST_F(Transaction, SyncsEveryFolderOfTheRun) {
-    std::filesystem::create_directory(folder.path("d"));
-    std::filesystem::create_directory(folder.path("dd"));
-    ASSERT_TRUE(stage(folder.path("d/index"), "new", true));
-    ASSERT_TRUE(stage(folder.path("dd/report"), "new"));
-    ASSERT_TRUE(stage(folder.path("d/other"), "new"));
-    countOperations(0, Operation::sync);
-    EXPECT_EQ(commitRunFiles(), -1);
-    stopCounting();
-    std::vector<std::string> synced;
-    for (const OperationRecord& op : operationLog()) {
-        if (op.path.back() == '/') {
-            synced.push_back(op.path);
+    struct Case {
+        const char* name;
+        std::vector<std::string> files; // in the order they are staged
+        std::vector<std::string> synced;
+    };
+    const Case cases[] = {
+        {"the shorter folder first", {"a/d/index", "a/dd/report", "a/d/other"}, {"a/d/", "a/dd/"}},
+        {"the longer folder first", {"b/d/e/index", "b/d/report"}, {"b/d/e/", "b/d/"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& file : c.files) {
+            std::filesystem::create_directories(std::filesystem::path(folder.path(file)).parent_path());
         }
+        for (std::size_t i = 0; i < c.files.size(); ++i) {
+            ASSERT_TRUE(stage(folder.path(c.files[i]), "new", i == 0));
+        }
+        countOperations(0, Operation::sync);
+        EXPECT_EQ(commitRunFiles(), -1);
+        stopCounting();
+        std::vector<std::string> synced;
+        for (const OperationRecord& op : operationLog()) {
+            if (op.path.back() == '/') {
+                synced.push_back(op.path);
+            }
+        }
+        std::vector<std::string> expected;
+        for (const std::string& path : c.synced) {
+            expected.push_back(folder.path(path));
+        }
+        EXPECT_EQ(synced, expected);
     }
-    EXPECT_EQ(synced, (std::vector<std::string>{folder.path("d/"), folder.path("dd/")}));
 }
 
 // A file past what the table holds fails as a file that cannot be opened,
@@ -179,7 +198,7 @@ TEST_F(Transaction, AFolderSyncFailureOnlyWarns) {
     stopCounting();
     EXPECT_EQ(folder.read("index"), "new");
     EXPECT_EQ(takeErrors(), "stelvix: warning: cannot sync the folder of " + folder.path("index") +
-                                ": Input/output error\n");
+                                ": Input/output error" + errorLineEnd);
 
     ASSERT_TRUE(stage(folder.path("index"), "newer", true));
     countOperations(1, Operation::open); // the folder cannot be opened
