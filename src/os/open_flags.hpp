@@ -23,4 +23,7 @@
 #ifndef O_NONBLOCK
 #define O_NONBLOCK 0x800000
 #endif
+#ifndef O_PATH
+#define O_PATH 0x1000000
+#endif
 #endif

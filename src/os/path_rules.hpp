@@ -25,3 +25,17 @@ inline bool isAbsolutePath(const char* path) {
     return path[0] == '/';
 #endif
 }
+
+// Whether paths are walked one part at a time, each link read and judged
+// by the program: where the system has owners and links of its own kind.
+// Windows follows its links itself and keeps no owners the program reads,
+// so there a path is only split into its folder and its name.
+// Whether a rename can swap two files or refuse to replace one (Linux's
+// renameat2), so that a commit can be undone; elsewhere it only replaces.
+#ifdef _WIN32
+inline constexpr bool pathsWalkedByParts = false;
+inline constexpr bool renamesSwap = false;
+#else
+inline constexpr bool pathsWalkedByParts = true;
+inline constexpr bool renamesSwap = true;
+#endif

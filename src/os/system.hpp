@@ -26,7 +26,18 @@ struct FileStatus {
     std::uint64_t inode;
     // The user who owns the file; 0 where the system has no owners.
     std::uint32_t owner;
+    // How many names the file has (hard links); 1 where the system cannot tell.
+    std::uint32_t links;
 };
+
+// The folder handle that stands for the current folder in the calls that
+// take a folder and a name.
+inline constexpr int currentFolderHandle = -100;
+
+// How a rename treats its target: it replaces one that is there, fails
+// when one is there (absent), or swaps the two files, which both must be
+// (exchange). Where a system cannot do the last two it fails with ENOSYS.
+enum class RenameMode : std::uint8_t { replace, absent, exchange };
 
 struct SystemCalls {
     // flags are the POSIX open flags (see open_flags.hpp).
@@ -83,6 +94,24 @@ struct SystemCalls {
     int (*guardStandardStreams)();
     // The folder the run runs in, as an absolute path: 0, or -1 with errno.
     int (*currentFolder)(char* buffer, size_t size);
+    // The calls on one name in a folder opened with O_DIRECTORY (or
+    // currentFolderHandle), so that the folder checked is the folder used.
+    // A name is one part of a path, without a separator.
+    int (*openAt)(int folder, const char* name, int flags, unsigned permissions);
+    // Status of the entry itself: a symbolic link is not followed.
+    int (*statusAt)(int folder, const char* name, FileStatus* status);
+    ssize_t (*readLinkAt)(int folder, const char* name, char* buffer, size_t size);
+    int (*renameAt)(int fromFolder, const char* from, int toFolder, const char* to, RenameMode mode);
+    int (*unlinkAt)(int folder, const char* name);
+    // A second handle on the same open file (one lock, one position).
+    int (*duplicate)(int fd);
+    // Fills the buffer from the system's random source: 0, or -1 with errno.
+    int (*randomBytes)(void* buffer, size_t size);
+    // The permission bits a new file does not get (the umask).
+    unsigned (*creationMask)();
+    // The user that stands for every user a user namespace cannot show
+    // (the overflow uid, usually 65534); no such user where there is none.
+    std::uint32_t (*overflowUserId)();
 };
 
 // The table in force; starts with the real operating-system calls.

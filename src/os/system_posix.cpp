@@ -1,6 +1,7 @@
 // The real operating-system calls behind the seam.
 #include "os/system.hpp"
 
+#include "os/folder_calls_posix.hpp"
 #include "os/locale.hpp"
 #include "os/speaker.hpp"
 
@@ -74,31 +75,6 @@ int realRename(const char* from, const char* to) {
 
 int realUnlink(const char* path) {
     return ::unlink(path);
-}
-
-FileKind kindOf(mode_t mode) {
-    if (S_ISREG(mode)) {
-        return FileKind::regular;
-    }
-    if (S_ISDIR(mode)) {
-        return FileKind::folder;
-    }
-    return S_ISLNK(mode) ? FileKind::link : FileKind::device;
-}
-
-// One call, fstatat, stands in for fstat, lstat and stat: each library
-// function the program calls costs a symbol lookup at every start.
-int statusAt(int fd, const char* path, int flags, FileStatus* status) {
-    struct stat found;
-    if (::fstatat(fd, path, &found, flags) != 0) {
-        return -1;
-    }
-    status->kind = kindOf(found.st_mode);
-    status->permissions = found.st_mode & 07777;
-    status->device = found.st_dev;
-    status->inode = found.st_ino;
-    status->owner = found.st_uid;
-    return 0;
 }
 
 int realFileStatus(int fd, FileStatus* status) {
@@ -277,6 +253,15 @@ constexpr SystemCalls realCalls = {
     .makeBlocking = realMakeBlocking,
     .guardStandardStreams = realGuardStandardStreams,
     .currentFolder = realCurrentFolder,
+    .openAt = realOpenAt,
+    .statusAt = realStatusAt,
+    .readLinkAt = realReadLinkAt,
+    .renameAt = realRenameAt,
+    .unlinkAt = realUnlinkAt,
+    .duplicate = realDuplicate,
+    .randomBytes = realRandomBytes,
+    .creationMask = realCreationMask,
+    .overflowUserId = realOverflowUserId,
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "os/system.hpp"
 
 #include "os/windows_failure.hpp"
+#include "os/windows_files.hpp"
 #include "os/windows_handles.hpp"
 
 #include <cerrno>
@@ -21,84 +22,6 @@ int realSync(int fd) {
         return -1;
     }
     return 0;
-}
-
-// Windows refuses to replace a file while any process has it open, even
-// for a moment (another run taking its status, a viewer, a virus scanner):
-// the rename is tried again for up to a second before it counts as failed.
-constexpr int renameTries = 100;
-
-int realRename(const char* from, const char* to) {
-    for (int attempt = 1;; ++attempt) {
-        if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            return 0;
-        }
-        DWORD code = GetLastError();
-        if ((code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION) || attempt == renameTries) {
-            failWithWindowsError(code);
-            return -1;
-        }
-        Sleep(10);
-    }
-}
-
-int realUnlink(const char* path) {
-    if (!DeleteFileA(path)) {
-        failWithLastWindowsError();
-        return -1;
-    }
-    return 0;
-}
-
-int statusOfHandle(HANDLE handle, FileStatus* status) {
-    *status = {};
-    DWORD type = GetFileType(handle);
-    if (type != FILE_TYPE_DISK) {
-        if (type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR) {
-            failWithLastWindowsError();
-            return -1;
-        }
-        status->kind = FileKind::device; // a console, NUL, a pipe
-        return 0;
-    }
-    BY_HANDLE_FILE_INFORMATION information;
-    if (!GetFileInformationByHandle(handle, &information)) {
-        failWithLastWindowsError();
-        return -1;
-    }
-    bool folder = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    status->kind = folder ? FileKind::folder : FileKind::regular;
-    status->device = information.dwVolumeSerialNumber;
-    status->inode =
-        (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
-    return 0;
-}
-
-int realFileStatus(int fd, FileStatus* status) {
-    OpenHandle* slot = slotOf(fd);
-    if (slot != nullptr && slot->folder) {
-        *status = {};
-        status->kind = FileKind::folder;
-        return 0;
-    }
-    return statusOfHandle(handleOf(fd), status);
-}
-
-// Opened for its status only: no access asked, folders allowed.
-int realPathStatus(const char* path, FileStatus* status) {
-    HANDLE file = CreateFileA(path, 0, shareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        failWithLastWindowsError();
-        return -1;
-    }
-    int result = statusOfHandle(file, status);
-    CloseHandle(file);
-    return result;
-}
-
-// Windows follows its links itself; the program sees the files they name.
-int realLinkStatus(const char* path, FileStatus* status) {
-    return realPathStatus(path, status);
 }
 
 ssize_t realReadLink(const char*, char*, size_t) {
@@ -277,6 +200,15 @@ constexpr SystemCalls realCalls = {
     .makeBlocking = realMakeBlocking,
     .guardStandardStreams = realGuardStandardStreams,
     .currentFolder = realCurrentFolder,
+    .openAt = windowsOpenAt,
+    .statusAt = windowsStatusAt,
+    .readLinkAt = windowsReadLinkAt,
+    .renameAt = windowsRenameAt,
+    .unlinkAt = windowsUnlinkAt,
+    .duplicate = windowsDuplicate,
+    .randomBytes = windowsRandomBytes,
+    .creationMask = windowsCreationMask,
+    .overflowUserId = windowsOverflowUserId,
 };
 
 } // namespace

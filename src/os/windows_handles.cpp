@@ -13,7 +13,7 @@ namespace {
 
 // 0 to 2 are the standard handles; the program's own files follow.
 constexpr int firstHandle = 3;
-constexpr int maxHandles = 16;
+constexpr int maxHandles = 40;
 
 OpenHandle handles[maxHandles];
 
@@ -36,7 +36,14 @@ bool isFolderPath(const char* path) {
 }
 
 int openFolder(const char* path) {
-    if (!isFolderPath(path)) {
+    DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        // A folder missing on the way to a file, as CreateFile says it.
+        DWORD code = GetLastError();
+        failWithWindowsError(code == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : code);
+        return -1;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         errno = ENOTDIR;
         return -1;
     }
@@ -203,4 +210,26 @@ int windowsClose(int fd) {
         return -1;
     }
     return 0;
+}
+
+int windowsDuplicate(int fd) {
+    OpenHandle* slot = slotOf(fd);
+    if (slot == nullptr || slot->folder) {
+        errno = EBADF;
+        return -1;
+    }
+    int index = freeSlot();
+    if (index < 0) {
+        return -1;
+    }
+    HANDLE copy = INVALID_HANDLE_VALUE;
+    if (!DuplicateHandle(GetCurrentProcess(), slot->handle, GetCurrentProcess(), &copy, 0, FALSE,
+                         DUPLICATE_SAME_ACCESS)) {
+        failWithLastWindowsError();
+        return -1;
+    }
+    handles[index].used = true;
+    handles[index].folder = false;
+    handles[index].handle = copy;
+    return firstHandle + index;
 }

@@ -35,3 +35,5 @@ int windowsOpen(const char* path, int flags, unsigned permissions);
 ssize_t windowsRead(int fd, void* buffer, size_t size);
 ssize_t windowsWrite(int fd, const void* bytes, size_t size);
 int windowsClose(int fd);
+// A second numbered handle on the same file (DuplicateHandle).
+int windowsDuplicate(int fd);
