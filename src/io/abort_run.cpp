@@ -4,6 +4,7 @@
 #include "io/alarm.hpp"
 #include "io/console.hpp"
 #include "io/program.hpp"
+#include "io/safe_path.hpp"
 #include "io/text_file.hpp"
 #include "io/transaction.hpp"
 
@@ -85,6 +86,12 @@ Text failureReason(const Text& path, int code) {
         appendLiteral(rest, "\" is not a number");
     } else {
         appendLiteral(rest, failureText(code));
+    }
+    // Where the path went astray, as far as the line has room.
+    if (code == unsafePathFailure) {
+        appendLiteral(rest, " (");
+        appendText(rest, shortenedInMiddle(textOf(refusedPart()), maxText / 2 - 3));
+        appendLiteral(rest, ")");
     }
     return joinReason(path, rest);
 }

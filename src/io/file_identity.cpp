@@ -1,6 +1,7 @@
 // Whether two paths name the same file.
 #include "io/file_identity.hpp"
 
+#include "io/safe_path.hpp"
 #include "os/system.hpp"
 
 #include <cerrno>
@@ -19,35 +20,22 @@ void identifyPath(FileIdentity& identity, const char* path) {
     identity.comparable = false;
     identity.exists = false;
     char target[pathCapacity];
-    if (!joinPath(target, path, std::strlen(path), "")) {
+    WalkedPath walked;
+    if (!joinPath(target, path, std::strlen(path), "") || walkPath(target, walked) != 0) {
         return;
     }
-    FileStatus status;
-    if (resolveTarget(target, status)) {
+    if (walked.exists) {
         identity.exists = true;
-        identity.comparable = status.kind == FileKind::regular;
-        identity.device = status.device;
-        identity.inode = status.inode;
-        return;
+        identity.comparable = walked.status.kind == FileKind::regular;
+        identity.device = walked.status.device;
+        identity.inode = walked.status.inode;
+    } else {
+        identity.comparable = true;
+        identity.folderDevice = walked.folderStatus.device;
+        identity.folderInode = walked.folderStatus.inode;
+        std::memcpy(identity.name, walked.name, std::strlen(walked.name) + 1);
     }
-    if (errno != ENOENT) {
-        return;
-    }
-    char folder[pathCapacity];
-    folderOf(target, folder);
-    if (systemCalls.pathStatus(folder, &status) != 0) {
-        return;
-    }
-    // No file can take a longer name, so such a path is like no other.
-    const char* name = target + folderLength(target);
-    std::size_t length = std::strlen(name);
-    if (length > static_cast<std::size_t>(nameCapacity)) {
-        return;
-    }
-    identity.comparable = true;
-    identity.folderDevice = status.device;
-    identity.folderInode = status.inode;
-    std::memcpy(identity.name, name, length + 1);
+    closeWalkedPath(walked);
 }
 
 bool sameFile(const FileIdentity& a, const FileIdentity& b) {

@@ -8,12 +8,37 @@
 
 namespace {
 
-constexpr int linkHopLimit = 40;
+// The paths a run can meet: four configuration lines, the configuration
+// file's own name and the three file options.
+constexpr int maxOverlongPaths = 8;
+
+struct OverlongPaths {
+    const Text* paths[maxOverlongPaths];
+    int count;
+};
+OverlongPaths overlong;
 
 } // namespace
 
+void markOverlongPath(const Text& path) {
+    if (overlong.count < maxOverlongPaths) {
+        overlong.paths[overlong.count++] = &path;
+    }
+}
+
+void forgetOverlongPaths() {
+    overlong.count = 0;
+}
+
 bool toPath(const Text& text, char (&path)[pathCapacity]) {
+    for (int i = 0; i < overlong.count; ++i) {
+        if (overlong.paths[i] == &text) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
+    }
     if (std::memchr(text.bytes, '\0', static_cast<std::size_t>(text.length)) != nullptr) {
+        errno = EINVAL;
         return false;
     }
     std::memcpy(path, text.bytes, static_cast<std::size_t>(text.length));
@@ -29,6 +54,24 @@ bool joinPath(char (&to)[pathCapacity], const char* from, std::size_t fromLength
     std::memmove(to, from, fromLength);
     std::memmove(to + fromLength, suffix, suffixLength + 1);
     return true;
+}
+
+bool appendPath(char (&to)[pathCapacity], const char* bytes, std::size_t count) {
+    std::size_t length = std::strlen(to);
+    if (length + count + 1 > sizeof to) {
+        return false;
+    }
+    std::memcpy(to + length, bytes, count);
+    to[length + count] = '\0';
+    return true;
+}
+
+int openFolderHandle(int at, const char* name, int flags) {
+    int handle = systemCalls.openAt(at, name, O_RDONLY | O_DIRECTORY | flags, 0);
+    if (handle < 0 && errno == EACCES) {
+        handle = systemCalls.openAt(at, name, O_PATH | O_DIRECTORY | flags, 0);
+    }
+    return handle;
 }
 
 std::size_t folderLength(const char* path) {
@@ -78,40 +121,4 @@ bool isSharedFolder(const FileStatus& folder) {
     constexpr unsigned stickyAndWorldWritable = 01002;
     return folder.kind == FileKind::folder &&
            (folder.permissions & stickyAndWorldWritable) == stickyAndWorldWritable;
-}
-
-bool inSharedFolder(const char* path, FileStatus& folder) {
-    char name[pathCapacity];
-    folderOf(path, name);
-    return systemCalls.pathStatus(name, &folder) == 0 && isSharedFolder(folder);
-}
-
-bool resolveTarget(char (&target)[pathCapacity], FileStatus& status) {
-    for (int hop = 0; hop < linkHopLimit; ++hop) {
-        if (systemCalls.linkStatus(target, &status) != 0) {
-            return false;
-        }
-        if (status.kind != FileKind::link) {
-            return true;
-        }
-        FileStatus folder;
-        if (inSharedFolder(target, folder) && status.owner != systemCalls.userId() &&
-            status.owner != folder.owner) {
-            errno = foreignLinkFailure;
-            return false;
-        }
-        char link[pathCapacity];
-        ssize_t size = systemCalls.readLink(target, link, sizeof link - 1);
-        if (size < 0) {
-            return false;
-        }
-        link[size] = '\0';
-        std::size_t keep = link[0] == '/' ? 0 : folderLength(target);
-        if (!joinPath(target, target, keep, link)) {
-            errno = ENAMETOOLONG;
-            return false;
-        }
-    }
-    errno = ELOOP;
-    return false;
 }

@@ -9,19 +9,40 @@
 #include <cstddef>
 
 // Failure codes of the program's own, beside the errno values: a link or a
-// file that another user may have planted in a shared folder, and a lock
-// file that is not a plain file.
+// file that another user may have planted in a shared folder, a lock file
+// that is not a plain file, a path that another user's part leads astray,
+// a folder every user may write without the sticky bit, and a file that
+// changed between its look and its opening.
 inline constexpr int foreignLinkFailure = 1001;
 inline constexpr int foreignFileFailure = 1002;
 inline constexpr int notRegularFailure = 1003;
+inline constexpr int unsafePathFailure = 1004;
+inline constexpr int openFolderFailure = 1005;
+inline constexpr int changedFileFailure = 1006;
 
-// Copies a text into a NUL-terminated path; false when it holds a NUL byte,
-// which no file name can contain.
+// Copies a text into a NUL-terminated path; false with errno EINVAL when it
+// holds a NUL byte, which no file name can contain, and ENAMETOOLONG when
+// the text was marked as cut (below).
 bool toPath(const Text& text, char (&path)[pathCapacity]);
+
+// Marks the text (the object itself, as a configuration field or an
+// option's path) as a path that was longer than a text holds: it names no
+// file, so that the run never writes to another file than the one named.
+void markOverlongPath(const Text& path);
+void forgetOverlongPaths();
 
 // Copies from (its first fromLength bytes) into to with suffix appended;
 // false when it does not fit. from may be to itself.
 bool joinPath(char (&to)[pathCapacity], const char* from, std::size_t fromLength, const char* suffix);
+
+// Appends count bytes to the path; false when they do not fit.
+bool appendPath(char (&to)[pathCapacity], const char* bytes, std::size_t count);
+
+// A handle on the folder name in the folder at (or currentFolderHandle)
+// for the calls on a folder and a name: one that reads its entries where
+// the run may, else one that only leads to them (a folder the run may
+// enter but not read). -1 with errno when there is none.
+int openFolderHandle(int at, const char* name, int flags);
 
 // Length of the folder part of a path including its last separator, 0 for
 // none.
@@ -42,14 +63,3 @@ int fileAtPathFailure(const char* path);
 // A folder that every user may write and whose sticky bit keeps each
 // user's entries their own, as /tmp is.
 bool isSharedFolder(const FileStatus& folder);
-// Whether the path's own entry lies in a shared folder (false when the
-// folder cannot be asked), with the folder's status.
-bool inSharedFolder(const char* path, FileStatus& folder);
-
-// Follows symbolic links from the target path to the file they name.
-// Returns the status of that file, or false with errno when it does not
-// exist (ENOENT: target then names where it will be created) or cannot be
-// resolved. A link in a shared folder is followed only when it belongs to
-// the run's user or to the folder's owner, as Linux's protected_symlinks
-// has it; another's fails with foreignLinkFailure.
-bool resolveTarget(char (&target)[pathCapacity], FileStatus& status);

@@ -50,6 +50,12 @@ const char* failureText(int code) {
         return "a file that belongs to another user in a shared folder";
     case notRegularFailure:
         return "not a regular file";
+    case unsafePathFailure:
+        return "another user's link or folder on the way leads to a file of a different owner";
+    case openFolderFailure:
+        return "a folder every user may write, without the sticky bit";
+    case changedFileFailure:
+        return "the file changed while it was opened";
     default:
         return errorText(code);
     }
@@ -73,7 +79,14 @@ void writeErrorLine(const char* bytes, int count) {
         length += size;
     };
     add("stelvix: ", 9);
+    std::size_t start = length;
     add(bytes, static_cast<std::size_t>(count));
+    // Names and titles come from players: no control byte of theirs reaches
+    // the operator's terminal, as in the tables.
+    for (std::size_t i = start; i < length; ++i) {
+        unsigned char c = static_cast<unsigned char>(line[i]);
+        line[i] = c < 32 || c == 127 ? '?' : line[i];
+    }
     add(errorLineEnd, sizeof errorLineEnd - 1);
     writeError(line, length);
 }

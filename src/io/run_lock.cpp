@@ -4,6 +4,7 @@
 #include "io/abort_run.hpp"
 #include "io/paths.hpp"
 #include "io/program.hpp"
+#include "io/safe_path.hpp"
 #include "os/system.hpp"
 
 #include <cerrno>
@@ -21,9 +22,14 @@ struct RunLock {
     std::uint64_t device;
     std::uint64_t inode;
     char path[pathCapacity];
+    char name[nameCapacity + 1];
 };
 
-RunLock locks[lockedFileKinds] = {{-1, 0, false, 0, 0, {}}, {-1, 0, false, 0, 0, {}}};
+RunLock locks[lockedFileKinds] = {{-1, 0, false, 0, 0, {}, {}}, {-1, 0, false, 0, 0, {}, {}}};
+
+// A lock file removed while the run waited is looked for again, this many
+// times at most.
+constexpr int lockTries = 8;
 
 // Whether another lock of the run holds this file already.
 bool heldAlready(const RunLock& lock) {
@@ -41,32 +47,37 @@ RunLock& lockOf(LockedFile which) {
 }
 
 // The lock file sits beside the file the path names, links followed, so
-// every path to one file shares one lock. A name too long for the suffix
-// is cut first; two such files may then share a lock, which only makes
-// them take turns.
-bool makeLockPath(const Text& path, char (&lock)[pathCapacity]) {
-    if (!toPath(path, lock)) {
-        return false;
-    }
-    FileStatus status;
-    bool exists = resolveTarget(lock, status);
-    if ((!exists && errno != ENOENT) || (exists && status.kind != FileKind::regular)) {
+// every path to one file shares one lock; its folder is opened by the walk
+// and the lock made there. A name too long for the suffix is cut first;
+// two such files may then share a lock, which only makes them take turns.
+// False where no lock can be had (no folder, a device).
+bool findLockFolder(const Text& path, RunLock& lock, WalkedPath& walked) {
+    walked.folder = -1;
+    if (!toPath(path, lock.path) || walkPath(lock.path, walked) != 0 ||
+        (walked.exists && walked.status.kind != FileKind::regular)) {
+        closeWalkedPath(walked);
         return false; // no lock file in a device's folder
     }
-    std::size_t folder = folderLength(lock);
-    std::size_t name = std::strlen(lock) - folder;
+    std::size_t name = std::strlen(walked.name);
     std::size_t room = static_cast<std::size_t>(nameCapacity) - (sizeof lockSuffix - 1);
-    std::size_t keep = folder + (name < room ? name : room);
-    return name > 0 && joinPath(lock, lock, keep, lockSuffix);
+    std::size_t keep = name < room ? name : room;
+    std::size_t folder = std::strlen(lock.path) - name;
+    walked.name[keep] = '\0';
+    std::memcpy(lock.name, walked.name, keep);
+    std::memcpy(lock.name + keep, lockSuffix, sizeof lockSuffix);
+    if (name == 0 || !joinPath(lock.path, lock.path, folder + keep, lockSuffix)) {
+        closeWalkedPath(walked);
+        return false;
+    }
+    return true;
 }
 
 // Why a lock file, as found, may not be used; 0 when it may.
-int untrustedLockFile(const char* path, const FileStatus& status) {
+int untrustedLockFile(const FileStatus& status, const FileStatus& folder) {
     if (status.kind != FileKind::regular) {
         return notRegularFailure;
     }
-    FileStatus folder;
-    if (status.owner != systemCalls.userId() && inSharedFolder(path, folder)) {
+    if (status.owner != systemCalls.userId() && isSharedFolder(folder)) {
         return foreignFileFailure;
     }
     return 0;
@@ -79,13 +90,19 @@ void release(RunLock& lock) {
     }
 }
 
-// Opens the lock file, or creates it (0644 at most); refused when what the
-// name opens is no lock file of the run's.
-LockState openLockFile(RunLock& lock) {
+// Opens the lock file in its folder, or creates it (0600: whoever can open
+// it can hold it); refused when what the name opens is no lock file of the
+// run's. One of the run's own that others can read is narrowed.
+LockState openLockFile(RunLock& lock, const WalkedPath& walked) {
+    if (openToAll(walked.folderStatus)) {
+        lock.failure = openFolderFailure;
+        return LockState::refused;
+    }
     // Never through a link, and never waiting (a FIFO); what it opened is
     // then checked, so a planted file is refused before it is used.
     FileStatus status;
-    lock.handle = systemCalls.open(lock.path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0644);
+    lock.handle =
+        systemCalls.openAt(walked.folder, lock.name, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (lock.handle < 0) {
         if (errno == ELOOP) {
             lock.failure = notRegularFailure; // a link is there
@@ -93,8 +110,8 @@ LockState openLockFile(RunLock& lock) {
         }
         // A file that is there but cannot be opened is judged as it is;
         // where none can be created, the run goes on without a lock.
-        if (systemCalls.linkStatus(lock.path, &status) == 0) {
-            lock.failure = untrustedLockFile(lock.path, status);
+        if (systemCalls.statusAt(walked.folder, lock.name, &status) == 0) {
+            lock.failure = untrustedLockFile(status, walked.folderStatus);
             return lock.failure != 0 ? LockState::refused : LockState::unavailable;
         }
         return LockState::unavailable;
@@ -103,9 +120,13 @@ LockState openLockFile(RunLock& lock) {
         release(lock);
         return LockState::unavailable;
     }
-    if ((lock.failure = untrustedLockFile(lock.path, status)) != 0) {
+    if ((lock.failure = untrustedLockFile(status, walked.folderStatus)) != 0) {
         release(lock);
         return LockState::refused;
+    }
+    constexpr unsigned ownerOnly = 0600;
+    if (status.owner == systemCalls.userId() && (status.permissions & 07777 & ~ownerOnly) != 0) {
+        (void)systemCalls.changeMode(lock.handle, ownerOnly);
     }
     lock.device = status.device;
     lock.inode = status.inode;
@@ -118,6 +139,14 @@ LockState openLockFile(RunLock& lock) {
     return LockState::held;
 }
 
+// Whether the lock file the run holds is still the one at its name: one
+// removed meanwhile (and perhaps made anew by another run) locks nothing.
+bool stillAtItsName(const RunLock& lock, int folder) {
+    FileStatus status;
+    return systemCalls.statusAt(folder, lock.name, &status) == 0 && status.device == lock.device &&
+           status.inode == lock.inode;
+}
+
 // Says once, on standard error, that the run waits, so a run that seems to
 // hang tells why.
 void announceWait(const Text& path) {
@@ -128,25 +157,9 @@ void announceWait(const Text& path) {
     writeErrorLine(line.bytes, line.length);
 }
 
-} // namespace
-
-LockState lockBeside(LockedFile which, const Text& path) {
-    RunLock& lock = lockOf(which);
-    release(lock);
-    lock.failure = 0;
-    if (!makeLockPath(path, lock.path)) {
-        lock.path[0] = '\0';
-        return LockState::unavailable;
-    }
-    lock.shared = false;
-    LockState opened = openLockFile(lock);
-    // Refused, unavailable, or held already for another file: no wait.
-    if (opened != LockState::held || lock.shared) {
-        if (opened == LockState::unavailable) {
-            lock.path[0] = '\0';
-        }
-        return opened;
-    }
+// Takes the lock on the open lock file, waiting while another run holds
+// it; busy once the wait runs out.
+LockState waitForLock(RunLock& lock, const Text& path) {
     long long start = systemCalls.monotonicMillis();
     for (bool announced = false;; announced = true) {
         if (systemCalls.lockFile(lock.handle) == 0) {
@@ -166,6 +179,39 @@ LockState lockBeside(LockedFile which, const Text& path) {
         }
         systemCalls.pause();
     }
+}
+
+} // namespace
+
+LockState lockBeside(LockedFile which, const Text& path) {
+    RunLock& lock = lockOf(which);
+    release(lock);
+    lock.failure = 0;
+    lock.shared = false;
+    WalkedPath walked;
+    if (!findLockFolder(path, lock, walked)) {
+        lock.path[0] = '\0';
+        return LockState::unavailable;
+    }
+    LockState state = LockState::unavailable;
+    for (int attempt = 0; attempt < lockTries; ++attempt) {
+        state = openLockFile(lock, walked);
+        // Refused, unavailable, or held already for another file: no wait.
+        if (state != LockState::held || lock.shared) {
+            break;
+        }
+        state = waitForLock(lock, path);
+        if (state != LockState::held || stillAtItsName(lock, walked.folder)) {
+            break;
+        }
+        release(lock);
+        state = LockState::unavailable;
+    }
+    closeWalkedPath(walked);
+    if (state == LockState::unavailable) {
+        lock.path[0] = '\0';
+    }
+    return state;
 }
 
 const char* lockPath(LockedFile which) {

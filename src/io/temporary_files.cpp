@@ -1,5 +1,4 @@
-// The run's temporary files: their names, the removal of those a killed
-// run left, and whether a target can be replaced.
+// The run's temporary files and the folder calls of the commit.
 #include "io/temporary_files.hpp"
 
 #include "io/program.hpp"
@@ -10,46 +9,16 @@
 
 namespace {
 
-// Temporary files are named ".stelvix-<process>-<file>.tmp": short, so
-// they fit beside a target name of any length, and they carry the process
-// number, so a later run can tell a dead run's leftovers from a live one's.
+// Short, so they fit beside a target name of any length; random, so no one
+// can plant the names a run will take.
 constexpr char temporaryPrefix[] = ".stelvix-";
 constexpr char temporarySuffix[] = ".tmp";
+constexpr int randomDigits = 16;
+// A name that is there already is passed over for another this many times.
+constexpr int temporaryTries = 64;
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// The process number in a temporary file's name, or -1 for any other name.
-long temporaryOwner(const char* name) {
-    std::size_t prefix = sizeof temporaryPrefix - 1;
-    std::size_t suffix = sizeof temporarySuffix - 1;
-    std::size_t length = std::strlen(name);
-    if (length <= prefix + suffix || std::memcmp(name, temporaryPrefix, prefix) != 0 ||
-        std::memcmp(name + length - suffix, temporarySuffix, suffix) != 0) {
-        return -1;
-    }
-    long owner = 0;
-    const char* at = name + prefix;
-    for (; isDigit(*at); ++at) {
-        owner = owner * 10 + (*at - '0');
-        if (owner > 1000000000L) {
-            return -1;
-        }
-    }
-    if (at == name + prefix || *at++ != '-' || !isDigit(*at)) {
-        return -1;
-    }
-    while (isDigit(*at)) {
-        ++at;
-    }
-    return at == name + length - suffix ? owner : -1;
-}
-
-// Whether the entry at path (not followed) is the run's user's own.
-bool ownedByRun(const char* path) {
-    FileStatus status;
-    return systemCalls.linkStatus(path, &status) == 0 && status.owner == systemCalls.userId();
+bool isHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
 }
 
 bool isQuotaError(int code) {
@@ -61,73 +30,94 @@ bool isQuotaError(int code) {
 #endif
 }
 
+bool makeTemporaryName(char (&name)[nameCapacity + 1]) {
+    unsigned char random[randomDigits / 2];
+    if (systemCalls.randomBytes(random, sizeof random) != 0) {
+        return false;
+    }
+    constexpr char digits[] = "0123456789abcdef";
+    std::size_t prefix = sizeof temporaryPrefix - 1;
+    std::memcpy(name, temporaryPrefix, prefix);
+    for (std::size_t i = 0; i < sizeof random; ++i) {
+        name[prefix + 2 * i] = digits[random[i] >> 4];
+        name[prefix + 2 * i + 1] = digits[random[i] & 0xF];
+    }
+    std::memcpy(name + prefix + randomDigits, temporarySuffix, sizeof temporarySuffix);
+    return true;
+}
+
 } // namespace
 
-void syncFolderOf(const char* path) {
-    char folder[pathCapacity];
-    folderOf(path, folder);
-    int fd = systemCalls.open(folder, O_RDONLY | O_DIRECTORY, 0);
-    // The files are in place already: a folder that cannot be opened or
-    // synced costs only durability, and only a real input/output error is
-    // worth a word.
-    if (fd < 0) {
-        return;
+bool isTemporaryName(const char* name) {
+    std::size_t prefix = sizeof temporaryPrefix - 1;
+    std::size_t suffix = sizeof temporarySuffix - 1;
+    if (std::strlen(name) != prefix + randomDigits + suffix ||
+        std::memcmp(name, temporaryPrefix, prefix) != 0 ||
+        std::memcmp(name + prefix + randomDigits, temporarySuffix, suffix) != 0) {
+        return false;
     }
-    if (systemCalls.sync(fd) != 0 && (errno == EIO || errno == ENOSPC || isQuotaError(errno))) {
-        warnOnStandardError("cannot sync the folder of ", path, errno);
-    }
-    systemCalls.close(fd);
-}
-
-void removeStaleTemporaries(const char* target) {
-    char folder[pathCapacity];
-    folderOf(target, folder);
-    std::size_t keep = folderLength(target);
-    int fd = systemCalls.open(folder, O_RDONLY | O_DIRECTORY, 0);
-    if (fd < 0) {
-        return;
-    }
-    const char* name;
-    while ((name = systemCalls.nextFolderEntry(fd)) != nullptr) {
-        long owner = temporaryOwner(name);
-        char path[pathCapacity];
-        // The name goes after the target's own folder part, so the path
-        // means the same folder on every system ("C:name").
-        if (owner > 0 && owner != systemCalls.processId() && !systemCalls.processExists(owner) &&
-            joinPath(path, target, keep, name) && ownedByRun(path)) {
-            systemCalls.unlink(path);
+    for (int i = 0; i < randomDigits; ++i) {
+        if (!isHexDigit(name[prefix + static_cast<std::size_t>(i)])) {
+            return false;
         }
     }
-    systemCalls.close(fd);
+    return true;
 }
 
-bool makeTemporaryPath(char (&path)[pathCapacity], const char* target, int number) {
-    Text name = textOf(temporaryPrefix);
-    appendNumber(name, systemCalls.processId(), 0);
-    appendChar(name, '-');
-    appendNumber(name, number, 0);
-    appendLiteral(name, temporarySuffix);
-    char suffix[pathCapacity];
-    toPath(name, suffix);
-    std::size_t keep = folderLength(target);
-    return joinPath(path, target, keep, suffix);
-}
-
-int folderReplaceFailure(const char* target, bool& sticky) {
-    char folder[pathCapacity];
-    folderOf(target, folder);
-    sticky = false;
-    if (systemCalls.folderWritable(folder) != 0) {
-        return errno;
+void removeStaleTemporaries(int folder) {
+    const char* name;
+    while ((name = systemCalls.nextFolderEntry(folder)) != nullptr) {
+        FileStatus status;
+        if (!isTemporaryName(name) || systemCalls.statusAt(folder, name, &status) != 0 ||
+            status.kind != FileKind::regular || status.owner != systemCalls.userId()) {
+            continue;
+        }
+        // A run holds a lock on each of its temporaries while it lives:
+        // one that can be locked is no live run's.
+        int fd = systemCalls.openAt(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0);
+        if (fd < 0) {
+            continue;
+        }
+        if (systemCalls.lockFile(fd) == 0) {
+            systemCalls.unlinkAt(folder, name);
+        }
+        systemCalls.close(fd);
     }
-    FileStatus status;
-    constexpr unsigned stickyBit = 01000;
-    sticky = systemCalls.pathStatus(folder, &status) == 0 && (status.permissions & stickyBit) != 0;
-    return 0;
 }
 
-int foreignTargetFailure(const char* target) {
+int createTemporary(int folder, char (&name)[nameCapacity + 1], int& lockHandle) {
+    lockHandle = -1;
+    for (int attempt = 0; attempt < temporaryTries; ++attempt) {
+        if (!makeTemporaryName(name)) {
+            return -1;
+        }
+        int fd = systemCalls.openAt(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+        if (fd >= 0) {
+            // Where locks cannot be had the file is only unprotected from
+            // another run's clean-up, which then cannot lock it either.
+            lockHandle = systemCalls.duplicate(fd);
+            if (lockHandle >= 0) {
+                (void)systemCalls.lockFile(lockHandle);
+            }
+            return fd;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    return -1;
+}
+
+void syncFolder(int folder, const char* shownPath) {
+    // The files are in place already: a folder that cannot be synced costs
+    // only durability, and only a real input/output error is worth a word.
+    if (systemCalls.sync(folder) != 0 && (errno == EIO || errno == ENOSPC || isQuotaError(errno))) {
+        warnOnStandardError("cannot sync the folder of ", shownPath, errno);
+    }
+}
+
+int foreignTargetFailure(int folder, const char* name) {
     FileStatus old;
-    bool foreign = systemCalls.linkStatus(target, &old) == 0 && old.owner != systemCalls.userId();
+    bool foreign = systemCalls.statusAt(folder, name, &old) == 0 && old.owner != systemCalls.userId();
     return foreign ? foreignFileFailure : 0;
 }

@@ -1,31 +1,33 @@
-// The run's temporary files: ".stelvix-<process>-<number>.tmp" beside each
-// target, the removal of those a killed run left, and whether a target
-// can be replaced by a rename.
+// The run's temporary files: ".stelvix-<16 random hex digits>.tmp" beside
+// each target, each locked by its run for as long as the run lives, the
+// removal of those no run holds (a killed run's), and the folder calls of
+// the commit. Every call works on an open folder handle.
 #pragma once
 
 #include "io/paths.hpp"
 
-// Removes, from the target's folder, the temporary files of processes that
-// no longer exist, so a run killed outright leaves nothing behind for long.
-// Only the run's user's own are removed: in a shared folder the others'
-// belong to their runs.
-void removeStaleTemporaries(const char* target);
+// Whether the name is one of the program's temporaries: exactly the
+// pattern, nothing more around it.
+bool isTemporaryName(const char* name);
 
-// The temporary path with this number beside the target; false when it
-// does not fit.
-bool makeTemporaryPath(char (&path)[pathCapacity], const char* target, int number);
+// Removes from the folder the temporaries of the run's user that no run
+// holds a lock on, so a run killed outright leaves nothing behind for
+// long. Other users' are theirs; a file system without locks keeps them.
+void removeStaleTemporaries(int folder);
 
-// Syncs the folder of the path, so the renames in it last; a folder that
-// cannot be synced is named on standard error only for a real input/output
-// error.
-void syncFolderOf(const char* path);
+// Creates a temporary in the folder under a new random name (mode 0600;
+// a name that is there is passed over for another, many times), locked
+// through lockHandle, a second handle on it that the caller keeps open
+// until the file is renamed or removed. Returns the handle to write, or -1
+// with errno.
+int createTemporary(int folder, char (&name)[nameCapacity + 1], int& lockHandle);
 
-// Whether renames can replace files in the target's folder: 0 when the
-// folder is writable, else the failure code; sticky tells whether the
-// folder has the sticky bit, where only the run's user's own files may be
-// replaced.
-int folderReplaceFailure(const char* target, bool& sticky);
+// Syncs the folder, so the renames in it last; a folder that cannot be
+// synced is named (by shownPath, one of its files) on standard error only
+// for a real input/output error.
+void syncFolder(int folder, const char* shownPath);
+
 // In a sticky folder: 0 when the target is absent or the run's user's own,
 // else foreignFileFailure, so a commit never stops half way on another
 // user's file.
-int foreignTargetFailure(const char* target);
+int foreignTargetFailure(int folder, const char* name);

@@ -2,6 +2,7 @@
 // the failure state, opening, closing and writing.
 #include "io/text_file.hpp"
 
+#include "io/safe_path.hpp"
 #include "os/system.hpp"
 
 #include <cerrno>
@@ -28,6 +29,25 @@ bool writable(TextFile& file) {
     return true;
 }
 
+// Why the walked file may not be read, or 0: it must be there and not a
+// folder, and a device or FIFO must be trusted and in a folder others
+// cannot write, so no one can plant one that blocks the run.
+int readableFailure(const WalkedPath& walked) {
+    if (!walked.exists) {
+        return ENOENT;
+    }
+    if (walked.status.kind == FileKind::folder) {
+        return EISDIR;
+    }
+    if (walked.status.kind != FileKind::device) {
+        return 0;
+    }
+    if (!trustedOwner(walked.status.owner)) {
+        return foreignFileFailure;
+    }
+    return openToAll(walked.folderStatus) ? openFolderFailure : 0;
+}
+
 } // namespace
 
 void failTextFile(TextFile& file, int code) {
@@ -44,13 +64,19 @@ void forgetHandle(TextFile& file) {
     file.atEnd = false;
     file.afterCarriageReturn = false;
     file.fingerprinting = false;
+    file.discard = false;
     file.position = 0;
     file.filled = 0;
     file.line = 1;
+    file.lastLineLength = 0;
     file.scan = {-1, -1, -1};
 }
 
 void flushTextFile(TextFile& file) {
+    if (file.discard) {
+        file.filled = 0;
+        return;
+    }
     int done = 0;
     while (done < file.filled) {
         ssize_t put =
@@ -82,24 +108,36 @@ void resetTextFile(TextFile& file) {
 void openForReading(TextFile& file, const Text& path) {
     forgetHandle(file);
     char name[pathCapacity];
-    if (!toPath(path, name)) {
-        failTextFile(file, EINVAL);
+    WalkedPath walked;
+    walked.folder = -1;
+    int code = toPath(path, name) ? walkPath(name, walked) : errno;
+    if (code == 0) {
+        code = readableFailure(walked);
+    }
+    int fd = -1;
+    if (code == 0) {
+        // Never through a link, never waiting; what is opened must be what
+        // the walk saw, and a device or FIFO is then read as usual.
+        fd = systemCalls.openAt(walked.folder, walked.name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0);
+        FileStatus opened;
+        code = fd < 0 || systemCalls.fileStatus(fd, &opened) != 0 ? errno : 0;
+        if (code == 0 && (opened.device != walked.status.device || opened.inode != walked.status.inode)) {
+            code = changedFileFailure;
+        }
+        if (code == 0 && walked.status.kind == FileKind::device && systemCalls.makeBlocking(fd) != 0) {
+            code = errno;
+        }
+    }
+    closeWalkedPath(walked);
+    if (code != 0) {
+        if (fd >= 0) {
+            systemCalls.close(fd);
+        }
+        failTextFile(file, code);
         return;
     }
-    // The links are followed here, under the shared-folder rule, and the
-    // file they lead to is opened without following another one.
-    // What the look found is what is opened; a folder is refused before.
-    FileStatus status;
-    bool found = resolveTarget(name, status);
-    if (!found && errno == foreignLinkFailure) {
-        failTextFile(file, foreignLinkFailure);
-        return;
-    }
-    if (found && status.kind == FileKind::folder) {
-        failTextFile(file, EISDIR);
-        return;
-    }
-    openTextHandle(file, name, O_RDONLY | O_NOFOLLOW, 0);
+    file.handle = fd;
+    file.mode = FileMode::reading;
 }
 
 void createForWriting(TextFile& file, const Text& path) {
@@ -155,7 +193,7 @@ void closeTextFile(TextFile& file) {
     if (file.mode == FileMode::writing) {
         flushTextFile(file);
     }
-    if (systemCalls.close(file.handle) != 0) {
+    if (!file.discard && systemCalls.close(file.handle) != 0) {
         failTextFile(file, errno);
     }
     forgetHandle(file);

@@ -35,10 +35,15 @@ struct TextFile {
     // The last byte taken was a CR, so a LF right after it ends no line.
     bool afterCarriageReturn;
     bool fingerprinting;
+    // Written to no file: what a check run writes to a device.
+    bool discard;
     int position;
     int filled;
     // The line the next byte belongs to, counted from 1.
     int line;
+    // How many bytes the last line read had, the ones past a text's room
+    // included.
+    int lastLineLength;
     // Order number of this file's first failure, 0 while none; tells which
     // of several files failed first.
     unsigned firstFailure;

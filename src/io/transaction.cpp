@@ -2,6 +2,8 @@
 #include "io/transaction.hpp"
 
 #include "io/program.hpp"
+#include "io/run_file.hpp"
+#include "io/safe_path.hpp"
 #include "io/temporary_files.hpp"
 #include "os/system.hpp"
 
@@ -11,155 +13,91 @@
 
 namespace {
 
-struct RunFile {
-    TextFile file;
-    bool inPlace;
-    bool durable;
-    bool finished;
-    // Set before the temporary is created and cleared once it is renamed
-    // or removed, so a signal handler knows what to remove.
-    volatile std::sig_atomic_t temporaryLive;
-    // The failure was the folder's: no entry could be made or replaced in it.
-    bool folderRefused;
-    Text configuredPath;
-    char targetPath[pathCapacity];
-    char temporaryPath[pathCapacity];
-};
-
 RunFile runFiles[maxRunFiles + 1];
 int runFileCount = 0;
-// A check run syncs every file, as a run syncs the durable ones.
+// A check run syncs every file, as a run syncs the durable ones, and
+// neither removes another's leftovers nor writes a device.
 bool rehearsing = false;
 
-// The errors that mean the folder, not the file, refused the run.
-bool isFolderRefusal(int code) {
-    return code == EACCES || code == EPERM || code == EROFS;
-}
-
-// A temporary name that another user planted is passed over for the next
-// number, this many times at most.
-constexpr int temporaryTries = 16;
-
-bool sameFolder(const RunFile& a, const RunFile& b) {
-    std::size_t length = folderLength(a.targetPath);
-    return !b.inPlace && length == folderLength(b.targetPath) &&
-           std::memcmp(a.targetPath, b.targetPath, length) == 0;
-}
-
-// The first earlier file of the run in the same folder as this one, or -1.
-int earlierInFolder(int number) {
-    for (int earlier = 0; earlier < number; ++earlier) {
-        if (sameFolder(runFiles[number], runFiles[earlier])) {
-            return earlier;
-        }
+void closeHandle(int& handle) {
+    if (handle >= 0) {
+        systemCalls.close(handle);
+        handle = -1;
     }
-    return -1;
 }
 
-bool folderSeenBefore(int number) {
-    return earlierInFolder(number) >= 0;
-}
-
-// Creates the temporary under the first free name; O_EXCL keeps us off
-// anything that is there or appears under the name meanwhile.
-void createTemporary(RunFile& run, int number) {
+// The new file gets the old one's permission bits when the old one is the
+// run's user's own, else a new file's (0666 less the umask); setuid, setgid
+// and sticky bits are never carried over. It is made 0600 and given them
+// only then, so no one can open it in between.
+void openTemporary(RunFile& run, int number, const FileStatus& old) {
+    if (!rehearsing && earlierInFolder(runFiles, number) < 0) {
+        removeStaleTemporaries(run.folder);
+    }
     TextFile& file = run.file;
-    for (int attempt = 0; attempt < temporaryTries; ++attempt) {
-        if (!makeTemporaryPath(run.temporaryPath, run.targetPath, number + attempt * maxRunFiles)) {
-            failTextFile(file, ENAMETOOLONG);
-            return;
-        }
-        run.temporaryLive = 1;
-        file.handle = systemCalls.open(run.temporaryPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
-        if (file.handle >= 0) {
-            file.mode = FileMode::writing;
-            return;
-        }
+    run.temporaryLive = 1;
+    file.handle = createTemporary(run.folder, run.temporaryName, run.lockHandle);
+    if (file.handle < 0) {
         run.temporaryLive = 0;
-        if (errno != EEXIST) {
-            break;
-        }
-    }
-    run.folderRefused = isFolderRefusal(errno);
-    failTextFile(file, errno);
-}
-
-// The new file keeps the old one's permission bits when the old one is the
-// run's user's own; setuid, setgid and sticky bits are never carried over.
-// Any other target gets the mode of a new file (0666 less the umask).
-void openTemporary(RunFile& run, int number, bool exists, const FileStatus& old) {
-    if (!folderSeenBefore(number)) {
-        removeStaleTemporaries(run.targetPath);
-    }
-    createTemporary(run, number);
-    TextFile& file = run.file;
-    if (file.mode != FileMode::writing) {
+        run.folderRefused = isFolderRefusal(errno);
+        failTextFile(file, errno);
         return;
     }
-    if (exists && old.owner == systemCalls.userId() &&
-        systemCalls.changeMode(file.handle, old.permissions & 0777) != 0) {
+    file.mode = FileMode::writing;
+    bool own = run.existed && old.owner == systemCalls.userId();
+    unsigned bits = own ? old.permissions & 0777 : 0666 & ~systemCalls.creationMask();
+    if (systemCalls.changeMode(file.handle, bits) != 0) {
         failTextFile(file, errno);
     }
 }
 
-// A device or a FIFO is written in place. It is opened without waiting (a
-// FIFO with no reader fails at once instead of holding the run and its
-// lock), then written as any file is.
-void openInPlace(RunFile& run) {
+// A device or a FIFO is written in place: opened without following a link
+// and without waiting (a FIFO with no reader fails at once instead of
+// holding the run and its lock), and only if it is still what the walk
+// saw. A check run writes nothing there.
+void openInPlace(RunFile& run, const WalkedPath& walked) {
     TextFile& file = run.file;
-    openTextHandle(file, run.targetPath, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK, 0666);
-    if (file.mode == FileMode::writing && systemCalls.makeBlocking(file.handle) != 0) {
+    if (rehearsing) {
+        file.mode = FileMode::writing;
+        file.discard = true;
+        return;
+    }
+    int fd = systemCalls.openAt(run.folder, run.targetName, O_WRONLY | O_NOFOLLOW | O_NONBLOCK, 0);
+    if (fd < 0) {
         failTextFile(file, errno);
+        return;
     }
+    FileStatus opened;
+    int code = systemCalls.fileStatus(fd, &opened) != 0 ? errno : 0;
+    if (code == 0 && (opened.device != walked.status.device || opened.inode != walked.status.inode)) {
+        code = changedFileFailure;
+    }
+    if (code == 0 && systemCalls.makeBlocking(fd) != 0) {
+        code = errno;
+    }
+    if (code != 0) {
+        systemCalls.close(fd);
+        failTextFile(file, code);
+        return;
+    }
+    file.handle = fd;
+    file.mode = FileMode::writing;
 }
 
-// The first file whose rename cannot be made, or -1. Each folder is asked
-// once, however many of the run's files it holds.
-int firstUnreplaceable() {
-    bool sticky[maxRunFiles] = {};
-    for (int i = 0; i < runFileCount; ++i) {
-        RunFile& run = runFiles[i];
-        if (run.inPlace) {
-            continue;
-        }
-        int earlier = earlierInFolder(i);
-        int code = 0;
-        if (earlier < 0) {
-            code = folderReplaceFailure(run.targetPath, sticky[i]);
-        } else {
-            sticky[i] = sticky[earlier];
-        }
-        if (code == 0 && sticky[i]) {
-            code = foreignTargetFailure(run.targetPath);
-        }
-        if (code != 0) {
-            run.folderRefused = earlier < 0 && isFolderRefusal(code);
-            failTextFile(run.file, code);
-            return i;
-        }
-    }
-    return -1;
-}
-
-// Syncs each folder once, however many of the run's files it holds.
-void syncFolders() {
-    for (int i = 0; i < runFileCount; ++i) {
-        if (!runFiles[i].inPlace && !folderSeenBefore(i)) {
-            syncFolderOf(runFiles[i].targetPath);
-        }
-    }
-}
-
-bool renameOver(RunFile& run) {
-    if (run.inPlace) {
-        return true;
-    }
-    if (systemCalls.rename(run.temporaryPath, run.targetPath) != 0) {
-        failTextFile(run.file, errno);
-        return false;
-    }
+void resetRunFile(RunFile& run, const Text& path, bool durable) {
+    resetTextFile(run.file);
+    run.inPlace = false;
+    run.durable = durable;
+    run.finished = false;
+    run.existed = false;
     run.temporaryLive = 0;
-    return true;
+    run.folderRefused = false;
+    run.renamed = false;
+    run.folder = -1;
+    run.folderStatus = {};
+    run.lockHandle = -1;
+    run.temporaryName[0] = '\0';
+    run.configuredPath = path;
 }
 
 } // namespace
@@ -170,36 +108,37 @@ int beginRunFile(const Text& path, bool durable) {
     bool full = runFileCount == maxRunFiles;
     int number = full ? maxRunFiles : runFileCount++;
     RunFile& run = runFiles[number];
-    resetTextFile(run.file);
-    run.inPlace = false;
-    run.durable = durable;
-    run.finished = false;
-    run.temporaryLive = 0;
-    run.folderRefused = false;
-    run.temporaryPath[0] = '\0';
-    run.configuredPath = path;
-    if (full) {
-        failTextFile(run.file, EMFILE);
-        return number;
-    }
+    resetRunFile(run, path, durable);
     // An empty path names no file, as opening "" finds none.
-    if (path.length == 0) {
-        failTextFile(run.file, ENOENT);
+    int code = full ? EMFILE : path.length == 0 ? ENOENT : 0;
+    if (code == 0 && !toPath(path, run.targetPath)) {
+        code = errno;
+    }
+    WalkedPath walked;
+    walked.folder = -1;
+    if (code == 0) {
+        code = walkPath(run.targetPath, walked);
+    }
+    if (code == 0 && openToAll(walked.folderStatus)) {
+        code = openFolderFailure;
+    }
+    if (code != 0) {
+        closeWalkedPath(walked);
+        run.folderRefused = isFolderRefusal(code);
+        failTextFile(run.file, code);
         return number;
     }
-    if (!toPath(path, run.targetPath)) {
-        failTextFile(run.file, EINVAL);
-        return number;
-    }
-    FileStatus status;
-    bool exists = resolveTarget(run.targetPath, status);
-    if (!exists && errno != ENOENT) {
-        failTextFile(run.file, errno);
-    } else if (exists && status.kind != FileKind::regular) {
+    run.folder = walked.folder;
+    run.folderStatus = walked.folderStatus;
+    std::memcpy(run.targetName, walked.name, sizeof run.targetName);
+    run.existed = walked.exists;
+    if (walked.exists && walked.status.kind == FileKind::folder) {
+        failTextFile(run.file, EISDIR);
+    } else if (walked.exists && walked.status.kind != FileKind::regular) {
         run.inPlace = true;
-        openInPlace(run);
+        openInPlace(run, walked);
     } else {
-        openTemporary(run, number, exists, status);
+        openTemporary(run, number, walked.status);
     }
     return number;
 }
@@ -239,16 +178,9 @@ bool finishRunFile(int number) {
 
 int commitRunFiles() {
     holdTerminationSignals(true);
-    int failed = firstUnreplaceable();
-    for (int pass = 0; pass < 2 && failed < 0; ++pass) {
-        for (int i = 0; i < runFileCount && failed < 0; ++i) {
-            if (runFiles[i].durable == (pass == 1) && !renameOver(runFiles[i])) {
-                failed = i;
-            }
-        }
-    }
+    int failed = firstUnreplaceable(runFiles, runFileCount);
     if (failed < 0) {
-        syncFolders();
+        failed = renameIntoPlace(runFiles, runFileCount);
     }
     abandonRunFiles();
     holdTerminationSignals(false);
@@ -260,7 +192,7 @@ void rehearseRunFiles(bool rehearse) {
 }
 
 int checkRunFiles() {
-    int failed = firstUnreplaceable();
+    int failed = firstUnreplaceable(runFiles, runFileCount);
     abandonRunFiles();
     return failed;
 }
@@ -269,13 +201,17 @@ void abandonRunFiles() {
     for (int i = 0; i < runFileCount; ++i) {
         RunFile& run = runFiles[i];
         if (run.file.mode != FileMode::closed) {
-            systemCalls.close(run.file.handle);
+            if (run.file.handle >= 0) {
+                systemCalls.close(run.file.handle);
+            }
             forgetHandle(run.file);
         }
         if (run.temporaryLive != 0) {
-            systemCalls.unlink(run.temporaryPath);
+            systemCalls.unlinkAt(run.folder, run.temporaryName);
             run.temporaryLive = 0;
         }
+        closeHandle(run.lockHandle);
+        closeHandle(run.folder);
     }
     runFileCount = 0;
 }
@@ -283,7 +219,7 @@ void abandonRunFiles() {
 void removeTemporariesNow() {
     for (int i = 0; i < maxRunFiles; ++i) {
         if (runFiles[i].temporaryLive != 0) {
-            systemCalls.unlink(runFiles[i].temporaryPath);
+            systemCalls.unlinkAt(runFiles[i].folder, runFiles[i].temporaryName);
         }
     }
 }

@@ -133,11 +133,16 @@ locks() {
   run game.cfg
   expect "FIFO lock" 1 "Error opening ../shared/players.idx.lock." \
     "stelvix: ../shared/players.idx.lock: not a regular file"
-  # A new lock file is created 0644 at most.
+  # A new lock file is created 0600: whoever may open it may hold it. The
+  # run's own lock file found wider is narrowed.
   fresh
   run game.cfg
-  [ "$(stat -c %a "$work/game/players.idx.lock")" = 644 ] ||
+  [ "$(stat -c %a "$work/game/players.idx.lock")" = 600 ] ||
     fail "new lock mode $(stat -c %a "$work/game/players.idx.lock")"
+  chmod 0644 "$work/game/players.idx.lock"
+  run game.cfg
+  [ "$(stat -c %a "$work/game/players.idx.lock")" = 600 ] ||
+    fail "wide lock mode $(stat -c %a "$work/game/players.idx.lock")"
   # An output named as a lock file is refused.
   fresh
   run game.cfg --html=players.idx.lock
@@ -190,27 +195,36 @@ commit() {
 }
 
 temporaries() {
-  # Another user's leftovers of a dead process stay.
+  # Another user's leftovers stay.
   fresh
-  as_nobody touch "$work/shared/.stelvix-999999999-0.tmp"
+  as_nobody touch "$work/shared/.stelvix-00000000000000aa.tmp"
   run game.cfg
   expect "another user's stale temporary" 0 "" ""
-  [ -e "$work/shared/.stelvix-999999999-0.tmp" ] || fail "another user's stale temporary was removed"
-  # The run's own leftovers of a dead process are removed.
-  touch "$work/shared/.stelvix-999999998-0.tmp"
+  [ -e "$work/shared/.stelvix-00000000000000aa.tmp" ] || fail "another user's stale temporary was removed"
+  # The run's own leftovers that no run holds are removed; --check removes
+  # none and says that nothing changed.
+  touch "$work/shared/.stelvix-00000000000000bb.tmp"
+  run game.cfg --check
+  expect "own stale temporary, --check" 0 "" ""
+  [ -e "$work/shared/.stelvix-00000000000000bb.tmp" ] || fail "--check removed a stale temporary"
   run game.cfg
-  [ ! -e "$work/shared/.stelvix-999999998-0.tmp" ] || fail "the run's own stale temporary stayed"
-  # Names planted at the run's own temporary numbers (the shell's process
-  # number is the run's after exec) cost nothing.
+  [ ! -e "$work/shared/.stelvix-00000000000000bb.tmp" ] || fail "the run's own stale temporary stayed"
+  # One that a live run holds (another PID namespace, say) stays.
+  touch "$work/shared/.stelvix-00000000000000cc.tmp"
+  flock "$work/shared/.stelvix-00000000000000cc.tmp" sleep 3 &
+  local holder=$!
+  sleep 0.2
+  run game.cfg
+  [ -e "$work/shared/.stelvix-00000000000000cc.tmp" ] || fail "a live run's temporary was removed"
+  kill "$holder" 2>/dev/null; wait "$holder" 2>/dev/null
+  # Names planted for the next 3000 process numbers, old style, cost
+  # nothing: the names are random.
   fresh
-  (cd "$work/game" && sh -c '
-    for number in 0 1 2 3 8 9 10 11; do
-      touch "../shared/.stelvix-$$-$number.tmp"; chown 65534:65534 "../shared/.stelvix-$$-$number.tmp"
-    done
-    exec "$0" game.cfg' "$bin" >"$work/out" 2>"$work/err" </dev/null)
-  status=$?
+  (cd "$work/shared" && for n in $(seq $$ $(($$ + 3000))); do echo ".stelvix-$n-0.tmp"; done | xargs touch)
+  chown 65534:65534 "$work"/shared/.stelvix-*
+  run game.cfg
   expect "planted temporary names" 0 "" ""
-  [ "$(find "$work/shared" -name '.stelvix-*' | wc -l)" = 8 ] || fail "planted temporary names: a planted file went"
+  [ "$(find "$work/shared" -name '.stelvix-*' | wc -l)" = 3001 ] || fail "planted temporary names: a planted file went"
   grep -q Vael "$work/shared/ranking.txt" || fail "planted temporary names: no plain report"
 }
 

@@ -197,22 +197,24 @@ lock() {
   [ "$(files l)" = "$(files start)" ] || fail "busy lock: a file changed"
 }
 
-# A folder that may be written and entered but not read (0733): the run
+# A folder that may be written and entered but not read (0730): the run
 # cannot sync it or look for leftovers, and that is no failure.
 folder() {
   if [ "$(id -u)" != 0 ]; then
     echo "SKIP: needs root to run as another user"; exit 77
   fi
+  # (Writable through its group: one that all may write is refused.)
   fresh f
   chmod 0711 "$work"
   chmod 0644 f/*
-  chmod 0733 f
+  chgrp nogroup f
+  chmod 0730 f
   setpriv --reuid=nobody --regid=nogroup --clear-groups sh -c "cd '$work/f' && '$bin' a.cfg" >out 2>errors
   local status=$?
   chmod 0755 f
-  [ "$status" = 0 ] || fail "mode 0733: status $status: $(cat errors)"
-  [ ! -s errors ] || fail "mode 0733: standard error $(cat errors)"
-  grep -q Alpha f/players.idx || fail "mode 0733: the index was not rewritten"
+  [ "$status" = 0 ] || fail "mode 0730: status $status: $(cat errors)"
+  [ ! -s errors ] || fail "mode 0730: standard error $(cat errors)"
+  grep -q Alpha f/players.idx || fail "mode 0730: the index was not rewritten"
 }
 
 case $part in

@@ -5,9 +5,11 @@
 
 #include <cerrno>
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,6 +22,7 @@ std::string errorBytes;
 
 bool counting = false;
 bool countEveryKind = true;
+bool countWritingOnly = false;
 Operation countedKind = Operation::open;
 int failingOperation = 0;
 int operationCount = 0;
@@ -28,11 +31,12 @@ bool consoleBroken = false;
 // Fixed storage, so that counting operations allocates nothing during a run.
 constexpr int maxRecords = 4096;
 constexpr int maxDescriptors = 1024;
-constexpr int pathSize = 256;
+constexpr int pathSize = 512;
 
 struct StoredRecord {
     Operation kind;
     bool forWriting;
+    unsigned permissions;
     char path[pathSize];
 };
 
@@ -59,13 +63,15 @@ bool writesFail(int fd) {
 }
 
 void copyPath(char (&to)[pathSize], const char* from) {
-    std::strncpy(to, from, pathSize - 1);
-    to[pathSize - 1] = '\0';
+    std::size_t length = std::strlen(from);
+    length = length < pathSize - 1 ? length : pathSize - 1;
+    std::memcpy(to, from, length);
+    to[length] = '\0';
 }
 
 // True when this operation is the one to fail.
-bool strike(Operation kind, const char* path, bool forWriting) {
-    if (!counting || (!countEveryKind && kind != countedKind)) {
+bool strike(Operation kind, const char* path, bool forWriting, unsigned permissions = 0) {
+    if (!counting || (!countEveryKind && kind != countedKind) || (countWritingOnly && !forWriting)) {
         return false;
     }
     ++operationCount;
@@ -73,6 +79,7 @@ bool strike(Operation kind, const char* path, bool forWriting) {
         StoredRecord& record = records[recordCount++];
         record.kind = kind;
         record.forWriting = forWriting;
+        record.permissions = permissions;
         copyPath(record.path, path);
     }
     return operationCount == failingOperation;
@@ -94,6 +101,78 @@ int fakeOpen(const char* path, int flags, unsigned mode) {
         openForWriting[fd] = forWriting;
     }
     return fd;
+}
+
+// The path a folder handle and a name stand for, as the log shows it: a
+// name in the current folder alone, a folder's path ending with "/" (the
+// current folder itself is ".").
+void joinAt(char (&to)[pathSize], int folder, const char* name, bool isFolder) {
+    const char* base = folder == currentFolderHandle ? "" : known(folder) ? openPaths[folder] : "";
+    if (std::strcmp(base, ".") == 0 || name[0] == '/') {
+        base = "";
+    }
+    if (std::strcmp(name, ".") == 0) {
+        std::snprintf(to, sizeof to, "%s", base[0] == '\0' ? "." : base);
+        return;
+    }
+    bool slash = isFolder && name[std::strlen(name) - 1] != '/';
+    std::snprintf(to, sizeof to, "%s%s%s", base, name, slash ? "/" : "");
+}
+
+int fakeOpenAt(int folder, const char* name, int flags, unsigned mode) {
+    char path[pathSize];
+    joinAt(path, folder, name, (flags & O_DIRECTORY) != 0);
+    bool forWriting = (flags & O_ACCMODE) != O_RDONLY;
+    if (strike(Operation::open, path, forWriting, (flags & O_CREAT) != 0 ? mode : 0)) {
+        errno = EIO;
+        return -1;
+    }
+    int fd = realSystemCalls.openAt(folder, name, flags, mode);
+    if (known(fd)) {
+        copyPath(openPaths[fd], path);
+        openForWriting[fd] = forWriting;
+    }
+    return fd;
+}
+
+int fakeRenameAt(int fromFolder, const char* from, int toFolder, const char* to, RenameMode mode) {
+    char path[pathSize];
+    joinAt(path, fromFolder, from, false);
+    if (strike(Operation::rename, path, true)) {
+        errno = EIO;
+        return -1;
+    }
+    return realSystemCalls.renameAt(fromFolder, from, toFolder, to, mode);
+}
+
+// A second handle names the same file, but no write goes through it.
+int fakeDuplicate(int fd) {
+    int copy = realSystemCalls.duplicate(fd);
+    if (known(copy)) {
+        char path[pathSize + 8];
+        std::snprintf(path, sizeof path, "%s (lock)", known(fd) ? openPaths[fd] : "");
+        std::memcpy(openPaths[copy], path, pathSize - 1);
+        openPaths[copy][pathSize - 1] = '\0';
+        openForWriting[copy] = false;
+    }
+    return copy;
+}
+
+constexpr int maxFixedRandom = 16;
+unsigned long long fixedRandom[maxFixedRandom];
+int fixedRandomCount = 0;
+int fixedRandomNext = 0;
+
+int fakeRandomBytes(void* buffer, size_t size) {
+    if (fixedRandomNext >= fixedRandomCount) {
+        return realSystemCalls.randomBytes(buffer, size);
+    }
+    unsigned long long value = fixedRandom[fixedRandomNext++];
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    for (size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<unsigned char>(i + 8 >= size ? value >> (8 * (size - 1 - i)) : 0);
+    }
+    return 0;
 }
 
 ssize_t fakeRead(int fd, void* buffer, size_t size) {
@@ -190,6 +269,12 @@ FakeSystem::FakeSystem() {
     systemCalls.close = fakeClose;
     systemCalls.sync = fakeSync;
     systemCalls.rename = fakeRename;
+    systemCalls.openAt = fakeOpenAt;
+    systemCalls.duplicate = fakeDuplicate;
+    systemCalls.randomBytes = fakeRandomBytes;
+    fixedRandomCount = 0;
+    fixedRandomNext = 0;
+    systemCalls.renameAt = fakeRenameAt;
     systemCalls.consoleKind = fakeConsoleKind;
     systemCalls.fileStatus = fakeFileStatus;
     systemCalls.clockSecond = fakeClockSecond;
@@ -220,6 +305,7 @@ int catchExit(void (*body)()) {
 
 void countOperations(int failAt, Operation only) {
     counting = true;
+    countWritingOnly = false;
     countEveryKind = false;
     countedKind = only;
     failingOperation = failAt;
@@ -227,8 +313,14 @@ void countOperations(int failAt, Operation only) {
     recordCount = 0;
 }
 
+void countWritingOperations(int failAt, Operation only) {
+    countOperations(failAt, only);
+    countWritingOnly = true;
+}
+
 void countAllOperations(int failAt) {
     counting = true;
+    countWritingOnly = false;
     countEveryKind = true;
     failingOperation = failAt;
     operationCount = 0;
@@ -238,7 +330,7 @@ void countAllOperations(int failAt) {
 std::vector<OperationRecord> operationLog() {
     std::vector<OperationRecord> log;
     for (int i = 0; i < recordCount; ++i) {
-        log.push_back({records[i].kind, records[i].path, records[i].forWriting});
+        log.push_back({records[i].kind, records[i].path, records[i].forWriting, records[i].permissions});
     }
     return log;
 }
@@ -259,6 +351,16 @@ void failWritesTo(const std::string& path) {
 
 void stopFailingWrites() {
     brokenCount = 0;
+}
+
+void fixRandomValues(const std::vector<unsigned long long>& values) {
+    fixedRandomCount = 0;
+    fixedRandomNext = 0;
+    for (unsigned long long value : values) {
+        if (fixedRandomCount < maxFixedRandom) {
+            fixedRandom[fixedRandomCount++] = value;
+        }
+    }
 }
 
 void failConsole(bool fail) {

@@ -25,13 +25,19 @@ enum class Operation { open, read, write, close, sync, rename };
 // of that number fail (with EIO, or ENOSPC for a write).
 void countOperations(int failAt, Operation only);
 void countAllOperations(int failAt);
+// The same, counting only the operations on files opened for writing (the
+// run's temporaries and devices), not on folders, inputs or locks.
+void countWritingOperations(int failAt, Operation only);
 int operationsCounted();
 
-// What each counted operation was and the path of the file it touched.
+// What each counted operation was and the path of the file it touched
+// (" (lock)" after it for the second handle that holds a file's lock).
 struct OperationRecord {
     Operation kind;
     std::string path;
     bool forWriting;
+    // The permission bits an open asked for a file it may create.
+    unsigned permissions;
 };
 std::vector<OperationRecord> operationLog();
 void stopCounting();
@@ -41,6 +47,10 @@ void stopCounting();
 // takes in the temporary files written there too.
 void failWritesTo(const std::string& path);
 void stopFailingWrites();
+
+// The next calls of the random source give these values (as 8 bytes,
+// highest first), then real random bytes again.
+void fixRandomValues(const std::vector<unsigned long long>& values);
 
 // Makes every write to standard output fail from now on (or not).
 void failConsole(bool fail);

@@ -20,6 +20,11 @@ inline std::string str(const Text& text) {
 // The system's text for a file that is not there (or whose folder is not).
 std::string missingFileText(bool folderMissing);
 
+// Opens a file and holds an exclusive lock on it, as a live run holds its
+// temporaries, until releaseLockedOpen; -1 when it cannot.
+int lockedOpen(const std::string& path);
+void releaseLockedOpen(int holder);
+
 // The whole content of a file; empty when it cannot be read.
 std::string readWholeFile(const std::string& path);
 

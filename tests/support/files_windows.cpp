@@ -18,3 +18,39 @@ std::string missingFileText(bool folderMissing) {
     }
     return std::string(text, length);
 }
+
+namespace {
+
+constexpr int maxHolders = 8;
+HANDLE holders[maxHolders] = {};
+
+} // namespace
+
+int lockedOpen(const std::string& path) {
+    for (int i = 0; i < maxHolders; ++i) {
+        if (holders[i] != nullptr) {
+            continue;
+        }
+        HANDLE file =
+            CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        OVERLAPPED at{};
+        if (file == INVALID_HANDLE_VALUE) {
+            return -1;
+        }
+        if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+            CloseHandle(file);
+            return -1;
+        }
+        holders[i] = file;
+        return i;
+    }
+    return -1;
+}
+
+void releaseLockedOpen(int holder) {
+    if (holder >= 0 && holder < maxHolders && holders[holder] != nullptr) {
+        CloseHandle(holders[holder]);
+        holders[holder] = nullptr;
+    }
+}

@@ -4,6 +4,7 @@
 // rename at the commit can leave some files new and the rest old, each of
 // them complete.
 #include "harness.hpp"
+#include "os/path_rules.hpp"
 
 #include <gtest/gtest.h>
 
@@ -34,15 +35,23 @@ const char oldHistory[] =
     "turn,title,id,name,alive,planets,production\r\n"
     "1,Turn 47,1,Hegemony of Vael,1,27,16020\r\n";
 
-// The file number in a temporary's name ".stelvix-<pid>-<n>.tmp", or -1.
-int temporaryNumber(const std::string& path) {
-    if (!startsWith(path, ".stelvix-") || !endsWith(path, ".tmp")) {
-        return -1;
-    }
-    return path[path.size() - 5] - '0';
+// Every run's random source gives 1, 2, 3, ... so that the temporary of
+// the run's file n is ".stelvix-<n + 1 in 16 hex digits>.tmp".
+void numberTemporaries() {
+    fixRandomValues({1, 2, 3, 4, 5, 6, 7, 8});
 }
 
-enum class Outcome { stops, losesNothing, warns, dropsTrailer };
+// The file number in a temporary's name, or -1.
+int temporaryNumber(const std::string& path) {
+    if (!startsWith(path, ".stelvix-000000000000000") || !endsWith(path, ".tmp") || path.size() != 29) {
+        return -1;
+    }
+    return path[path.size() - 5] - '1';
+}
+
+// safe: the run either stops with one message, changing nothing, or ends
+// as the reference run did (a folder that several steps open in turn).
+enum class Outcome { stops, losesNothing, warns, dropsTrailer, safe };
 
 struct Expectation {
     Outcome outcome;
@@ -134,6 +143,16 @@ protected:
             return op.kind == Operation::close ? Expectation{Outcome::losesNothing, ""}
                                                : Expectation{Outcome::stops, "Error in reading history.csv"};
         }
+        // A folder is opened by every walk of a path in it: for a file
+        // read or written (a stop), for a lock or a comparison of two paths
+        // (the run goes on without).
+        if (op.path == "." && op.kind == Operation::open) {
+            return {Outcome::safe, ""};
+        }
+        // The second handle that holds a temporary's lock is only closed.
+        if (endsWith(op.path, " (lock)")) {
+            return {Outcome::losesNothing, ""};
+        }
         if (op.path == "players.idx.lock" || op.path == "history.csv.lock" || op.path == ".") {
             // Without a lock the run goes on; the folder scan and the
             // folder sync cost nothing but a warning for a failed sync.
@@ -157,6 +176,7 @@ protected:
 TEST_P(FaultInjection, EveryFailingOperationEndsTheRunSafely) {
     layOut();
     countAllOperations(0);
+    numberTemporaries();
     RunResult reference = runProgram(arguments());
     stopCounting();
     ASSERT_EQ(reference.status, 0) << reference.console;
@@ -190,8 +210,13 @@ TEST_P(FaultInjection, EveryFailingOperationEndsTheRunSafely) {
         Expectation expected = expect(operations, n);
         layOut();
         countAllOperations(static_cast<int>(n));
+        numberTemporaries();
         RunResult result = runProgram(arguments());
         stopCounting();
+        if (expected.outcome == Outcome::safe) {
+            expected.outcome = result.status == 1 ? Outcome::stops : Outcome::losesNothing;
+            expected.message = result.status == 1 ? "" : expected.message;
+        }
         if (expected.outcome == Outcome::stops) {
             EXPECT_EQ(result.status, 1);
             EXPECT_TRUE(endsWith(result.console, expected.message + "\r\nAborting...\r\n"))
@@ -200,9 +225,11 @@ TEST_P(FaultInjection, EveryFailingOperationEndsTheRunSafely) {
             EXPECT_TRUE(startsWith(result.errors, "stelvix: ") && endsWith(result.errors, "\n") &&
                         result.errors.find('\n') == result.errors.size() - 1)
                 << result.errors;
-            // Before the commit nothing changes; a rename at the commit
-            // leaves the files renamed before it new.
-            int renamedBefore = op.kind == Operation::rename ? renames++ : 0;
+            // Before the commit nothing changes, and a rename that fails
+            // at the commit puts back those made before it: every file is
+            // as it was. Where renames cannot swap (Windows), the files
+            // renamed before it stay new.
+            int renamedBefore = op.kind == Operation::rename && !renamesSwap ? renames++ : 0;
             for (int i = 0; i < targetCount; ++i) {
                 bool renamed = false;
                 for (int k = 0; k < renamedBefore; ++k) {
@@ -210,7 +237,7 @@ TEST_P(FaultInjection, EveryFailingOperationEndsTheRunSafely) {
                 }
                 EXPECT_EQ(folder.read(targets[i]), renamed ? fresh[i] : old(i)) << targets[i];
             }
-            if (op.kind != Operation::rename) {
+            if (op.kind != Operation::rename || renamesSwap) {
                 EXPECT_EQ(folder.exists("players.idx"), !freshIndex());
             }
         } else {

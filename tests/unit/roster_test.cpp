@@ -301,15 +301,10 @@ TEST_F(Roster, AFailedRewriteKeepsTheOldIndex) {
     }
     old += "---\r\n";
     ASSERT_EQ(run(&old, listing({})), -1);
-    // The first open and close are those of the scan for stale temporaries;
-    // the rename belongs to the run's commit.
-    struct Step {
-        Operation kind;
-        int number;
-    } steps[] = {{Operation::open, 2}, {Operation::write, 1}, {Operation::sync, 1}, {Operation::close, 2}};
-    for (Step step : steps) {
+    // The operations on the temporary; the rename belongs to the run's commit.
+    for (Operation step : {Operation::open, Operation::write, Operation::sync, Operation::close}) {
         folder.write("players.idx", old);
-        countOperations(step.number, step.kind);
+        countWritingOperations(1, step);
         EXPECT_EQ(save(), 1);
         stopCounting();
         EXPECT_EQ(console, "Writing " + folder.path("players.idx") + ".\r\nError writing " +

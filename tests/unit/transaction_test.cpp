@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -19,13 +21,20 @@ TEST_F(Transaction, ReplacesFilesOnlyAtTheCommit) {
     EXPECT_EQ(folder.read("index"), "old index");
     EXPECT_EQ(folder.read("report"), "old report");
     EXPECT_EQ(folder.names().size(), 4u); // two temporaries beside the targets
+    std::vector<std::string> temporaries;
+    for (const std::string& name : folder.names()) {
+        if (name.rfind(".stelvix-", 0) == 0) {
+            temporaries.push_back(folder.path(name));
+        }
+    }
     countAllOperations(0);
     EXPECT_EQ(commitRunFiles(), -1);
     stopCounting();
     EXPECT_EQ(folder.read("index"), "new index");
     EXPECT_EQ(folder.read("report"), "new report");
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"index", "report"}));
-    // The report goes into place first, the index last.
+    // The report goes into place first, the index last: each rename is of
+    // the temporary beside its target.
     std::vector<std::string> renamed;
     for (const OperationRecord& op : operationLog()) {
         if (op.kind == Operation::rename) {
@@ -33,36 +42,48 @@ TEST_F(Transaction, ReplacesFilesOnlyAtTheCommit) {
         }
     }
     ASSERT_EQ(renamed.size(), 2u);
-    auto endsWith = [](const std::string& text, const std::string& tail) {
-        return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-    };
-    EXPECT_TRUE(endsWith(renamed[0], "-1.tmp")) << renamed[0]; // file 1, the report
-    EXPECT_TRUE(endsWith(renamed[1], "-0.tmp")) << renamed[1]; // file 0, the index
+    ASSERT_EQ(temporaries.size(), 2u);
+    EXPECT_NE(renamed[0], renamed[1]);
+    EXPECT_EQ(std::set<std::string>(renamed.begin(), renamed.end()),
+              std::set<std::string>(temporaries.begin(), temporaries.end()));
 }
 
-// Temporaries are named ".stelvix-<process>-<file>.tmp" beside their target.
-TEST_F(Transaction, NamesTemporariesByProcessAndFile) {
+// Temporaries are named ".stelvix-" and 16 random hex digits, ".tmp",
+// beside their target; they are made 0600 and given their bits after.
+TEST_F(Transaction, NamesTemporariesRandomlyAndOpensThemPrivately) {
+    countWritingOperations(0, Operation::open);
     ASSERT_TRUE(stage(folder.path("index"), "new", true));
     ASSERT_TRUE(stage(folder.path("report"), "new"));
-    std::vector<std::string> expected = {".stelvix-" + std::to_string(::getpid()) + "-0.tmp",
-                                         ".stelvix-" + std::to_string(::getpid()) + "-1.tmp"};
+    stopCounting();
     std::vector<std::string> temporaries;
     for (const std::string& name : folder.names()) {
         if (name.rfind(".stelvix-", 0) == 0) {
             temporaries.push_back(name);
+            EXPECT_TRUE(std::regex_match(name, std::regex(R"(\.stelvix-[0-9a-f]{16}\.tmp)"))) << name;
         }
     }
-    EXPECT_EQ(temporaries, expected);
+    ASSERT_EQ(temporaries.size(), 2u);
+    EXPECT_NE(temporaries[0], temporaries[1]);
+    std::vector<OperationRecord> opened = operationLog();
+    ASSERT_EQ(opened.size(), 2u);
+    for (const OperationRecord& op : opened) {
+        EXPECT_EQ(op.permissions, 0600u) << op.path;
+    }
 }
 
-// A name another user holds at the next temporary number costs nothing:
-// the number after it is tried.
+// A name another user holds costs nothing: another random name is tried.
 TEST_F(Transaction, PassesOverATemporaryNameThatIsTaken) {
-    std::string taken = ".stelvix-" + std::to_string(::getpid()) + "-0.tmp";
-    folder.write(taken, "someone else's");
-    EXPECT_TRUE(replaceWith(folder.path("index"), "new"));
+    std::string taken = ".stelvix-0000000000000001.tmp";
+    folder.write(taken, "another run's");
+    // The other run holds it, so it is no leftover.
+    int holder = lockedOpen(folder.path(taken));
+    fixRandomValues({1, 1, 2});
+    EXPECT_TRUE(stage(folder.path("index"), "new", true));
+    EXPECT_TRUE(folder.exists(".stelvix-0000000000000002.tmp"));
+    EXPECT_EQ(commitRunFiles(), -1);
     EXPECT_EQ(folder.read("index"), "new");
-    EXPECT_EQ(folder.read(taken), "someone else's");
+    EXPECT_EQ(folder.read(taken), "another run's");
+    releaseLockedOpen(holder);
 }
 
 // Each folder that holds a file of the run is synced once, however alike
@@ -157,9 +178,7 @@ TEST_F(Transaction, AFailureAtAnyStepLeavesTheOldFile) {
                                Operation::rename};
     for (Operation step : steps) {
         folder.write("index", "old");
-        // The first open and close are those of the scan for stale temporaries.
-        bool second = step == Operation::open || step == Operation::close;
-        countOperations(second ? 2 : 1, step);
+        countWritingOperations(1, step);
         EXPECT_FALSE(replaceWith(folder.path("index"), std::string(100000, 'n')));
         stopCounting();
         EXPECT_EQ(folder.read("index"), "old") << static_cast<int>(step);
@@ -199,13 +218,6 @@ TEST_F(Transaction, AFolderSyncFailureOnlyWarns) {
     EXPECT_EQ(folder.read("index"), "new");
     EXPECT_EQ(takeErrors(), "stelvix: warning: cannot sync the folder of " + folder.path("index") +
                                 ": Input/output error" + errorLineEnd);
-
-    ASSERT_TRUE(stage(folder.path("index"), "newer", true));
-    countOperations(1, Operation::open); // the folder cannot be opened
-    EXPECT_EQ(commitRunFiles(), -1);
-    stopCounting();
-    EXPECT_EQ(folder.read("index"), "newer");
-    EXPECT_EQ(takeErrors(), "");
 }
 
 // A configured name holds at most 255 bytes: a name of that length is

@@ -1,0 +1,297 @@
+// Paths walked one part at a time from a folder handle.
+#include "io/safe_path.hpp"
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr int linkHopLimit = 40;
+
+// Where the last walk was refused; only read for its message.
+char refusedAt[pathCapacity];
+
+// The walk under way: what is left to walk, the folder reached, and the
+// path it resolved to so far (ending with a separator, or empty).
+struct Walk {
+    char pending[pathCapacity];
+    std::size_t at;
+    char resolved[pathCapacity];
+    int folder;
+    FileStatus folderStatus;
+    // The owner of the part the next step comes from, and whether it is a link.
+    std::uint32_t from;
+    bool fromLink;
+};
+
+int refuse(const Walk& walk, const char* name) {
+    refusedAt[0] = '\0';
+    appendPath(refusedAt, walk.resolved, std::strlen(walk.resolved));
+    appendPath(refusedAt, name, std::strlen(name));
+    return unsafePathFailure;
+}
+
+// Moves the walk into the folder handle next, whose status is status.
+void enter(Walk& walk, int next, const FileStatus& status) {
+    if (walk.folder >= 0) {
+        systemCalls.close(walk.folder);
+    }
+    walk.folder = next;
+    walk.folderStatus = status;
+    walk.from = status.owner;
+    walk.fromLink = false;
+}
+
+// Opens the folder name of the walk's folder, checked to be the one seen.
+int openFolderAt(Walk& walk, const char* name, const FileStatus* seen) {
+    int next = openFolderHandle(walk.folder, name, O_NOFOLLOW);
+    if (next < 0) {
+        return errno;
+    }
+    FileStatus status;
+    if (systemCalls.fileStatus(next, &status) != 0) {
+        int code = errno;
+        systemCalls.close(next);
+        return code;
+    }
+    if (seen != nullptr && (status.device != seen->device || status.inode != seen->inode)) {
+        systemCalls.close(next);
+        return changedFileFailure;
+    }
+    if (!stepAllowed(walk.from, status, walk.fromLink)) {
+        systemCalls.close(next);
+        return refuse(walk, name);
+    }
+    enter(walk, next, status);
+    return 0;
+}
+
+// Starts at the root for an absolute path, else at the current folder.
+int startAt(Walk& walk, bool absolute) {
+    walk.resolved[0] = '\0';
+    if (absolute) {
+        appendPath(walk.resolved, "/", 1);
+    }
+    int start = openFolderHandle(currentFolderHandle, absolute ? "/" : ".", 0);
+    if (start < 0) {
+        return errno;
+    }
+    FileStatus status;
+    if (systemCalls.fileStatus(start, &status) != 0) {
+        int code = errno;
+        systemCalls.close(start);
+        return code;
+    }
+    bool fromLink = walk.fromLink;
+    std::uint32_t from = walk.from;
+    bool first = walk.folder < 0;
+    enter(walk, start, status);
+    // An absolute link's target starts at the root: a step from the link.
+    if (!first && !stepAllowed(from, status, fromLink)) {
+        return refuse(walk, "");
+    }
+    return 0;
+}
+
+// The folder above: the resolved path loses its last part.
+int climb(Walk& walk) {
+    int code = openFolderAt(walk, "..", nullptr);
+    if (code != 0) {
+        return code;
+    }
+    std::size_t length = std::strlen(walk.resolved);
+    bool relativeTop = length == 0 || (length >= 3 && std::memcmp(walk.resolved + length - 3, "../", 3) == 0);
+    if (relativeTop) {
+        appendPath(walk.resolved, "../", 3);
+    } else if (length > 1) {
+        length -= 1;
+        while (length > 0 && walk.resolved[length - 1] != '/') {
+            --length;
+        }
+        walk.resolved[length] = '\0';
+    }
+    return 0;
+}
+
+// Puts the link's target in front of what is left to walk.
+int followLink(Walk& walk, const char* name) {
+    char target[pathCapacity];
+    ssize_t size = systemCalls.readLinkAt(walk.folder, name, target, sizeof target - 1);
+    if (size < 0) {
+        return errno;
+    }
+    target[size] = '\0';
+    char rest[pathCapacity];
+    std::size_t restLength = std::strlen(walk.pending + walk.at);
+    std::memcpy(rest, walk.pending + walk.at, restLength + 1);
+    walk.pending[0] = '\0';
+    walk.at = 0;
+    if (!appendPath(walk.pending, target, static_cast<std::size_t>(size)) ||
+        !appendPath(walk.pending, "/", 1) || !appendPath(walk.pending, rest, restLength)) {
+        return ENAMETOOLONG;
+    }
+    return target[0] == '/' ? startAt(walk, true) : 0;
+}
+
+bool atEnd(const Walk& walk) {
+    std::size_t at = walk.at;
+    while (walk.pending[at] == '/') {
+        ++at;
+    }
+    return walk.pending[at] == '\0';
+}
+
+// The path as resolved: the folder walked, then the name.
+int finish(Walk& walk, char (&path)[pathCapacity], WalkedPath& walked) {
+    path[0] = '\0';
+    if (!appendPath(path, walk.resolved, std::strlen(walk.resolved)) ||
+        !appendPath(path, walked.name, std::strlen(walked.name))) {
+        return ENAMETOOLONG;
+    }
+    walked.folder = walk.folder;
+    walked.folderStatus = walk.folderStatus;
+    walk.folder = -1;
+    return 0;
+}
+
+// Where the system follows its own links: the folder part opened as it is.
+int walkWhole(char (&path)[pathCapacity], WalkedPath& walked) {
+    std::size_t folderPart = folderLength(path);
+    std::size_t nameLength = std::strlen(path) - folderPart;
+    if (nameLength == 0 || nameLength > static_cast<std::size_t>(nameCapacity)) {
+        return nameLength == 0 ? EISDIR : ENAMETOOLONG;
+    }
+    char folder[pathCapacity];
+    folderOf(path, folder);
+    int handle = openFolderHandle(currentFolderHandle, folder, 0);
+    if (handle < 0) {
+        return errno;
+    }
+    std::memcpy(walked.name, path + folderPart, nameLength + 1);
+    walked.folder = handle;
+    systemCalls.fileStatus(handle, &walked.folderStatus);
+    walked.exists = systemCalls.statusAt(handle, walked.name, &walked.status) == 0;
+    if (!walked.exists && errno != ENOENT) {
+        int code = errno;
+        closeWalkedPath(walked);
+        return code;
+    }
+    return 0;
+}
+
+// One step of the walk: 1 when it reached the path's last part, 0 to go
+// on, or a failure code as a negative number.
+int step(Walk& walk, WalkedPath& walked, int& hops) {
+    while (walk.pending[walk.at] == '/') {
+        ++walk.at;
+    }
+    std::size_t start = walk.at;
+    while (walk.pending[walk.at] != '\0' && walk.pending[walk.at] != '/') {
+        ++walk.at;
+    }
+    std::size_t length = walk.at - start;
+    if (length == 0) {
+        // The path names a folder itself ("/", "dir/.."): its own entry.
+        std::memcpy(walked.name, ".", 2);
+        walked.exists = true;
+        walked.status = walk.folderStatus;
+        return 1;
+    }
+    if (length > static_cast<std::size_t>(nameCapacity)) {
+        return -ENAMETOOLONG;
+    }
+    char name[nameCapacity + 1];
+    std::memcpy(name, walk.pending + start, length);
+    name[length] = '\0';
+    bool last = atEnd(walk);
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
+        int code = name[1] == '.' ? climb(walk) : 0;
+        return code != 0 ? -code : 0;
+    }
+    FileStatus status;
+    if (systemCalls.statusAt(walk.folder, name, &status) != 0) {
+        if (errno != ENOENT || !last) {
+            return -errno;
+        }
+        std::memcpy(walked.name, name, length + 1);
+        walked.exists = false;
+        return 1;
+    }
+    if (!stepAllowed(walk.from, status, walk.fromLink)) {
+        return -refuse(walk, name);
+    }
+    if (status.kind == FileKind::link) {
+        if (!linkAllowedIn(walk.folderStatus, status)) {
+            return -foreignLinkFailure;
+        }
+        if (++hops > linkHopLimit) {
+            return -ELOOP;
+        }
+        walk.from = status.owner;
+        walk.fromLink = true;
+        int code = followLink(walk, name);
+        return code != 0 ? -code : 0;
+    }
+    if (last) {
+        std::memcpy(walked.name, name, length + 1);
+        walked.exists = true;
+        walked.status = status;
+        return 1;
+    }
+    if (status.kind != FileKind::folder) {
+        return -ENOTDIR;
+    }
+    int code = openFolderAt(walk, name, &status);
+    if (code != 0) {
+        return -code;
+    }
+    return appendPath(walk.resolved, name, length) && appendPath(walk.resolved, "/", 1) ? 0 : -ENAMETOOLONG;
+}
+
+} // namespace
+
+const char* refusedPart() {
+    return refusedAt;
+}
+
+int walkPath(char (&path)[pathCapacity], WalkedPath& walked) {
+    walked.folder = -1;
+    walked.exists = false;
+    walked.name[0] = '\0';
+    walked.status = {};
+    if (path[0] == '\0') {
+        return ENOENT; // as opening "" finds nothing
+    }
+    if (!pathsWalkedByParts) {
+        return walkWhole(path, walked);
+    }
+    Walk walk;
+    walk.folder = -1;
+    walk.from = 0;
+    walk.fromLink = false;
+    walk.at = 0;
+    std::memcpy(walk.pending, path, std::strlen(path) + 1);
+    int code = startAt(walk, path[0] == '/');
+    int hops = 0;
+    int result = 0;
+    while (code == 0 && result == 0) {
+        result = step(walk, walked, hops);
+        if (result < 0) {
+            code = -result;
+        }
+    }
+    if (code == 0) {
+        code = finish(walk, path, walked);
+    }
+    if (walk.folder >= 0) {
+        systemCalls.close(walk.folder);
+    }
+    return code;
+}
+
+void closeWalkedPath(WalkedPath& walked) {
+    if (walked.folder >= 0) {
+        systemCalls.close(walked.folder);
+        walked.folder = -1;
+    }
+}

@@ -1,0 +1,34 @@
+// Paths walked one part at a time from a folder handle, so that no folder
+// on the way, nor a link in it, can be turned against the run: the folder
+// that is checked is the folder that is used, and every step is judged by
+// the rule of path_trust.hpp.
+#pragma once
+
+#include "io/path_trust.hpp"
+#include "io/paths.hpp"
+#include "os/path_rules.hpp"
+#include "os/system.hpp"
+
+// The folder that holds a path's last part, open, with that part's name
+// and status.
+struct WalkedPath {
+    // Open with O_DIRECTORY; -1 when the walk failed.
+    int folder;
+    FileStatus folderStatus;
+    char name[nameCapacity + 1];
+    // Whether the last part is there; status is then its own (a link at
+    // the end is followed, so it is never a link).
+    bool exists;
+    FileStatus status;
+};
+
+// Walks the path, following its links under the rule above, and rewrites
+// it as the path it resolved to (no link left in it), so that messages and
+// locks name the file itself. Returns 0 (walked.exists tells whether the
+// last part is there), or the failure: an errno value, foreignLinkFailure,
+// or unsafePathFailure (refusedPart then tells where).
+int walkPath(char (&path)[pathCapacity], WalkedPath& walked);
+// Closes the folder handle the walk left open.
+void closeWalkedPath(WalkedPath& walked);
+// The part of the path where the last walk was refused, for the message.
+const char* refusedPart();
