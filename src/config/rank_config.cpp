@@ -5,6 +5,8 @@
 #include "io/abort_run.hpp"
 #include "io/text_file.hpp"
 
+#include <initializer_list>
+
 RankConfig rankConfig;
 
 namespace {
@@ -33,10 +35,15 @@ void readRankConfig(const Text& fileName) {
     // Windows editors may start a UTF-8 file with a byte order mark.
     skipLeadingBytes(configFile, "\xEF\xBB\xBF");
     readLine(configFile, rankConfig.presenterName);
-    readLine(configFile, rankConfig.listingPath);
-    readLine(configFile, rankConfig.plainReportPath);
-    readLine(configFile, rankConfig.ansiReportPath);
-    readLine(configFile, rankConfig.indexPath);
+    // A path longer than a text holds names no file: cut, it could name
+    // another one.
+    for (Text* path : {&rankConfig.listingPath, &rankConfig.plainReportPath, &rankConfig.ansiReportPath,
+                       &rankConfig.indexPath}) {
+        readLine(configFile, *path);
+        if (configFile.lastLineLength > maxText) {
+            markOverlongPath(*path);
+        }
+    }
     // The file lists the pairs in this order, foreground first in each.
     readColorPair(rankConfig.headingColor);
     readColorPair(rankConfig.frameColor);

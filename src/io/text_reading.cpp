@@ -96,6 +96,7 @@ void takeBlank(TextFile& file, int c) {
 // fit in keep, when given.
 void takeLine(TextFile& file, Text* keep) {
     file.afterCarriageReturn = false;
+    file.lastLineLength = 0;
     for (;;) {
         if (file.position >= file.filled && !fillBuffer(file)) {
             return;
@@ -107,6 +108,7 @@ void takeLine(TextFile& file, Text* keep) {
             appendBytes(*keep, reinterpret_cast<const char*>(file.buffer + file.position),
                         stop - file.position);
         }
+        file.lastLineLength += stop - file.position;
         if (stop == file.filled) {
             file.position = stop;
             continue;

@@ -21,6 +21,32 @@ const char* escaped(unsigned char c, Escaping escaping) {
     return nullptr;
 }
 
+// The length of the well-formed UTF-8 sequence that starts the bytes (a
+// lead byte of 0x80 or more), or 0 for a malformed one: no overlong form,
+// no surrogate, nothing past U+10FFFF.
+int utf8SequenceLength(const char* bytes, int count) {
+    auto at = [&](int i) {
+        return static_cast<unsigned char>(bytes[i]);
+    };
+    unsigned char lead = at(0);
+    int length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                 : lead >= 0xE0 && lead <= 0xEF ? 3
+                 : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                : 0;
+    if (length == 0 || length > count) {
+        return 0;
+    }
+    for (int i = 1; i < length; ++i) {
+        if ((at(i) & 0xC0) != 0x80) {
+            return 0;
+        }
+    }
+    unsigned char second = at(1);
+    bool overlongOrOutside = (lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+                             (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F);
+    return overlongOrOutside ? 0 : length;
+}
+
 } // namespace
 
 void writeConverted(TextFile& file, const char* bytes, int count, Escaping escaping) {
@@ -38,12 +64,19 @@ void writeConverted(TextFile& file, const char* bytes, int count, Escaping escap
 }
 
 void writeEscapedUtf8(TextFile& file, const char* bytes, int count, Escaping escaping) {
+    constexpr char replacement[] = "\xEF\xBF\xBD"; // U+FFFD
     int plain = 0;
-    for (int i = 0; i < count; ++i) {
-        if (const char* form = escaped(static_cast<unsigned char>(bytes[i]), escaping)) {
+    for (int i = 0; i < count;) {
+        unsigned char c = static_cast<unsigned char>(bytes[i]);
+        int length = c < 0x80 ? 1 : utf8SequenceLength(bytes + i, count - i);
+        const char* form = c < 32 || c == 127 ? "?" : length == 0 ? replacement : escaped(c, escaping);
+        if (form != nullptr) {
             writeBytes(file, bytes + plain, i - plain);
             writeLiteral(file, form);
-            plain = i + 1;
+        }
+        i += length == 0 ? 1 : length;
+        if (form != nullptr) {
+            plain = i;
         }
     }
     writeBytes(file, bytes + plain, count - plain);

@@ -12,7 +12,9 @@ enum class Escaping : std::uint8_t { json, html };
 
 void writeConverted(TextFile& file, const char* bytes, int count, Escaping escaping);
 void writeConvertedText(TextFile& file, const Text& text, Escaping escaping);
-// Text that is UTF-8 already (the history's), with only the escapes added.
+// Text that should be UTF-8 already (the history's, which anyone may have
+// edited), with the escapes added, its control bytes shown as "?" and each
+// byte that is no part of well-formed UTF-8 as U+FFFD.
 void writeEscapedUtf8(TextFile& file, const char* bytes, int count, Escaping escaping);
 // A name without its trailing blanks.
 void writeConvertedName(TextFile& file, const Text& name, Escaping escaping);

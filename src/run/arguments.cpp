@@ -113,7 +113,11 @@ void collectArguments() {
                 upperCase(stored);
             }
         } else if (plainArgCount < maxArguments) {
-            appendLiteral(plainArgs[plainArgCount++], argument);
+            appendLiteral(plainArgs[plainArgCount], argument);
+            if (std::strlen(argument) > static_cast<std::size_t>(maxText)) {
+                markOverlongPath(plainArgs[plainArgCount]);
+            }
+            ++plainArgCount;
         }
     }
 }

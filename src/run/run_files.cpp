@@ -139,7 +139,11 @@ bool takeFileOption(const char* argument) {
         return false;
     }
     clearText(files.optionPaths[kind]);
-    appendLiteral(files.optionPaths[kind], argument + std::strlen(table[kind].option) + 1);
+    const char* path = argument + std::strlen(table[kind].option) + 1;
+    appendLiteral(files.optionPaths[kind], path);
+    if (std::strlen(path) > static_cast<std::size_t>(maxText)) {
+        markOverlongPath(files.optionPaths[kind]);
+    }
     files.asked[kind] = true;
     return true;
 }

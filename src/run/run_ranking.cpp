@@ -187,6 +187,7 @@ void resetRunState() {
     releaseRunLocks();
     resetTextFileState();
     forgetEmptyPathNames();
+    forgetOverlongPaths();
     rankConfig = {};
     initPlayerTable();
     forgetIndexTrailer();
