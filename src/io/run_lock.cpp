@@ -159,9 +159,9 @@ void announceWait(const Text& path) {
 
 // Takes the lock on the open lock file, waiting while another run holds
 // it; busy once the wait runs out.
-LockState waitForLock(RunLock& lock, const Text& path) {
+LockState waitForLock(RunLock& lock, const Text& path, bool& announced) {
     long long start = systemCalls.monotonicMillis();
-    for (bool announced = false;; announced = true) {
+    for (;;) {
         if (systemCalls.lockFile(lock.handle) == 0) {
             return LockState::held;
         }
@@ -176,6 +176,7 @@ LockState waitForLock(RunLock& lock, const Text& path) {
         }
         if (!announced) {
             announceWait(path);
+            announced = true;
         }
         systemCalls.pause();
     }
@@ -194,13 +195,14 @@ LockState lockBeside(LockedFile which, const Text& path) {
         return LockState::unavailable;
     }
     LockState state = LockState::unavailable;
+    bool announced = false;
     for (int attempt = 0; attempt < lockTries; ++attempt) {
         state = openLockFile(lock, walked);
         // Refused, unavailable, or held already for another file: no wait.
         if (state != LockState::held || lock.shared) {
             break;
         }
-        state = waitForLock(lock, path);
+        state = waitForLock(lock, path, announced);
         if (state != LockState::held || stillAtItsName(lock, walked.folder)) {
             break;
         }

@@ -19,15 +19,22 @@ struct Walk {
     char resolved[pathCapacity];
     int folder;
     FileStatus folderStatus;
-    // The owner of the part the next step comes from, and whether it is a link.
+    // The owner of the part the next step comes from, and whether it is a
+    // link; the last link followed, as resolved, for the message.
     std::uint32_t from;
     bool fromLink;
+    char lastLink[pathCapacity];
 };
 
+// A step refused: the link that led astray, or the part it reached.
 int refuse(const Walk& walk, const char* name) {
     refusedAt[0] = '\0';
-    appendPath(refusedAt, walk.resolved, std::strlen(walk.resolved));
-    appendPath(refusedAt, name, std::strlen(name));
+    if (walk.fromLink) {
+        appendPath(refusedAt, walk.lastLink, std::strlen(walk.lastLink));
+    } else {
+        appendPath(refusedAt, walk.resolved, std::strlen(walk.resolved));
+        appendPath(refusedAt, name, std::strlen(name));
+    }
     return unsafePathFailure;
 }
 
@@ -135,23 +142,9 @@ int followLink(Walk& walk, const char* name) {
 
 bool atEnd(const Walk& walk) {
     std::size_t at = walk.at;
-    while (walk.pending[at] == '/') {
-        ++at;
+    for (; walk.pending[at] == '/'; ++at) {
     }
     return walk.pending[at] == '\0';
-}
-
-// The path as resolved: the folder walked, then the name.
-int finish(Walk& walk, char (&path)[pathCapacity], WalkedPath& walked) {
-    path[0] = '\0';
-    if (!appendPath(path, walk.resolved, std::strlen(walk.resolved)) ||
-        !appendPath(path, walked.name, std::strlen(walked.name))) {
-        return ENAMETOOLONG;
-    }
-    walked.folder = walk.folder;
-    walked.folderStatus = walk.folderStatus;
-    walk.folder = -1;
-    return 0;
 }
 
 // Where the system follows its own links: the folder part opened as it is.
@@ -182,8 +175,7 @@ int walkWhole(char (&path)[pathCapacity], WalkedPath& walked) {
 // One step of the walk: 1 when it reached the path's last part, 0 to go
 // on, or a failure code as a negative number.
 int step(Walk& walk, WalkedPath& walked, int& hops) {
-    while (walk.pending[walk.at] == '/') {
-        ++walk.at;
+    for (; walk.pending[walk.at] == '/'; ++walk.at) {
     }
     std::size_t start = walk.at;
     while (walk.pending[walk.at] != '\0' && walk.pending[walk.at] != '/') {
@@ -217,18 +209,21 @@ int step(Walk& walk, WalkedPath& walked, int& hops) {
         walked.exists = false;
         return 1;
     }
+    if (status.kind == FileKind::link && !linkAllowedIn(walk.folderStatus, status)) {
+        return -foreignLinkFailure;
+    }
     if (!stepAllowed(walk.from, status, walk.fromLink)) {
         return -refuse(walk, name);
     }
     if (status.kind == FileKind::link) {
-        if (!linkAllowedIn(walk.folderStatus, status)) {
-            return -foreignLinkFailure;
-        }
         if (++hops > linkHopLimit) {
             return -ELOOP;
         }
         walk.from = status.owner;
         walk.fromLink = true;
+        walk.lastLink[0] = '\0';
+        appendPath(walk.lastLink, walk.resolved, std::strlen(walk.resolved));
+        appendPath(walk.lastLink, name, length);
         int code = followLink(walk, name);
         return code != 0 ? -code : 0;
     }
@@ -280,10 +275,17 @@ int walkPath(char (&path)[pathCapacity], WalkedPath& walked) {
             code = -result;
         }
     }
+    // The path as resolved: the folder walked, then the name.
     if (code == 0) {
-        code = finish(walk, path, walked);
+        path[0] = '\0';
+        bool fits = appendPath(path, walk.resolved, std::strlen(walk.resolved)) &&
+                    appendPath(path, walked.name, std::strlen(walked.name));
+        code = fits ? 0 : ENAMETOOLONG;
     }
-    if (walk.folder >= 0) {
+    if (code == 0) {
+        walked.folder = walk.folder;
+        walked.folderStatus = walk.folderStatus;
+    } else if (walk.folder >= 0) {
         systemCalls.close(walk.folder);
     }
     return code;

@@ -228,12 +228,201 @@ temporaries() {
   grep -q Vael "$work/shared/ranking.txt" || fail "planted temporary names: no plain report"
 }
 
+# The folders on the way, as an attacker who owns one of them sets them up:
+# a link planted there must never make root write or read another file.
+# Each set-up function prepares the folders; the row gives the command
+# line, the status, the console line before "Aborting..." and standard
+# error (@W@ stands for the work folder).
+unsafe="another user's link or folder on the way leads to a file of a different owner"
+foreign_game() { # the game folder is the game's own account's
+  config ranking.txt ranking.ans players.idx >"$work/game/game.cfg"
+  chown 65534:65534 "$work/game"
+  as_nobody ln -s ../private/secret "$work/game/ranking.txt"
+}
+open_folder() { # a folder every user may write, without the sticky bit
+  config ranking.txt ranking.ans players.idx >"$work/game/game.cfg"
+  chmod 0777 "$work/game"
+  as_nobody ln -s ../private/secret "$work/game/ranking.txt"
+}
+sticky_subfolder() { # the attacker's folder inside a sticky one, a link to an existing file
+  as_nobody mkdir "$work/shared/sub"
+  as_nobody ln -s ../../private/secret "$work/shared/sub/ranking.txt"
+  config ../shared/sub/ranking.txt ../shared/ranking.ans players.idx >"$work/game/game.cfg"
+}
+sticky_subfolder_missing() { # ... and to a file that is not there yet
+  as_nobody mkdir "$work/shared/sub"
+  as_nobody ln -s /proc/self/cwd/../private/planted "$work/shared/sub/ranking.txt"
+  config ../shared/sub/ranking.txt ../shared/ranking.ans players.idx >"$work/game/game.cfg"
+}
+middle_link() { # a link in the middle of the path, in the attacker's folder
+  as_nobody mkdir "$work/shared/sub"
+  as_nobody ln -s ../../private "$work/shared/sub/away"
+  config ../shared/sub/away/ranking.txt ../shared/ranking.ans players.idx >"$work/game/game.cfg"
+}
+overflow_sticky() { # a sticky folder of a user a namespace cannot show (65534), and its link
+  mkdir -m 1777 "$work/shared2"
+  chown 65534:65534 "$work/shared2"
+  printf 'mine\r\n' >"$work/game/own.txt"
+  as_nobody ln -s ../game/own.txt "$work/shared2/ranking.txt"
+  config ../shared2/ranking.txt ../shared/ranking.ans players.idx >"$work/game/game.cfg"
+}
+ways() {
+  local rows
+  rows=$(cat <<'EOF'
+game folder of another user|foreign_game|game.cfg|1|Error opening ranking.txt.|stelvix: ranking.txt: @UNSAFE@ (ranking.txt)
+folder open to all|open_folder|game.cfg|1|Error opening players.idx.lock.|stelvix: players.idx.lock: a folder every user may write, without the sticky bit
+attacker's subfolder, existing file|sticky_subfolder|game.cfg|1|Error opening ../shared/sub/ranking.txt.|stelvix: ../shared/sub/ranking.txt: @UNSAFE@ (../shared/sub/ranking.txt)
+attacker's subfolder, missing file|sticky_subfolder_missing|game.cfg|1|Error opening ../shared/sub/ranking.txt.|stelvix: ../shared/sub/ranking.txt: @UNSAFE@ (../shared/sub/ranking.txt)
+middle link|middle_link|game.cfg|1|Error opening ../shared/sub/away/ranking.txt.|stelvix: ../shared/sub/away/ranking.txt: @UNSAFE@ (../shared/sub/away)
+overflow user's sticky folder|overflow_sticky|game.cfg|1|Error opening ../shared2/ranking.txt.|stelvix: ../shared2/ranking.txt: a link that belongs to another user in a shared folder
+EOF
+)
+  local name setup arguments want line errors
+  while IFS='|' read -r name setup arguments want line errors; do
+    fresh
+    printf 'old\r\n' >"$work/game/players.idx.keep"
+    "$setup"
+    # shellcheck disable=SC2086
+    run $arguments
+    expect "$name" "$want" "$line" "${errors//@UNSAFE@/$unsafe}"
+    unchanged_secret "$name"
+    [ ! -e "$work/private/planted" ] || fail "$name: a file was created through the link"
+    [ ! -e "$work/game/players.idx" ] || fail "$name: the index was written"
+    chmod 0755 "$work/game"; chown 0:0 "$work/game"
+    rm -rf "$work/shared2"
+  done <<<"$rows"
+  # The operator's own link on the way (root's, in root's folder) works.
+  fresh
+  mkdir "$work/game/real"
+  ln -s real "$work/game/data"
+  config ranking.txt ranking.ans data/players.idx >"$work/game/game.cfg"
+  run game.cfg
+  expect "own middle link" 0 "" ""
+  grep -q Vael "$work/game/real/players.idx" || fail "own middle link: the index was not written"
+}
+
+# FIFOs planted where the run reads: refused at once, never waited on.
+fifos() {
+  local shared_file="a file that belongs to another user in a shared folder"
+  fresh
+  config ranking.txt ranking.ans ../shared/players.idx >"$work/game/game.cfg"
+  as_nobody mkfifo "$work/shared/players.idx"
+  (cd "$work/game" && timeout 5 "$bin" game.cfg >"$work/out" 2>"$work/err" </dev/null); status=$?
+  expect "FIFO index" 1 "Error in reading ../shared/players.idx" "stelvix: ../shared/players.idx: $shared_file"
+  fresh
+  sed -i 's|^scores.lst\r$|../shared/scores.lst\r|' "$work/game/game.cfg"
+  as_nobody mkfifo "$work/shared/scores.lst"
+  (cd "$work/game" && timeout 5 "$bin" game.cfg >"$work/out" 2>"$work/err" </dev/null); status=$?
+  expect "FIFO listing" 1 "Cannot locate ../shared/scores.lst!" "stelvix: ../shared/scores.lst: $shared_file"
+  fresh
+  as_nobody mkfifo "$work/shared/history.csv"
+  (cd "$work/game" && timeout 5 "$bin" game.cfg --history=../shared/history.csv >"$work/out" 2>"$work/err" </dev/null)
+  status=$?
+  expect "FIFO history" 1 "Error in reading ../shared/history.csv" "stelvix: ../shared/history.csv: $shared_file"
+  # The operator's own FIFO is read as a listing, as before.
+  fresh
+  mv "$work/game/scores.lst" "$work/game/scores.real"
+  mkfifo "$work/game/scores.lst"
+  (cat "$work/game/scores.real" >"$work/game/scores.lst" &)
+  (cd "$work/game" && timeout 5 "$bin" game.cfg >"$work/out" 2>"$work/err" </dev/null); status=$?
+  expect "own FIFO listing" 0 "" ""
+  grep -q Vael "$work/game/players.idx" || fail "own FIFO listing: not read"
+}
+
+# The lock: nobody else may hold it, and a lock file replaced while a run
+# waited on it is taken again.
+lock_holders() {
+  fresh
+  run game.cfg
+  # Another user cannot open the run's lock file to hold it.
+  if as_nobody flock -n "$work/game/players.idx.lock" true 2>/dev/null; then
+    fail "read-only holder: another user could take the lock"
+  fi
+  # A run waits on the lock file; meanwhile it is removed and another run
+  # (here a holder) takes a new one at the name: the waiting run takes the
+  # new one too, after the other.
+  flock "$work/game/players.idx.lock" sleep 1 &
+  local first=$!
+  sleep 0.2
+  (cd "$work/game" && exec "$bin" game.cfg >"$work/out" 2>"$work/err" </dev/null) &
+  local waiting=$!
+  sleep 0.3
+  rm "$work/game/players.idx.lock"
+  touch "$work/game/players.idx.lock"
+  flock "$work/game/players.idx.lock" sleep 3 &
+  local second=$!
+  local began=$SECONDS
+  wait "$first"
+  wait "$waiting"; status=$?
+  [ $((SECONDS - began)) -ge 2 ] || fail "replaced lock: the run went on while another held the new lock"
+  expect "replaced lock" 0 "" "stelvix: waiting up to 30 s for another run on players.idx"
+  wait "$second"
+}
+
+# Text that reaches people: a player's control bytes on standard error
+# become "?", and a history title's NUL, ESC and bytes that are not UTF-8
+# never reach the page.
+texts() {
+  fresh
+  {
+    printf 'Evil\033]0;owned\007      \r\n1\r\n1\r\n'
+    for i in $(seq 1 19); do printf 'Empire %-16s\r\n1\r\n1\r\n' "$i"; done
+    printf -- '---\r\n'
+  } >"$work/game/players.idx"
+  run game.cfg
+  [ "$status" = 1 ] || fail "ESC in a name: status $status"
+  if grep -q $'\033' "$work/err" || grep -q $'\007' "$work/err"; then fail "ESC in a name reached standard error"; fi
+  grep -q 'Evil?\]0;owned?' "$work/err" || fail "ESC in a name: standard error $(cat -v "$work/err")"
+  fresh
+  printf 'turn,title,id,name,alive,planets,production\r\n' >"$work/game/h.csv"
+  printf '1,T\000urn \033[31m7 \377\376,1,Vael,1,9,400\r\n1,T\000urn \033[31m7 \377\376,2,Alpha,1,2,80\r\n' >>"$work/game/h.csv"
+  run game.cfg --history=h.csv --html=page.html
+  [ "$status" = 0 ] || fail "history title: status $status: $(cat "$work/err")"
+  if grep -q $'\033' "$work/game/page.html"; then fail "history title: ESC reached the page"; fi
+  [ "$(tr -cd '\000' <"$work/game/page.html" | wc -c)" = 0 ] || fail "history title: NUL reached the page"
+  iconv -f UTF-8 -t UTF-8 "$work/game/page.html" >/dev/null 2>&1 || fail "history title: the page is not valid UTF-8"
+}
+
+# A path longer than a text holds (255 bytes) stops the run at its step,
+# before anything changes, instead of naming a file at the cut.
+long_paths() {
+  local long too_long
+  long=$(printf 'p%.0s' $(seq 1 251)).txt
+  too_long=${long}x
+  fresh
+  printf 'old\r\n' >"$work/game/ranking.txt"
+  run game.cfg "--html=$too_long"
+  # The console and standard error can only show the path as a text holds it.
+  [ "$status" = 1 ] || fail "256-byte option path: status $status"
+  tail -n 2 "$work/out" | cmp -s - <(printf 'Error opening %s.\r\nAborting...\r\n' "$long") ||
+    fail "256-byte option path: console ends $(tail -n 2 "$work/out" | tr -d '\r' | tr '\n' '|')"
+  case $(cat "$work/err") in
+    "stelvix: ppp"*"…"*"ppp.txt: File name too long") ;;
+    *) fail "256-byte option path: standard error $(cat "$work/err")" ;;
+  esac
+  [ ! -e "$work/game/$long" ] || fail "256-byte option path: the cut path was written"
+  [ ! -e "$work/game/players.idx" ] || fail "256-byte option path: the index was written"
+  fresh
+  config "$too_long" ranking.ans players.idx >"$work/game/game.cfg"
+  run game.cfg
+  [ "$status" = 1 ] || fail "256-byte configuration path: status $status"
+  tail -n 2 "$work/out" | cmp -s - <(printf 'Error opening %s.\r\nAborting...\r\n' "$long") ||
+    fail "256-byte configuration path: console ends $(tail -n 2 "$work/out" | tr -d '\r' | tr '\n' '|')"
+  grep -q 'File name too long$' "$work/err" || fail "256-byte configuration path: standard error $(cat "$work/err")"
+  [ ! -e "$work/game/$long" ] || fail "256-byte configuration path: the cut path was written"
+}
+
 case $part in
   links) links ;;
   locks) locks ;;
   modes) modes ;;
   commit) commit ;;
   temporaries) temporaries ;;
+  ways) ways ;;
+  fifos) fifos ;;
+  lock-holders) lock_holders ;;
+  texts) texts ;;
+  long-paths) long_paths ;;
   *) echo "unknown part $part"; exit 2 ;;
 esac
 exit $failed

@@ -69,8 +69,27 @@ void copyPath(char (&to)[pathSize], const char* from) {
     to[length] = '\0';
 }
 
+struct PendingAction {
+    Operation kind;
+    char pathEnd[pathSize];
+    void (*action)();
+};
+PendingAction pendingAction = {Operation::open, {}, nullptr};
+
+void runPendingAction(Operation kind, const char* path) {
+    std::size_t length = std::strlen(path);
+    std::size_t end = std::strlen(pendingAction.pathEnd);
+    if (pendingAction.action != nullptr && pendingAction.kind == kind && length >= end &&
+        std::strcmp(path + length - end, pendingAction.pathEnd) == 0) {
+        void (*action)() = pendingAction.action;
+        pendingAction.action = nullptr;
+        action();
+    }
+}
+
 // True when this operation is the one to fail.
 bool strike(Operation kind, const char* path, bool forWriting, unsigned permissions = 0) {
+    runPendingAction(kind, path);
     if (!counting || (!countEveryKind && kind != countedKind) || (countWritingOnly && !forWriting)) {
         return false;
     }
@@ -274,6 +293,7 @@ FakeSystem::FakeSystem() {
     systemCalls.randomBytes = fakeRandomBytes;
     fixedRandomCount = 0;
     fixedRandomNext = 0;
+    pendingAction.action = nullptr;
     systemCalls.renameAt = fakeRenameAt;
     systemCalls.consoleKind = fakeConsoleKind;
     systemCalls.fileStatus = fakeFileStatus;
@@ -351,6 +371,12 @@ void failWritesTo(const std::string& path) {
 
 void stopFailingWrites() {
     brokenCount = 0;
+}
+
+void beforeOperation(Operation kind, const std::string& pathEnd, void (*action)()) {
+    pendingAction.kind = kind;
+    copyPath(pendingAction.pathEnd, pathEnd.c_str());
+    pendingAction.action = action;
 }
 
 void fixRandomValues(const std::vector<unsigned long long>& values) {

@@ -48,6 +48,11 @@ void stopCounting();
 void failWritesTo(const std::string& path);
 void stopFailingWrites();
 
+// Calls action once, right before the next operation of the kind on a
+// path that ends with pathEnd is made: another process's move between two
+// calls of the run, without racing.
+void beforeOperation(Operation kind, const std::string& pathEnd, void (*action)());
+
 // The next calls of the random source give these values (as 8 bytes,
 // highest first), then real random bytes again.
 void fixRandomValues(const std::vector<unsigned long long>& values);

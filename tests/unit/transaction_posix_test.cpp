@@ -3,7 +3,9 @@
 #include "transaction_fixture.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -98,6 +100,98 @@ TEST_F(Transaction, OnlyAStickyWorldWritableFolderIsShared) {
         ASSERT_EQ(::lstat(folder.path(name + "/link").c_str(), &status), 0);
         EXPECT_TRUE(S_ISLNK(status.st_mode));
     }
+}
+
+// What another process does between two calls of the run, for the race
+// tests: the paths it works on.
+std::string raceTarget;
+std::string raceSecret;
+
+// The FIFO the run saw becomes a link to the secret...
+void swapForLink() {
+    ::unlink(raceTarget.c_str());
+    ASSERT_EQ(::symlink(raceSecret.c_str(), raceTarget.c_str()), 0);
+}
+// ... or a second name of it.
+void swapForHardLink() {
+    ::unlink(raceTarget.c_str());
+    ASSERT_EQ(::link(raceSecret.c_str(), raceTarget.c_str()), 0);
+}
+// A file appears where the run saw none.
+void plantFile() {
+    int fd = ::open(raceTarget.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "theirs", 6), 6);
+    ::close(fd);
+}
+
+// A FIFO at an output path, swapped between the look and the open for a
+// link to another file or a second name of it: the run opens neither, and
+// the other file keeps its bytes. A check run never opens the FIFO.
+TEST_F(Transaction, ADeviceSwappedBeforeItsOpenIsNeverWritten) {
+    struct Case {
+        const char* name;
+        void (*swap)();
+        int failure;
+    };
+    const Case cases[] = {{"link", swapForLink, ELOOP}, {"second name", swapForHardLink, changedFileFailure}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.write("secret", "secret");
+        raceTarget = folder.path("out.ans");
+        raceSecret = folder.path("secret");
+        ::unlink(raceTarget.c_str());
+        ASSERT_EQ(::mkfifo(raceTarget.c_str(), 0600), 0);
+        beforeOperation(Operation::open, "out.ans", c.swap);
+        beginRunFile(textFrom(raceTarget), false);
+        EXPECT_EQ(takeIoFailure(), c.failure);
+        abandonRunFiles();
+        EXPECT_EQ(folder.read("secret"), "secret");
+    }
+    ::unlink(raceTarget.c_str());
+    ASSERT_EQ(::mkfifo(raceTarget.c_str(), 0600), 0);
+    rehearseRunFiles(true);
+    countOperations(0, Operation::open);
+    int number = beginRunFile(textFrom(raceTarget), false);
+    writeBytes(runFile(number), "tables", 6);
+    EXPECT_TRUE(finishRunFile(number));
+    EXPECT_EQ(checkRunFiles(), -1);
+    stopCounting();
+    rehearseRunFiles(false);
+    for (const OperationRecord& op : operationLog()) {
+        EXPECT_FALSE(op.path == raceTarget) << "a check run opened the FIFO";
+    }
+}
+
+// An input swapped the same way between the walk's look and the open.
+TEST_F(Transaction, AnInputSwappedBeforeItsOpenIsNeverRead) {
+    folder.write("secret", "secret\r\n");
+    folder.write("listing", "listing\r\n");
+    raceTarget = folder.path("listing");
+    raceSecret = folder.path("secret");
+    beforeOperation(Operation::open, "listing", swapForHardLink);
+    TextFile file;
+    resetTextFile(file);
+    openForReading(file, textFrom(raceTarget));
+    EXPECT_EQ(takeIoFailure(), changedFileFailure);
+    EXPECT_EQ(file.mode, FileMode::closed);
+}
+
+// A file that appears at an absent target between the checks and the
+// renames: that rename fails, the renames before it are undone, and no
+// file has changed; the one that appeared keeps its bytes.
+TEST_F(Transaction, AFileThatAppearsAtTheCommitUndoesIt) {
+    folder.write("report", "old report");
+    fixRandomValues({1, 2});
+    ASSERT_TRUE(stage(folder.path("index"), "new index", true)); // .stelvix-...1.tmp
+    ASSERT_TRUE(stage(folder.path("report"), "new report"));     // .stelvix-...2.tmp
+    raceTarget = folder.path("index");
+    beforeOperation(Operation::rename, ".stelvix-0000000000000001.tmp", plantFile);
+    EXPECT_EQ(commitRunFiles(), 0);
+    EXPECT_EQ(takeIoFailure(), EEXIST);
+    EXPECT_EQ(folder.read("report"), "old report");
+    EXPECT_EQ(folder.read("index"), "theirs");
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"index", "report"}));
 }
 
 } // namespace
