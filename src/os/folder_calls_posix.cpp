@@ -96,19 +96,24 @@ int realRandomBytes(void* buffer, size_t size) {
     return 0;
 }
 
-unsigned realCreationMask() {
-    // The mask can only be read by setting it; set back at once.
-    mode_t mask = ::umask(0077);
-    ::umask(mask);
-    return static_cast<unsigned>(mask);
-}
-
 namespace {
 
-// Asked once: it does not change while the program runs.
+// Asked once: they do not change while the program runs.
 long long overflowUserSeen = -1;
+long creationMaskSeen = -1;
 
 } // namespace
+
+unsigned realCreationMask() {
+    // The mask can only be read by setting it; set back at once. Nothing
+    // changes it while the program runs: asked once.
+    if (creationMaskSeen < 0) {
+        mode_t mask = ::umask(0077);
+        ::umask(mask);
+        creationMaskSeen = static_cast<long>(mask);
+    }
+    return static_cast<unsigned>(creationMaskSeen);
+}
 
 std::uint32_t realOverflowUserId() {
     if (overflowUserSeen < 0) {
