@@ -8,9 +8,6 @@ namespace {
 
 constexpr int linkHopLimit = 40;
 
-// Where the last walk was refused; only read for its message.
-char refusedAt[pathCapacity];
-
 // The walk under way: what is left to walk, the folder reached, and the
 // path it resolved to so far (ending with a separator, or empty).
 struct Walk {
@@ -24,17 +21,28 @@ struct Walk {
     std::uint32_t from;
     bool fromLink;
     char lastLink[pathCapacity];
+    // At the root, whose parts are reached by their absolute names: the root
+    // is opened only when a file is in it (an emulator may show a system
+    // root of its own for "/" alone).
+    bool atRoot;
+    bool started;
 };
+
+// A name in the walk's folder as the calls take it.
+struct NameAt {
+    int folder;
+    char name[nameCapacity + 2];
+};
+
+NameAt nameAt(const Walk& walk, const char* name) {
+    NameAt at = {walk.atRoot ? currentFolderHandle : walk.folder, "/"};
+    std::memcpy(at.name + (walk.atRoot ? 1 : 0), name, std::strlen(name) + 1);
+    return at;
+}
 
 // A step refused: the link that led astray, or the part it reached.
 int refuse(const Walk& walk, const char* name) {
-    refusedAt[0] = '\0';
-    if (walk.fromLink) {
-        appendPath(refusedAt, walk.lastLink, std::strlen(walk.lastLink));
-    } else {
-        appendPath(refusedAt, walk.resolved, std::strlen(walk.resolved));
-        appendPath(refusedAt, name, std::strlen(name));
-    }
+    noteRefusedPart(walk.fromLink ? walk.lastLink : walk.resolved, walk.fromLink ? "" : name);
     return unsafePathFailure;
 }
 
@@ -47,11 +55,13 @@ void enter(Walk& walk, int next, const FileStatus& status) {
     walk.folderStatus = status;
     walk.from = status.owner;
     walk.fromLink = false;
+    walk.atRoot = false;
 }
 
 // Opens the folder name of the walk's folder, checked to be the one seen.
 int openFolderAt(Walk& walk, const char* name, const FileStatus* seen) {
-    int next = openFolderHandle(walk.folder, name, O_NOFOLLOW);
+    NameAt at = nameAt(walk, name);
+    int next = openFolderHandle(at.folder, at.name, O_NOFOLLOW);
     if (next < 0) {
         return errno;
     }
@@ -79,20 +89,24 @@ int startAt(Walk& walk, bool absolute) {
     if (absolute) {
         appendPath(walk.resolved, "/", 1);
     }
-    int start = openFolderHandle(currentFolderHandle, absolute ? "/" : ".", 0);
-    if (start < 0) {
-        return errno;
-    }
+    int start = absolute ? -1 : openFolderHandle(currentFolderHandle, ".", 0);
     FileStatus status;
-    if (systemCalls.fileStatus(start, &status) != 0) {
+    int failed = absolute    ? systemCalls.statusAt(currentFolderHandle, "/", &status)
+                 : start < 0 ? -1
+                             : systemCalls.fileStatus(start, &status);
+    if (failed != 0) {
         int code = errno;
-        systemCalls.close(start);
+        if (start >= 0) {
+            systemCalls.close(start);
+        }
         return code;
     }
     bool fromLink = walk.fromLink;
     std::uint32_t from = walk.from;
-    bool first = walk.folder < 0;
+    bool first = !walk.started;
+    walk.started = true;
     enter(walk, start, status);
+    walk.atRoot = absolute;
     // An absolute link's target starts at the root: a step from the link.
     if (!first && !stepAllowed(from, status, fromLink)) {
         return refuse(walk, "");
@@ -102,6 +116,9 @@ int startAt(Walk& walk, bool absolute) {
 
 // The folder above: the resolved path loses its last part.
 int climb(Walk& walk) {
+    if (walk.atRoot) {
+        return 0; // the root's parent is the root
+    }
     int code = openFolderAt(walk, "..", nullptr);
     if (code != 0) {
         return code;
@@ -123,7 +140,8 @@ int climb(Walk& walk) {
 // Puts the link's target in front of what is left to walk.
 int followLink(Walk& walk, const char* name) {
     char target[pathCapacity];
-    ssize_t size = systemCalls.readLinkAt(walk.folder, name, target, sizeof target - 1);
+    NameAt at = nameAt(walk, name);
+    ssize_t size = systemCalls.readLinkAt(at.folder, at.name, target, sizeof target - 1);
     if (size < 0) {
         return errno;
     }
@@ -145,31 +163,6 @@ bool atEnd(const Walk& walk) {
     for (; walk.pending[at] == '/'; ++at) {
     }
     return walk.pending[at] == '\0';
-}
-
-// Where the system follows its own links: the folder part opened as it is.
-int walkWhole(char (&path)[pathCapacity], WalkedPath& walked) {
-    std::size_t folderPart = folderLength(path);
-    std::size_t nameLength = std::strlen(path) - folderPart;
-    if (nameLength == 0 || nameLength > static_cast<std::size_t>(nameCapacity)) {
-        return nameLength == 0 ? EISDIR : ENAMETOOLONG;
-    }
-    char folder[pathCapacity];
-    folderOf(path, folder);
-    int handle = openFolderHandle(currentFolderHandle, folder, 0);
-    if (handle < 0) {
-        return errno;
-    }
-    std::memcpy(walked.name, path + folderPart, nameLength + 1);
-    walked.folder = handle;
-    systemCalls.fileStatus(handle, &walked.folderStatus);
-    walked.exists = systemCalls.statusAt(handle, walked.name, &walked.status) == 0;
-    if (!walked.exists && errno != ENOENT) {
-        int code = errno;
-        closeWalkedPath(walked);
-        return code;
-    }
-    return 0;
 }
 
 // One step of the walk: 1 when it reached the path's last part, 0 to go
@@ -201,7 +194,8 @@ int step(Walk& walk, WalkedPath& walked, int& hops) {
         return code != 0 ? -code : 0;
     }
     FileStatus status;
-    if (systemCalls.statusAt(walk.folder, name, &status) != 0) {
+    NameAt at = nameAt(walk, name);
+    if (systemCalls.statusAt(at.folder, at.name, &status) != 0) {
         if (errno != ENOENT || !last) {
             return -errno;
         }
@@ -245,10 +239,6 @@ int step(Walk& walk, WalkedPath& walked, int& hops) {
 
 } // namespace
 
-const char* refusedPart() {
-    return refusedAt;
-}
-
 int walkPath(char (&path)[pathCapacity], WalkedPath& walked) {
     walked.folder = -1;
     walked.exists = false;
@@ -258,12 +248,14 @@ int walkPath(char (&path)[pathCapacity], WalkedPath& walked) {
         return ENOENT; // as opening "" finds nothing
     }
     if (!pathsWalkedByParts) {
-        return walkWhole(path, walked);
+        return walkFolderAndName(path, walked);
     }
     Walk walk;
     walk.folder = -1;
     walk.from = 0;
     walk.fromLink = false;
+    walk.atRoot = false;
+    walk.started = false;
     walk.at = 0;
     std::memcpy(walk.pending, path, std::strlen(path) + 1);
     int code = startAt(walk, path[0] == '/');
@@ -282,6 +274,10 @@ int walkPath(char (&path)[pathCapacity], WalkedPath& walked) {
                     appendPath(path, walked.name, std::strlen(walked.name));
         code = fits ? 0 : ENAMETOOLONG;
     }
+    if (code == 0 && walk.atRoot) {
+        walk.folder = openFolderHandle(currentFolderHandle, "/", 0);
+        code = walk.folder < 0 ? errno : 0;
+    }
     if (code == 0) {
         walked.folder = walk.folder;
         walked.folderStatus = walk.folderStatus;
@@ -289,11 +285,4 @@ int walkPath(char (&path)[pathCapacity], WalkedPath& walked) {
         systemCalls.close(walk.folder);
     }
     return code;
-}
-
-void closeWalkedPath(WalkedPath& walked) {
-    if (walked.folder >= 0) {
-        systemCalls.close(walked.folder);
-        walked.folder = -1;
-    }
 }

@@ -28,7 +28,13 @@ struct WalkedPath {
 // last part is there), or the failure: an errno value, foreignLinkFailure,
 // or unsafePathFailure (refusedPart then tells where).
 int walkPath(char (&path)[pathCapacity], WalkedPath& walked);
+// The same where the system follows its own links and keeps no owners
+// (Windows): only the folder part is opened, as it is, and the name looked
+// up in it; the path stays as it is.
+int walkFolderAndName(char (&path)[pathCapacity], WalkedPath& walked);
 // Closes the folder handle the walk left open.
 void closeWalkedPath(WalkedPath& walked);
-// The part of the path where the last walk was refused, for the message.
+// The part of the path where the last walk was refused, for the message,
+// as the walk notes it (head and tail joined).
 const char* refusedPart();
+void noteRefusedPart(const char* head, const char* tail);

@@ -91,6 +91,8 @@ TEST(PageLinks, LeadFromThePageToTheFile) {
         {"/srv/www/rankings.html", "/srv/data/h.csv", "../data/h.csv"},
         {"www/rankings.html", "/srv/data/my turn #5?.csv", "/srv/data/my%20turn%20%235%3F.csv"},
         {"rankings.html", "caf\xC3\xA9 \"x\".json", "caf%C3%A9%20%22x%22.json"},
+        {"www/rankings.html", "www/my data/turn #5/h.csv", "my%20data/turn%20%235/h.csv"},
+        {"my www/game/rankings.html", "my www/x y.json", "../x%20y.json"},
         {"/srv/www/rankings.html", "rankings.json", nullptr},
         {"../www/rankings.html", "rankings.json", nullptr},
     };
@@ -138,9 +140,16 @@ long long fakeClock() {
 
 TEST(PageTime, ComesFromSourceDateEpochWhenItIsANumberElseFromTheClock) {
     const std::pair<const char*, long long> cases[] = {
-        {nullptr, 1800000000}, {"1798156800", 1798156800},   {"0", 0},
-        {"", 1800000000},      {"12ab", 1800000000},         {"-5", 1800000000},
-        {" 5", 1800000000},    {"253402300800", 1800000000}, {"99999999999999999999", 1800000000},
+        {nullptr, 1800000000},
+        {"1798156800", 1798156800},
+        {"0", 0},
+        {"", 1800000000},
+        {"12ab", 1800000000},
+        {"-5", 1800000000},
+        {" 5", 1800000000},
+        {"253402300800", 1800000000},
+        {"99999999999999999999", 1800000000},
+        {"253402300799", 253402300799},
     };
     SystemCalls saved = systemCalls;
     systemCalls.environmentValue = fakeEnvironment;

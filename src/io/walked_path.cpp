@@ -1,0 +1,53 @@
+// A path split into its folder, opened as it is, and its name.
+#include "io/safe_path.hpp"
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// Where the last walk was refused; only read for its message.
+char refusedAt[pathCapacity];
+
+} // namespace
+
+void noteRefusedPart(const char* head, const char* tail) {
+    refusedAt[0] = '\0';
+    appendPath(refusedAt, head, std::strlen(head));
+    appendPath(refusedAt, tail, std::strlen(tail));
+}
+
+const char* refusedPart() {
+    return refusedAt;
+}
+
+int walkFolderAndName(char (&path)[pathCapacity], WalkedPath& walked) {
+    std::size_t folderPart = folderLength(path);
+    std::size_t nameLength = std::strlen(path) - folderPart;
+    if (nameLength == 0 || nameLength > static_cast<std::size_t>(nameCapacity)) {
+        return nameLength == 0 ? EISDIR : ENAMETOOLONG;
+    }
+    char folder[pathCapacity];
+    folderOf(path, folder);
+    int handle = openFolderHandle(currentFolderHandle, folder, 0);
+    if (handle < 0) {
+        return errno;
+    }
+    std::memcpy(walked.name, path + folderPart, nameLength + 1);
+    walked.folder = handle;
+    systemCalls.fileStatus(handle, &walked.folderStatus);
+    walked.exists = systemCalls.statusAt(handle, walked.name, &walked.status) == 0;
+    if (!walked.exists && errno != ENOENT) {
+        int code = errno;
+        closeWalkedPath(walked);
+        return code;
+    }
+    return 0;
+}
+
+void closeWalkedPath(WalkedPath& walked) {
+    if (walked.folder >= 0) {
+        systemCalls.close(walked.folder);
+        walked.folder = -1;
+    }
+}
