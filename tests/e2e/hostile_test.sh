@@ -183,6 +183,14 @@ modes() {
 commit() {
   # Another user's file among the targets in the shared folder: nothing
   # moves, not even the plain report before it.
+  # A check run makes the same checks and says the same.
+  fresh
+  as_nobody sh -c "printf 'theirs\r\n' >'$work/shared/ranking.ans'"
+  run game.cfg --check
+  expect "foreign target, --check" 1 "Error writing ../shared/ranking.ans." \
+    "stelvix: ../shared/ranking.ans: a file that belongs to another user in a shared folder"
+  grep -q 'Check only' "$work/out" && fail "foreign target, --check: said that no file changed"
+  [ ! -e "$work/game/players.idx" ] || fail "foreign target, --check: the index was written"
   fresh
   as_nobody sh -c "printf 'theirs\r\n' >'$work/shared/ranking.ans'"
   run game.cfg

@@ -45,6 +45,7 @@ empty --html=|scores.lst,ranking.txt,ranking.ans,players.idx|game.cfg --html=|1|
 empty --json=|scores.lst,ranking.txt,ranking.ans,players.idx|game.cfg --json=|1|Error opening .|stelvix: --json= names no file: No such file or directory
 empty --history=|scores.lst,ranking.txt,ranking.ans,players.idx|game.cfg --history=|1|Error opening .|stelvix: --history= names no file: No such file or directory
 history is the index|scores.lst,ranking.txt,ranking.ans,players.idx|game.cfg --history=players.idx|1|Error opening players.idx: same file as players.idx.|stelvix: players.idx: same file as players.idx
+index is the history's lock|scores.lst,ranking.txt,ranking.ans,h.csv.lock|game.cfg --history=h.csv|1|Error writing h.csv.lock: same file as h.csv.lock.|stelvix: h.csv.lock: same file as h.csv.lock
 history is a report|scores.lst,ranking.txt,ranking.ans,players.idx|game.cfg --history=ranking.txt|1|Error opening ranking.txt: same file as ranking.txt.|stelvix: ranking.txt: same file as ranking.txt
 history is the listing|scores.lst,ranking.txt,ranking.ans,players.idx|game.cfg --history=scores.lst|1|Error opening scores.lst: same file as scores.lst.|stelvix: scores.lst: same file as scores.lst
 history is the configuration|scores.lst,ranking.txt,ranking.ans,players.idx|game.cfg --history=game.cfg|1|Error opening game.cfg: same file as game.cfg.|stelvix: game.cfg: same file as game.cfg

@@ -150,6 +150,65 @@ with tempfile.TemporaryDirectory() as scratch:
         elif (folder / "history.csv").read_bytes() != reference:
             fail(f"{name}: not rewritten as this program writes a history")
 
+    # A canonical history whose CR LF lies across the reader's 64 KiB
+    # blocks (the CR the last byte of the first) is the file the last run
+    # wrote: the new turn is added after it, nothing else changes.
+    block = 64 * 1024
+    content = b"turn,title,id,name,alive,planets,production\r\n"
+    turn = 0
+    while len(content) < block - 200:
+        turn += 1
+        content += b"%d,Turn %d,1,A,1,1,1\r\n" % (turn, turn)
+    turn += 1
+    head = b"%d,Turn %d " % (turn, turn)
+    tail = b",1,A,1,1,1"
+    content += head + b"x" * (block - 1 - len(content) - len(head) - len(tail)) + tail + b"\r\n"
+    assert content[block - 1:block + 1] == b"\r\n"
+    for _ in range(3):  # rows after it, so a LF taken for a blank line is seen
+        turn += 1
+        content += b"%d,Turn %d,1,A,1,1,1\r\n" % (turn, turn)
+    (folder / "history.csv").write_bytes(content)
+    (folder / "players.idx").unlink()
+    result = run(folder, b"Turn %d" % (turn + 1), [(b"A", 1, 1, 1, False)])
+    after = (folder / "history.csv").read_bytes()
+    if result.returncode != 0 or not after.startswith(content) or after[len(content):] != (
+            b"%d,Turn %d,1,A,1,1,1\r\n" % (turn + 1, turn + 1)):
+        fail(f"CR LF across blocks: status {result.returncode}: {result.stderr.decode()!r}, "
+             f"added {after[len(content):]!r}")
+
+    # The index's trailer says where the history's last turn starts. One
+    # whose turn number disagrees with the row there, or whose start lies
+    # inside a row (on a "3," of a title), is not believed: the history is
+    # read row by row, and a re-run of the last turn gives what it gives
+    # without a trailer.
+    (folder / "history.csv").unlink()
+    (folder / "players.idx").unlink()
+    for turn in (1, 2, 3):
+        run(folder, b"Turn %d" % turn, rows)
+    history = (folder / "history.csv").read_bytes()
+    index = (folder / "players.idx").read_bytes()
+    trailer = [line for line in index.split(b"\r\n") if line.startswith(b"history ")][0]
+    size, print_, last, start, title_print = trailer.split(b" ")[1:]
+    inside = history.index(b" 3,", int(start)) + 1
+    forged_rows = [
+        ("a turn number that disagrees with its row", b"2", start),
+        ("a start inside a row", last, b"%d" % inside),
+    ]
+    rerun = [(raw, n, p + 5, q, d) for raw, n, p, q, d in rows]
+
+    def rerun_with(new_index):
+        (folder / "history.csv").write_bytes(history)
+        (folder / "players.idx").write_bytes(new_index)
+        result = run(folder, b"Turn 3", rerun)
+        return result.returncode, (folder / "history.csv").read_bytes()
+
+    reference = rerun_with(index.replace(trailer + b"\r\n", b""))
+    for name, turn_field, start_field in forged_rows:
+        forged = b" ".join([b"history", size, print_, turn_field, start_field, title_print])
+        got = rerun_with(index.replace(trailer, forged))
+        if got != reference:
+            fail(f"trailer with {name}: status {got[0]}, the history differs from a run without the trailer")
+
 for line in failures:
     print(line)
 print(f"{len(failures)} failures")
