@@ -7,6 +7,7 @@ write is refused with nothing changed.
    history_test.py STELVIX"""
 import csv
 import io
+import re
 import subprocess
 import sys
 import tempfile
@@ -208,6 +209,27 @@ with tempfile.TemporaryDirectory() as scratch:
         got = rerun_with(index.replace(trailer, forged))
         if got != reference:
             fail(f"trailer with {name}: status {got[0]}, the history differs from a run without the trailer")
+
+    # The rank chart places a past turn's empires by the tables' rules: two
+    # with as many planets keep ID order, whatever their names.
+    (folder / "history.csv").write_bytes(
+        b"turn,title,id,name,alive,planets,production\r\n"
+        b"1,Turn 1,2,Zeta,1,4,10\r\n1,Turn 1,5,Alpha,1,4,90\r\n1,Turn 1,9,Mid,1,1,50\r\n")
+    (folder / "players.idx").unlink()
+    (folder / "scores.lst").write_bytes(listing(b"Turn 2", [(b"Zeta", 2, 4, 10, False), (b"Alpha", 5, 4, 90, False),
+                                                           (b"Mid", 9, 1, 50, False)]))
+    result = subprocess.run([stelvix, "stelvix.cfg", "--history=history.csv", "--html=page.html"], cwd=folder,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    page = (folder / "page.html").read_bytes().decode("utf-8") if result.returncode == 0 else ""
+
+    def first_turn_rank(name, empire):
+        at = page.find(f"<title>{name}, ID {empire}: rank ")
+        found = re.search(r"<title>Turn 1: rank (\d+) by planets", page[at:]) if at >= 0 else None
+        return int(found.group(1)) if found else None
+
+    ranks = (first_turn_rank("Zeta", 2), first_turn_rank("Alpha", 5), first_turn_rank("Mid", 9))
+    if ranks != (1, 2, 3):
+        fail(f"rank chart ties: turn 1 ranks {ranks}, expected (1, 2, 3): {result.stderr.decode()!r}")
 
 for line in failures:
     print(line)
