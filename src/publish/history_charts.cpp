@@ -7,7 +7,8 @@
 #include "publish/chart_scale.hpp"
 #include "publish/chart_writer.hpp"
 #include "publish/published_text.hpp"
-#include "publish/standings.hpp"
+#include "roster/rank_order.hpp"
+#include "roster/standings.hpp"
 #include "support/code_page.hpp"
 
 #include <cstring>
@@ -48,33 +49,34 @@ void note(int empire, int turn, std::int32_t planets, std::int32_t production, i
     charts.lowestRank = planetRank > charts.lowestRank ? planetRank : charts.lowestRank;
 }
 
-// The places of the turn's charted empires, by the tables' rules: more
-// planets first, ties in ID order (the turn's row order); more production
-// first, ties in planet order.
+// The places of the turn's charted empires, by the tables' own ordering:
+// more planets first, ties in ID order (the turn's row order); more
+// production first, ties in planet order.
 void closeTurn() {
-    int planetPlace[maxTurnRows];
+    std::uint8_t rows[maxTurnRows];
+    std::int64_t keys[maxTurnRows];
+    std::uint8_t byPlanets[maxTurnRows];
+    std::uint8_t byProduction[maxTurnRows];
     for (int i = 0; i < turnRows.count; ++i) {
-        int place = 1;
-        for (int j = 0; j < turnRows.count; ++j) {
-            bool ahead = turnRows.planets[j] > turnRows.planets[i] ||
-                         (turnRows.planets[j] == turnRows.planets[i] && j < i);
-            place += ahead ? 1 : 0;
-        }
-        planetPlace[i] = place;
+        rows[i] = static_cast<std::uint8_t>(i);
+        keys[i] = turnRows.planets[i];
+    }
+    sortSlots(keys, rows, byPlanets, turnRows.count);
+    for (int i = 0; i < turnRows.count; ++i) {
+        keys[i] = turnRows.production[i];
+    }
+    sortSlots(keys, byPlanets, byProduction, turnRows.count);
+    int planetPlace[maxTurnRows];
+    int productionPlace[maxTurnRows];
+    for (int place = 0; place < turnRows.count; ++place) {
+        planetPlace[byPlanets[place]] = place + 1;
+        productionPlace[byProduction[place]] = place + 1;
     }
     for (int i = 0; i < turnRows.count; ++i) {
-        if (turnRows.empire[i] < 0) {
-            continue;
+        if (turnRows.empire[i] >= 0) {
+            note(turnRows.empire[i], turnRows.turn, turnRows.planets[i], turnRows.production[i],
+                 planetPlace[i], productionPlace[i]);
         }
-        int place = 1;
-        for (int j = 0; j < turnRows.count; ++j) {
-            bool ahead =
-                turnRows.production[j] > turnRows.production[i] ||
-                (turnRows.production[j] == turnRows.production[i] && planetPlace[j] < planetPlace[i]);
-            place += ahead ? 1 : 0;
-        }
-        note(turnRows.empire[i], turnRows.turn, turnRows.planets[i], turnRows.production[i], planetPlace[i],
-             place);
     }
     turnRows.count = 0;
 }

@@ -4,9 +4,9 @@
 #include "config/rank_config.hpp"
 #include "history/history_turn.hpp"
 #include "publish/published_text.hpp"
-#include "publish/standings.hpp"
 #include "roster/player_table.hpp"
 #include "roster/score_listing.hpp"
+#include "roster/standings.hpp"
 #include "support/version.hpp"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "publish/page_footer.hpp"
 #include "publish/page_style.hpp"
 #include "publish/published_text.hpp"
-#include "publish/standings.hpp"
 #include "roster/player_table.hpp"
 #include "roster/score_listing.hpp"
+#include "roster/standings.hpp"
 #include "support/version.hpp"
 
 namespace {

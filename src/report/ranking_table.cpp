@@ -109,14 +109,14 @@ void buildRow(const PlayerRecord& record) {
 
 // A row is the same in every table: built for the first, written again
 // from what was kept for the others.
-void writeRow(const PlayerRecord& record, bool firstTable) {
-    SavedLine& saved = savedRows[record.entry];
+void writeRow(int slot, bool firstTable) {
+    SavedLine& saved = savedRows[slot];
     if (!firstTable && saved.saved) {
         writeSavedLine(saved);
         return;
     }
     saveNextLine(saved);
-    buildRow(record);
+    buildRow(playerTable.slots[slot]);
 }
 
 void writeBackdropLine(const TableVariant& variant) {
@@ -214,12 +214,12 @@ void writeShadow(const TableVariant& variant) {
 
 } // namespace
 
-void writeRankingTable(const TableVariant& variant) {
+void writeRankingTable(const TableVariant& variant, const std::uint8_t* order, int count) {
     writeTopEdge(variant);
     writeTitles(variant);
     writeHeadings();
-    for (int slot = 0; slot < playerTable.count; ++slot) {
-        writeRow(playerTable.slots[slot], variant.buildsRows);
+    for (int place = 0; place < count; ++place) {
+        writeRow(order[place], variant.buildsRows);
     }
     writeShadow(variant);
 }

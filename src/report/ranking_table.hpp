@@ -2,6 +2,8 @@
 // per empire, on a shaded backdrop with a drop shadow.
 #pragma once
 
+#include <cstdint>
+
 // What sets one of the three tables apart: its title and the few bytes of
 // the ANSI file in which it differs from the others.
 struct TableVariant {
@@ -20,5 +22,6 @@ struct TableVariant {
     bool buildsRows;
 };
 
-// Writes the table in the player table's current order.
-void writeRankingTable(const TableVariant& variant);
+// Writes the table: a row for each slot of the player table in order
+// (count of them, the table's order from the run's ranking).
+void writeRankingTable(const TableVariant& variant, const std::uint8_t* order, int count);

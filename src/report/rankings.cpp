@@ -2,7 +2,7 @@
 #include "report/rankings.hpp"
 
 #include "report/ranking_table.hpp"
-#include "roster/rank_order.hpp"
+#include "roster/standings.hpp"
 
 namespace {
 
@@ -33,11 +33,8 @@ constexpr TableVariant byProductionTable = {
 
 } // namespace
 
-void writeRankings() {
-    sortPlayers(RankOrder::byId);
-    writeRankingTable(byIdTable);
-    sortPlayers(RankOrder::byPlanets);
-    writeRankingTable(byPlanetsTable);
-    sortPlayers(RankOrder::byProduction);
-    writeRankingTable(byProductionTable);
+void writeRankings(const Standings& ranking) {
+    writeRankingTable(byIdTable, ranking.byId, ranking.count);
+    writeRankingTable(byPlanetsTable, ranking.byPlanets, ranking.count);
+    writeRankingTable(byProductionTable, ranking.byProduction, ranking.count);
 }

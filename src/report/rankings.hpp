@@ -1,6 +1,8 @@
 // The three ranking tables, by ID, by planets owned and by production.
 #pragma once
 
-// Writes the three tables, each in its own order, to the open report files
-// and the console.
-void writeRankings();
+#include "roster/standings.hpp"
+
+// Writes the three tables, each in its order from the run's ranking, to the
+// open report files and the console.
+void writeRankings(const Standings& ranking);

@@ -14,7 +14,6 @@ void initPlayerTable() {
         record.planetsCurrent = 0;
         record.planetsLast = 0;
         record.alive = 1;
-        record.entry = 0;
     }
     playerTable.count = 0;
 }
@@ -25,6 +24,5 @@ void computeTotals() {
     for (int slot = 0; slot < playerTable.count; ++slot) {
         totalPlanets += playerTable.slots[slot].planetsCurrent;
         totalProduction += playerTable.slots[slot].productionCurrent;
-        playerTable.slots[slot].entry = static_cast<std::uint8_t>(slot);
     }
 }

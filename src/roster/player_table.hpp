@@ -14,9 +14,6 @@ struct PlayerRecord {
     std::int16_t planetsCurrent;
     std::int16_t planetsLast;
     std::uint8_t alive;
-    // The slot the record had when the totals were taken; it moves with the
-    // record, so a table row built once can be written again for it.
-    std::uint8_t entry;
 };
 
 // Slots 0 to count - 1 are in use, without gaps.

@@ -1,38 +1,31 @@
-// Puts the player table in the order of one of the three ranking tables.
+// The orders of the three ranking tables.
 #include "roster/rank_order.hpp"
-
-#include "roster/player_table.hpp"
-
-#include <cstdint>
 
 namespace {
 
-PlayerRecord spare;
-
-bool mustFollow(RankOrder order, bool last, const PlayerRecord& first, const PlayerRecord& second) {
+// The key a record is ordered by: the largest comes first, so the lowest
+// ID has the largest key.
+std::int64_t keyOf(RankOrder order, bool last, const PlayerRecord& record) {
     switch (order) {
     case RankOrder::byId:
-        return first.id > second.id;
+        return -static_cast<std::int64_t>(record.id);
     case RankOrder::byPlanets:
-        return last ? first.planetsLast < second.planetsLast : first.planetsCurrent < second.planetsCurrent;
+        return last ? record.planetsLast : record.planetsCurrent;
     case RankOrder::byProduction:
-        return last ? first.productionLast < second.productionLast
-                    : first.productionCurrent < second.productionCurrent;
+        return last ? record.productionLast : record.productionCurrent;
     }
-    return false;
+    return 0;
 }
 
 } // namespace
 
-void orderSlots(RankOrder order, bool lastValues, const PlayerRecord* records, const std::uint8_t* from,
-                std::uint8_t* to, int count) {
-    // A stable insertion sort: a slot moves up past those that must follow
-    // it and never past an equal one, so the order given settles every
-    // tie, as neighbour exchanges would.
+void sortSlots(const std::int64_t* keys, const std::uint8_t* from, std::uint8_t* to, int count) {
+    // A stable insertion sort: a slot moves up past those with a smaller
+    // key and never past an equal one.
     for (int i = 0; i < count; ++i) {
         std::uint8_t moving = from[i];
         int at = i;
-        while (at > 0 && mustFollow(order, lastValues, records[to[at - 1]], records[moving])) {
+        while (at > 0 && keys[to[at - 1]] < keys[moving]) {
             to[at] = to[at - 1];
             --at;
         }
@@ -40,32 +33,11 @@ void orderSlots(RankOrder order, bool lastValues, const PlayerRecord* records, c
     }
 }
 
-void sortPlayers(RankOrder order) {
-    // The slots are ordered first; the records then move once each, into
-    // their new slots.
-    std::uint8_t slots[maxPlayers] = {};
-    std::uint8_t position[maxPlayers];
-    int count = playerTable.count;
-    for (int slot = 0; slot < count; ++slot) {
-        slots[slot] = static_cast<std::uint8_t>(slot);
+void sortPlayers(RankOrder order, bool lastValues, const PlayerRecord* records, const std::uint8_t* from,
+                 std::uint8_t* to, int count) {
+    std::int64_t keys[maxPlayers];
+    for (int i = 0; i < count; ++i) {
+        keys[from[i]] = keyOf(order, lastValues, records[from[i]]);
     }
-    orderSlots(order, false, playerTable.slots, slots, position, count);
-    // Slot k takes the record of slot position[k]: each cycle of that
-    // permutation is followed with one spare record.
-    bool placed[maxPlayers] = {};
-    PlayerRecord* table = playerTable.slots;
-    for (int start = 0; start < count; ++start) {
-        if (placed[start] || position[start] == start) {
-            continue;
-        }
-        spare = table[start];
-        int at = start;
-        while (position[at] != start) {
-            table[at] = table[position[at]];
-            placed[at] = true;
-            at = position[at];
-        }
-        table[at] = spare;
-        placed[at] = true;
-    }
+    sortSlots(keys, from, to, count);
 }

@@ -11,12 +11,12 @@
 #include "io/transaction.hpp"
 #include "io/wall_clock.hpp"
 #include "publish/json_document.hpp"
-#include "publish/standings.hpp"
 #include "publish/web_page.hpp"
 #include "roster/index_trailer.hpp"
 #include "roster/player_index.hpp"
 #include "roster/player_table.hpp"
 #include "roster/score_listing.hpp"
+#include "roster/standings.hpp"
 #include "run/run_files.hpp"
 
 #include <cerrno>
@@ -42,6 +42,8 @@ const Text& historyPath() {
     return path != nullptr ? *path : noPath;
 }
 
+} // namespace
+
 // What the history will hold once this run commits, for the index's
 // trailer: its size, its fingerprint and where this turn starts.
 void planHistory() {
@@ -65,8 +67,6 @@ void planHistory() {
                       start,
                       titlePrint(historyTurn.title.bytes, historyTurn.title.length)};
 }
-
-} // namespace
 
 void resetPublishState() {
     for (int& number : state.numbers) {
@@ -147,17 +147,6 @@ void openPublishedFiles() {
         bool adding = kind != RunFileKind::history || historyTurn.turn > 0;
         state.numbers[static_cast<int>(kind)] = optionAsked(kind) && adding ? beginRunOutput(kind) : -1;
     }
-}
-
-void takeStandings() {
-    bool published = false;
-    for (RunFileKind kind : publishedKinds) {
-        published = published || optionAsked(kind);
-    }
-    if (published) {
-        computeStandings(playerTable, loadedEmpireCount());
-    }
-    planHistory();
 }
 
 void writePublishedFiles() {

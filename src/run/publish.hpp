@@ -16,9 +16,8 @@ void readHistory();
 // one names another file of the run or cannot be created.
 void openPublishedFiles();
 
-// Takes the standings while the table is still in slot order, before the
-// tables reorder it, and plans what the history will hold, for the index.
-void takeStandings();
+// Plans what the history will hold, from the run's ranking, for the index.
+void planHistory();
 
 // Writes and closes the files asked for; ends the run when one fails.
 void writePublishedFiles();

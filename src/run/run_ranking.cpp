@@ -11,7 +11,6 @@
 #include "io/program.hpp"
 #include "io/run_lock.hpp"
 #include "io/transaction.hpp"
-#include "publish/standings.hpp"
 #include "report/color_palette.hpp"
 #include "report/rankings.hpp"
 #include "report/report_writer.hpp"
@@ -19,6 +18,7 @@
 #include "roster/player_index.hpp"
 #include "roster/player_table.hpp"
 #include "roster/score_listing.hpp"
+#include "roster/standings.hpp"
 #include "run/arguments.hpp"
 #include "run/help.hpp"
 #include "run/publish.hpp"
@@ -165,11 +165,14 @@ void runRanking() {
     computeTotals();
     readHistory();
     keepLastValuesOfARerun();
-    takeStandings();
+    // The ranking, once, for the tables, the page, the document and the
+    // history alike.
+    rankStandings(playerTable, loadedEmpireCount());
+    planHistory();
     writeIndex();
     openReportFiles();
     openPublishedFiles();
-    writeRankings();
+    writeRankings(standings);
     closeReports();
     writePublishedFiles();
     commit();

@@ -1,7 +1,6 @@
 // The three orderings of the player table.
 #include "roster/rank_order.hpp"
 
-#include "files.hpp"
 #include "roster/player_table.hpp"
 
 #include <gtest/gtest.h>
@@ -38,37 +37,37 @@ TEST(RankOrder, OrdersAreStableAndBreakTiesByThePreviousOrder) {
          {2, 1, 0}},
     };
     for (const OrderCase& c : cases) {
-        initPlayerTable();
-        playerTable.count = static_cast<std::uint8_t>(c.rows.size());
-        for (std::size_t i = 0; i < c.rows.size(); ++i) {
-            PlayerRecord& r = playerTable.slots[i];
-            r.id = static_cast<std::uint8_t>(c.rows[i][0]);
-            r.planetsCurrent = static_cast<std::int16_t>(c.rows[i][1]);
-            r.productionCurrent = c.rows[i][2];
-            r.name = textOf(std::to_string(i).c_str());
-            r.planetsLast = static_cast<std::int16_t>(100 + i);
-            r.productionLast = static_cast<std::int32_t>(1000 + i);
-            r.alive = static_cast<std::uint8_t>(i % 2);
+        PlayerRecord records[maxPlayers] = {};
+        int count = static_cast<int>(c.rows.size());
+        std::uint8_t slots[maxPlayers];
+        for (int i = 0; i < count; ++i) {
+            PlayerRecord& r = records[i];
+            r.id = static_cast<std::uint8_t>(c.rows[static_cast<std::size_t>(i)][0]);
+            r.planetsCurrent = static_cast<std::int16_t>(c.rows[static_cast<std::size_t>(i)][1]);
+            r.productionCurrent = c.rows[static_cast<std::size_t>(i)][2];
+            // The last values order the other way round, so an order that
+            // took them instead would show.
+            r.planetsLast = static_cast<std::int16_t>(-r.planetsCurrent);
+            r.productionLast = -r.productionCurrent;
+            slots[i] = static_cast<std::uint8_t>(i);
         }
-        auto order = [] {
-            std::vector<int> positions;
-            for (int slot = 0; slot < playerTable.count; ++slot) {
-                const PlayerRecord& r = playerTable.slots[slot];
-                int original = std::stoi(str(r.name));
-                // Every field moved with its record.
-                EXPECT_EQ(r.planetsLast, 100 + original);
-                EXPECT_EQ(r.productionLast, 1000 + original);
-                EXPECT_EQ(r.alive, original % 2);
-                positions.push_back(original);
-            }
-            return positions;
+        std::uint8_t byId[maxPlayers];
+        std::uint8_t byPlanets[maxPlayers];
+        std::uint8_t byProduction[maxPlayers];
+        // Each table's order starts from the one before, as the tables do.
+        sortPlayers(RankOrder::byId, false, records, slots, byId, count);
+        sortPlayers(RankOrder::byPlanets, false, records, byId, byPlanets, count);
+        sortPlayers(RankOrder::byProduction, false, records, byPlanets, byProduction, count);
+        auto list = [count](const std::uint8_t* order) {
+            return std::vector<int>(order, order + count);
         };
-        sortPlayers(RankOrder::byId);
-        EXPECT_EQ(order(), c.byId) << c.name;
-        sortPlayers(RankOrder::byPlanets);
-        EXPECT_EQ(order(), c.thenByPlanets) << c.name;
-        sortPlayers(RankOrder::byProduction);
-        EXPECT_EQ(order(), c.thenByProduction) << c.name;
+        EXPECT_EQ(list(byId), c.byId) << c.name;
+        EXPECT_EQ(list(byPlanets), c.thenByPlanets) << c.name;
+        EXPECT_EQ(list(byProduction), c.thenByProduction) << c.name;
+        // The records do not move.
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(records[i].id, c.rows[static_cast<std::size_t>(i)][0]) << c.name;
+        }
     }
 }
 

@@ -140,6 +140,10 @@ void setEmpire(int slot, const std::string& name, int id, int planets, int plane
     r.alive = static_cast<std::uint8_t>(alive);
 }
 
+// The rows in slot order, as the ranking gives them for a table in order.
+const std::uint8_t slotOrder[maxPlayers] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
+                                            10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+
 TEST_F(Sinks, RowsPlaceEveryPieceInItsColumns) {
     initPlayerTable();
     playerTable.count = 5;
@@ -150,7 +154,7 @@ TEST_F(Sinks, RowsPlaceEveryPieceInItsColumns) {
     setEmpire(4, "Neg", 5, -31, 0, -1840, 0, 1);
     totalPlanets = 100;
     totalProduction = 5600;
-    writeRankingTable(firstTable);
+    writeRankingTable(firstTable, slotOrder, playerTable.count);
     finish();
     std::vector<std::string> rows = rowTexts(plain, 5);
     EXPECT_EQ(rows[0], " Hegemony of Vael          1  31 (% 31)/ 27  1840 (% 32)/ 1602   Alive   ");
@@ -168,7 +172,7 @@ TEST_F(Sinks, AZeroTotalShowsZeroPercent) {
     setEmpire(0, "Idle", 1, 0, 4, 0, 9, 1);
     totalPlanets = 0;
     totalProduction = 0;
-    writeRankingTable(firstTable);
+    writeRankingTable(firstTable, slotOrder, playerTable.count);
     finish();
     EXPECT_EQ(rowTexts(plain, 1)[0],
               " Idle                      1   0 (%  0)/  4     0 (%  0)/    9   Alive   ");
@@ -182,7 +186,7 @@ TEST_F(Sinks, TitlesGrowPastTheBoxOnlyWhenOverlong) {
         SetUp();
         rankConfig.presenterName = textFrom(std::string(static_cast<std::size_t>(length), 'p'));
         listingTitle = textFrom("Ti\ttle");
-        writeRankingTable(firstTable);
+        writeRankingTable(firstTable, slotOrder, playerTable.count);
         finish();
         std::vector<std::string> lines = plainLines(plain);
         EXPECT_EQ(lines[3].size(), length == 52 ? 79u : 80u);

@@ -1,7 +1,7 @@
 // Places and movement for the published page and document: the current
 // places follow the tables, the last places the same rules on last values.
 #include "publish/chart_scale.hpp"
-#include "publish/standings.hpp"
+#include "roster/standings.hpp"
 
 #include "files.hpp"
 
@@ -73,7 +73,7 @@ TEST(Standings, PlacesFollowTheTablesAndLastValues) {
             r.productionLast = e.productionLast;
             r.alive = static_cast<std::uint8_t>(e.alive);
         }
-        computeStandings(table, c.loaded);
+        rankStandings(table, c.loaded);
         Places seen;
         for (int slot = 0; slot < table.count; ++slot) {
             seen.planets.push_back(standings.planetsRank[slot]);

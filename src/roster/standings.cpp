@@ -1,5 +1,5 @@
-// The standings a published page or document shows.
-#include "publish/standings.hpp"
+// The run's ranking.
+#include "roster/standings.hpp"
 
 #include "roster/rank_order.hpp"
 
@@ -13,7 +13,7 @@ namespace {
 
 // The tables' own stable order, on the standings' copy of the table.
 void order(RankOrder key, bool lastValues, const std::uint8_t* from, std::uint8_t* to, int count) {
-    orderSlots(key, lastValues, standings.empires, from, to, count);
+    sortPlayers(key, lastValues, standings.empires, from, to, count);
 }
 
 void placesOf(const std::uint8_t* order, int count, std::uint8_t* places) {
@@ -24,7 +24,7 @@ void placesOf(const std::uint8_t* order, int count, std::uint8_t* places) {
 
 } // namespace
 
-void computeStandings(const PlayerTable& table, int loadedCount) {
+void rankStandings(const PlayerTable& table, int loadedCount) {
     int count = table.count;
     standings.count = count;
     std::uint8_t slots[maxPlayers] = {};

@@ -1,6 +1,7 @@
-// The standings a published page or document shows: each empire's place in
-// the three tables and its place by last turn's values, for the movement
-// ("up 2", "down 1", "no change", "new").
+// The run's ranking, one phase with one result: the order of each of the
+// three tables, which the tables, the page and the document all show, each
+// empire's place in them and its place by last turn's values, for the
+// movement ("up 2", "down 1", "no change", "new").
 #pragma once
 
 #include "roster/player_table.hpp"
@@ -9,7 +10,7 @@
 
 struct Standings {
     int count;
-    // The table in slot order, as it stood before the tables were written.
+    // The table in slot order, as it was ranked.
     PlayerRecord empires[maxPlayers];
     // Whether the empire came in with this run's listing: it has no last rank.
     bool isNew[maxPlayers];
@@ -26,12 +27,12 @@ struct Standings {
 
 extern Standings standings;
 
-// Takes the table in slot order, the first loadedCount slots from the
+// Ranks the table in slot order, the first loadedCount slots from the
 // index. The current places follow the tables' own rules: by ID, then by
 // planets with ties in ID order, then by production with ties in planet
 // order. The last places apply the same rules to the last values, among the
 // empires that were there last turn.
-void computeStandings(const PlayerTable& table, int loadedCount);
+void rankStandings(const PlayerTable& table, int loadedCount);
 
 // The movement from the last place to the current one: positive is up.
 int rankMovement(std::uint8_t rank, std::uint8_t lastRank);
