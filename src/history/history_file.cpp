@@ -198,7 +198,9 @@ Text faultReason(const Text& path, const Reading& reading, int fault, int code) 
     case Fault::tooLong:
         appendLiteral(rest, ": longer than a row of a history");
         break;
-    default:
+    case Fault::none:
+    case Fault::shape:
+    case Fault::unreadable:
         appendLiteral(rest, ": not a row of a history, which has 7 fields: ");
         appendLiteral(rest, historyHeader);
         break;

@@ -10,9 +10,6 @@
 
 namespace {
 
-// The empty paths a run can meet: four configuration lines, three options.
-constexpr int maxEmptyPathNames = 8;
-
 struct EmptyPathName {
     const Text* path;
     Text description;
@@ -20,7 +17,7 @@ struct EmptyPathName {
 
 // What the messages call the run's empty paths.
 struct EmptyPaths {
-    EmptyPathName names[maxEmptyPathNames];
+    EmptyPathName names[maxPathNames];
     int count;
 };
 EmptyPaths emptyPaths;
@@ -37,7 +34,7 @@ const Text& shownPath(const Text& path) {
 } // namespace
 
 void nameEmptyPath(const Text& path, const Text& description) {
-    if (emptyPaths.count < maxEmptyPathNames) {
+    if (emptyPaths.count < maxPathNames) {
         emptyPaths.names[emptyPaths.count++] = {&path, description};
     }
 }

@@ -8,12 +8,8 @@
 
 namespace {
 
-// The paths a run can meet: four configuration lines, the configuration
-// file's own name and the three file options.
-constexpr int maxOverlongPaths = 8;
-
 struct OverlongPaths {
-    const Text* paths[maxOverlongPaths];
+    const Text* paths[maxPathNames];
     int count;
 };
 OverlongPaths overlong;
@@ -21,7 +17,7 @@ OverlongPaths overlong;
 } // namespace
 
 void markOverlongPath(const Text& path) {
-    if (overlong.count < maxOverlongPaths) {
+    if (overlong.count < maxPathNames) {
         overlong.paths[overlong.count++] = &path;
     }
 }

@@ -151,7 +151,7 @@ bool stillAtItsName(const RunLock& lock, int folder) {
 // hang tells why.
 void announceWait(const Text& path) {
     Text line = textOf("waiting up to ");
-    appendNumber(line, static_cast<int>(lockWaitMillis / 1000), 0);
+    appendNumber(line, lockWaitSeconds, 0);
     appendLiteral(line, " s for another run on ");
     appendText(line, shortenedInMiddle(path, maxText - 16 - line.length));
     writeErrorLine(line.bytes, line.length);

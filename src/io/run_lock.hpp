@@ -3,6 +3,7 @@
 // operating system releases when the process ends, however it ends.
 #pragma once
 
+#include "support/limits.hpp"
 #include "support/text.hpp"
 
 #include <cstdint>
@@ -14,7 +15,7 @@ enum class LockedFile : std::uint8_t { index, history };
 inline constexpr int lockedFileKinds = 2;
 
 // How long a run waits for another run on the same file.
-inline constexpr long long lockWaitMillis = 30 * 1000;
+inline constexpr long long lockWaitMillis = lockWaitSeconds * 1000LL;
 
 // Takes the lock beside the file at path, waiting up to lockWaitMillis
 // while another run holds it (busy once the wait runs out). Where the

@@ -35,13 +35,13 @@ bool makeTemporaryName(char (&name)[nameCapacity + 1]) {
     if (systemCalls.randomBytes(random, sizeof random) != 0) {
         return false;
     }
-    constexpr char digits[] = "0123456789abcdef";
+    std::uint64_t value = 0;
+    for (unsigned char byte : random) {
+        value = value << 8 | byte;
+    }
     std::size_t prefix = sizeof temporaryPrefix - 1;
     std::memcpy(name, temporaryPrefix, prefix);
-    for (std::size_t i = 0; i < sizeof random; ++i) {
-        name[prefix + 2 * i] = digits[random[i] >> 4];
-        name[prefix + 2 * i + 1] = digits[random[i] & 0xF];
-    }
+    formatHex(value, randomDigits, name + prefix);
     std::memcpy(name + prefix + randomDigits, temporarySuffix, sizeof temporarySuffix);
     return true;
 }

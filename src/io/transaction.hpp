@@ -15,8 +15,6 @@
 #include "os/path_rules.hpp"
 #include "support/text.hpp"
 
-inline constexpr int maxRunFiles = 8;
-
 // Starts a file of the run at path and returns its number. A durable file
 // is synced before the commit. A failure shows on the file and as the
 // pending failure.

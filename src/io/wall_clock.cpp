@@ -3,6 +3,9 @@
 
 #include "os/system.hpp"
 
+#include <charconv>
+#include <cstring>
+
 namespace {
 
 // Up to the year 9999: the page writes four-digit years.
@@ -10,15 +13,14 @@ constexpr long long latestTime = 253402300799LL;
 
 // The value as seconds, or -1 for anything but 1 to 12 decimal digits.
 long long secondsOf(const char* text) {
-    long long seconds = 0;
-    int digits = 0;
-    for (; text[digits] != '\0'; ++digits) {
-        if (text[digits] < '0' || text[digits] > '9' || digits == 12) {
-            return -1;
-        }
-        seconds = seconds * 10 + (text[digits] - '0');
-    }
-    return digits == 0 || seconds > latestTime ? -1 : seconds;
+    constexpr std::size_t maxDigits = 12;
+    std::size_t length = std::strlen(text);
+    long long seconds = -1;
+    // Digits alone: no sign, no blank, which from_chars would take or stop at.
+    bool digitsOnly = length > 0 && length <= maxDigits && text[0] >= '0' && text[0] <= '9';
+    auto [end, fault] = std::from_chars(text, text + length, seconds);
+    bool whole = digitsOnly && fault == std::errc() && end == text + length;
+    return whole && seconds <= latestTime ? seconds : -1;
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 
 // At most this many points a line: a longer game is sampled, one point for
 // each stretch of turns, the last turn of the stretch standing for it.
-inline constexpr int maxPoints = 500;
 inline constexpr int labelTurns = 8;
 
 // What a chart shows: the place by planets (1 at the top), planets, or

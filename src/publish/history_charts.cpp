@@ -19,7 +19,6 @@ namespace {
 
 // The rows of the turn being read, for the places within it; a turn holds
 // the empires of its table, in ID order.
-constexpr int maxTurnRows = 255;
 struct TurnRows {
     int turn;
     int count;

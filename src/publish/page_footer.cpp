@@ -5,45 +5,30 @@
 #include "publish/published_text.hpp"
 #include "support/version.hpp"
 
+#include <charconv>
+#include <chrono>
+
 namespace {
 
+// A number of at most that many digits, with leading zeros.
 void writeDigits(TextFile& file, long long value, int digits) {
-    char text[12];
-    for (int i = digits - 1; i >= 0; --i) {
-        text[i] = static_cast<char>('0' + value % 10);
-        value /= 10;
+    char text[decimalCapacity];
+    int length = static_cast<int>(std::to_chars(text, text + sizeof text, value).ptr - text);
+    for (int pad = length; pad < digits; ++pad) {
+        writeLiteral(file, "0");
     }
-    writeBytes(file, text, digits);
-}
-
-struct CivilDate {
-    long long year;
-    int month;
-    int day;
-};
-
-// The proleptic Gregorian date of a day counted from 1970-01-01, by eras
-// of 400 years (146097 days) that repeat exactly.
-CivilDate dateOfDay(long long days) {
-    days += 719468;
-    long long era = days / 146097;
-    long long dayOfEra = days - era * 146097;
-    long long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    long long shifted = (5 * dayOfYear + 2) / 153;
-    int day = static_cast<int>(dayOfYear - (153 * shifted + 2) / 5 + 1);
-    int month = static_cast<int>(shifted < 10 ? shifted + 3 : shifted - 9);
-    return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day};
+    writeBytes(file, text, length);
 }
 
 void writeDate(TextFile& file, long long seconds, char between) {
-    CivilDate date = dateOfDay(seconds / 86400);
-    long long inDay = seconds % 86400;
-    writeDigits(file, date.year, 4);
+    constexpr long long secondsOfDay = 86400;
+    std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::days{seconds / secondsOfDay}}};
+    long long inDay = seconds % secondsOfDay;
+    writeDigits(file, static_cast<int>(date.year()), 4);
     writeLiteral(file, "-");
-    writeDigits(file, date.month, 2);
+    writeDigits(file, static_cast<unsigned>(date.month()), 2);
     writeLiteral(file, "-");
-    writeDigits(file, date.day, 2);
+    writeDigits(file, static_cast<unsigned>(date.day()), 2);
     writeBytes(file, &between, 1);
     writeDigits(file, inDay / 3600, 2);
     writeLiteral(file, ":");

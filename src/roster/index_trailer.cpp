@@ -3,6 +3,8 @@
 
 #include "roster/player_table.hpp"
 
+#include <charconv>
+
 HistoryCache historyCache;
 HistoryCache plannedHistory;
 
@@ -44,6 +46,17 @@ bool parseFingerprint(const Text& line, std::uint64_t& value) {
         value = value << 4 | static_cast<std::uint64_t>(digit);
     }
     return true;
+}
+
+// A number of 1 to 18 decimal digits, nothing else.
+bool parseDecimal(const Text& word, std::uint64_t& value) {
+    constexpr int maxDigits = 18;
+    const char* end = word.bytes + word.length;
+    if (word.length == 0 || word.length > maxDigits || word.bytes[0] < '0' || word.bytes[0] > '9') {
+        return false;
+    }
+    auto [stop, fault] = std::from_chars(word.bytes, end, value);
+    return fault == std::errc() && stop == end;
 }
 
 // Reads the empires of the trailer; false unless they are the loaded ones.
@@ -89,14 +102,8 @@ void readHistoryLine(TextFile& file) {
         appendBytes(word, line.bytes + at, end - at);
         std::uint64_t value = 0;
         bool hex = field == 1 || field == 4;
-        if (hex ? !parseFingerprint(word, value) : word.length == 0 || word.length > 18) {
+        if (hex ? !parseFingerprint(word, value) : !parseDecimal(word, value)) {
             return;
-        }
-        for (int i = 0; !hex && i < word.length; ++i) {
-            if (word.bytes[i] < '0' || word.bytes[i] > '9') {
-                return;
-            }
-            value = value * 10 + static_cast<std::uint64_t>(word.bytes[i] - '0');
         }
         numbers[field] = static_cast<long long>(value);
         at = end + 1;

@@ -48,7 +48,9 @@ void announce(const char* verb, const Text& indexPath) {
     Text rest;
     clearText(rest);
     appendNumber(rest, empires, 0);
-    appendLiteral(rest, " empires, at most 20 fit");
+    appendLiteral(rest, " empires, at most ");
+    appendNumber(rest, maxPlayers, 0);
+    appendLiteral(rest, " fit");
     stopLoading("Too many empires in ", indexPath, joinReason(indexPath, rest));
 }
 

@@ -133,7 +133,9 @@ void appendMissing(Text& reason, const Text& listingPath, const Text& indexPath)
     Text rest;
     clearText(rest);
     appendNumber(rest, fromIndex + added, 0);
-    appendLiteral(rest, " empires, at most 20 fit: ");
+    appendLiteral(rest, " empires, at most ");
+    appendNumber(rest, maxPlayers, 0);
+    appendLiteral(rest, " fit: ");
     appendNumber(rest, fromIndex, 0);
     appendLiteral(rest, " from ");
     appendText(rest, indexPath);

@@ -3,6 +3,7 @@
 
 #include "io/paths.hpp"
 #include "io/program.hpp"
+#include "run/options.hpp"
 #include "run/run_files.hpp"
 
 #include <cerrno>
@@ -34,32 +35,25 @@ bool namesFile(const char* argument) {
     return false;
 }
 
-bool sameWord(const char* argument, const char* word) {
-    std::size_t length = std::strlen(word);
-    return std::strlen(argument) == length && std::memcmp(argument, word, length) == 0;
-}
-
 void noteOption(const char* argument) {
-    helpAsked = helpAsked || sameWord(argument, "--help");
-    versionAsked = versionAsked || sameWord(argument, "--version");
-    checkAsked = checkAsked || sameWord(argument, "--check");
-    takeFileOption(argument);
-}
-
-} // namespace
-
-namespace {
-
-// The words that stand alone; the file options are the run-file table's.
-constexpr const char* wordOptions[] = {"--help", "--version", "--check"};
-
-bool knownOption(const char* argument) {
-    for (const char* option : wordOptions) {
-        if (sameWord(argument, option)) {
-            return true;
-        }
+    const OptionRow* option = optionOf(argument);
+    if (option == nullptr) {
+        return;
     }
-    return isFileOptionWord(argument);
+    switch (option->kind) {
+    case OptionKind::file:
+        takeFileOption(option->file, argument + std::strlen(option->word) + 1);
+        break;
+    case OptionKind::check:
+        checkAsked = true;
+        break;
+    case OptionKind::help:
+        helpAsked = true;
+        break;
+    case OptionKind::version:
+        versionAsked = true;
+        break;
+    }
 }
 
 void warn(const char* lead, const char* argument, const char* tail) {
@@ -74,10 +68,11 @@ void warn(const char* lead, const char* argument, const char* tail) {
 void warnAboutUnknownOptions() {
     for (int index = 1; index <= commandArgumentCount(); ++index) {
         const char* argument = commandArgument(index);
-        if (argument[0] != '-' || argument[1] != '-' || argument[2] == '\0' || knownOption(argument)) {
+        if (argument[0] != '-' || argument[1] != '-' || argument[2] == '\0' ||
+            optionOf(argument) != nullptr) {
             continue;
         }
-        if (isFileOptionWithoutFile(argument)) {
+        if (fileOptionWithoutFile(argument) != nullptr) {
             warn("warning: option ", argument, " needs =FILE (ignored)");
         } else {
             warn("warning: unknown option ", argument, " (ignored)");

@@ -4,7 +4,7 @@
 #include "io/console.hpp"
 #include "io/program.hpp"
 #include "run/arguments.hpp"
-#include "run/run_files.hpp"
+#include "run/options.hpp"
 #include "support/version.hpp"
 
 namespace {
@@ -17,10 +17,6 @@ constexpr char helpHead[] =
     "Options:\n";
 
 constexpr char helpTail[] =
-    "  --check         do the whole run, every file written and synced, then\n"
-    "                  remove them instead of replacing the old ones\n"
-    "  --help          print this help and exit\n"
-    "  --version       print the version and exit\n"
     "Other words beginning with \"-\", or with \"/\" where no such file exists,\n"
     "are ignored.\n"
     "\n"
@@ -31,12 +27,30 @@ constexpr char helpTail[] =
     "\n"
     "See stelvix(1) for the files and every message.\n";
 
+// One line for each option of the table, its help in a column.
+void writeOptionLines() {
+    constexpr int wordWidth = 18;
+    for (const OptionRow& option : optionTable) {
+        Text line = textOf("  ");
+        appendLiteral(line, option.word);
+        if (option.takesFile) {
+            appendLiteral(line, "=FILE");
+        }
+        while (line.length < wordWidth) {
+            appendChar(line, ' ');
+        }
+        appendLiteral(line, option.help);
+        consoleWriteText(line);
+        consoleWriteLiteral("\n");
+    }
+}
+
 } // namespace
 
 void writeHelpOrVersion(bool help) {
     if (help) {
         consoleWriteLiteral(helpHead);
-        writeFileOptionHelp();
+        writeOptionLines();
         consoleWriteLiteral(helpTail);
         return;
     }

@@ -120,7 +120,7 @@ void readHistory() {
     }
     const Text& path = historyPath();
     if (const Text* sameAs = sameFileAs(RunFileKind::history)) {
-        abortSameFile(runFileRow(RunFileKind::history).lead, path, *sameAs);
+        abortSameFile(outputRow(RunFileKind::history)->lead, path, *sameAs);
     }
     loadHistory(path);
     settleHistoryTurn(listingTitle);
@@ -155,7 +155,7 @@ void writePublishedFiles() {
         if (number < 0) {
             continue;
         }
-        if (!runFileRow(kind).write(runFile(number))) {
+        if (!outputRow(kind)->write(runFile(number))) {
             abortRun("Error in reading ", historyPath(), "",
                      joinReason(historyPath(), "changed while the run read it"));
         }

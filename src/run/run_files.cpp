@@ -2,7 +2,6 @@
 #include "run/run_files.hpp"
 
 #include "config/rank_config.hpp"
-#include "io/console.hpp"
 #include "io/file_identity.hpp"
 #include "io/output_file.hpp"
 #include "io/run_lock.hpp"
@@ -24,54 +23,41 @@ constexpr std::uint16_t published = bit(RunFileKind::page) | bit(RunFileKind::do
 constexpr std::uint16_t everyOutput =
     bit(RunFileKind::index) | inputs | reports | published | bit(RunFileKind::history) | locks;
 
-// In the order of RunFileKind.
-constexpr RunFileRow table[runFileKinds] = {
-    // The index is written before the reports are opened, so it is not
-    // asked about them.
-    {.option = nullptr,
-     .help = nullptr,
+// The files the run writes; the inputs and the locks are never written.
+// The index is written before the reports are opened, so it is not asked
+// about them; the reports are opened before the published files, so they
+// are not asked about those.
+constexpr RunFileRow outputs[] = {
+    {.kind = RunFileKind::index,
      .lead = "Error writing ",
      .durable = true,
      .partners = inputs | bit(RunFileKind::history) | bit(RunFileKind::historyLock),
      .write = nullptr},
-    // The listing and the configuration are read, never written.
-    {.option = nullptr, .help = nullptr, .lead = nullptr, .durable = false, .partners = 0, .write = nullptr},
-    {.option = nullptr, .help = nullptr, .lead = nullptr, .durable = false, .partners = 0, .write = nullptr},
-    // The reports are opened before the published files, so they are not
-    // asked about them.
-    {.option = nullptr,
-     .help = nullptr,
+    {.kind = RunFileKind::plainReport,
      .lead = "Error opening ",
      .durable = false,
      .partners = everyOutput & ~published & ~bit(RunFileKind::plainReport),
      .write = nullptr},
-    {.option = nullptr,
-     .help = nullptr,
+    {.kind = RunFileKind::ansiReport,
      .lead = "Error opening ",
      .durable = false,
      .partners = everyOutput & ~published & ~bit(RunFileKind::ansiReport),
      .write = nullptr},
-    {.option = "--html",
-     .help = "also write the rankings as a web page to FILE",
+    {.kind = RunFileKind::page,
      .lead = "Error opening ",
      .durable = false,
      .partners = everyOutput & ~bit(RunFileKind::page),
      .write = writePublishedPage},
-    {.option = "--json",
-     .help = "also write the rankings as a JSON document to FILE",
+    {.kind = RunFileKind::document,
      .lead = "Error opening ",
      .durable = false,
      .partners = everyOutput & ~bit(RunFileKind::document),
      .write = writePublishedDocument},
-    {.option = "--history",
-     .help = "add this turn to the CSV history in FILE (and chart it)",
+    {.kind = RunFileKind::history,
      .lead = "Error opening ",
      .durable = true,
      .partners = everyOutput & ~bit(RunFileKind::history),
      .write = writePublishedHistory},
-    // The locks: taken by the run, never written.
-    {.option = nullptr, .help = nullptr, .lead = nullptr, .durable = false, .partners = 0, .write = nullptr},
-    {.option = nullptr, .help = nullptr, .lead = nullptr, .durable = false, .partners = 0, .write = nullptr},
 };
 
 int at(RunFileKind kind) {
@@ -94,22 +80,15 @@ const Text* lockText(RunFileKind kind, LockedFile lock) {
     return text.length > 0 ? &text : nullptr;
 }
 
-// The kind of the file option the word gives ("--html=..."), or -1.
-int fileOptionOf(const char* argument) {
-    for (int kind = 0; kind < runFileKinds; ++kind) {
-        const char* option = table[kind].option;
-        std::size_t length = option == nullptr ? 0 : std::strlen(option);
-        if (option != nullptr && std::strncmp(argument, option, length) == 0 && argument[length] == '=') {
-            return kind;
-        }
-    }
-    return -1;
-}
-
 } // namespace
 
-const RunFileRow& runFileRow(RunFileKind kind) {
-    return table[at(kind)];
+const RunFileRow* outputRow(RunFileKind kind) {
+    for (const RunFileRow& row : outputs) {
+        if (row.kind == kind) {
+            return &row;
+        }
+    }
+    return nullptr;
 }
 
 const Text* pathOfRunFile(RunFileKind kind) {
@@ -128,37 +107,22 @@ const Text* pathOfRunFile(RunFileKind kind) {
         return lockText(kind, LockedFile::index);
     case RunFileKind::historyLock:
         return lockText(kind, LockedFile::history);
-    default:
+    case RunFileKind::page:
+    case RunFileKind::document:
+    case RunFileKind::history:
         return files.asked[at(kind)] ? &files.optionPaths[at(kind)] : nullptr;
     }
+    return nullptr;
 }
 
-bool takeFileOption(const char* argument) {
-    int kind = fileOptionOf(argument);
-    if (kind < 0) {
-        return false;
-    }
-    clearText(files.optionPaths[kind]);
-    const char* path = argument + std::strlen(table[kind].option) + 1;
-    appendLiteral(files.optionPaths[kind], path);
+void takeFileOption(RunFileKind kind, const char* path) {
+    Text& taken = files.optionPaths[at(kind)];
+    clearText(taken);
+    appendLiteral(taken, path);
     if (std::strlen(path) > static_cast<std::size_t>(maxText)) {
-        markOverlongPath(files.optionPaths[kind]);
+        markOverlongPath(taken);
     }
-    files.asked[kind] = true;
-    return true;
-}
-
-bool isFileOptionWord(const char* argument) {
-    return fileOptionOf(argument) >= 0;
-}
-
-bool isFileOptionWithoutFile(const char* argument) {
-    for (const RunFileRow& row : table) {
-        if (row.option != nullptr && std::strcmp(argument, row.option) == 0) {
-            return true;
-        }
-    }
-    return false;
+    files.asked[at(kind)] = true;
 }
 
 bool optionAsked(RunFileKind kind) {
@@ -167,24 +131,6 @@ bool optionAsked(RunFileKind kind) {
 
 void forgetFileOptions() {
     files = {};
-}
-
-void writeFileOptionHelp() {
-    constexpr int wordWidth = 18;
-    for (const RunFileRow& row : table) {
-        if (row.option == nullptr) {
-            continue;
-        }
-        Text line = textOf("  ");
-        appendLiteral(line, row.option);
-        appendLiteral(line, "=FILE");
-        while (line.length < wordWidth) {
-            appendChar(line, ' ');
-        }
-        appendLiteral(line, row.help);
-        consoleWriteText(line);
-        consoleWriteLiteral("\n");
-    }
 }
 
 void identifyRunFiles() {
@@ -206,7 +152,8 @@ void identifyRunFiles() {
 }
 
 const Text* sameFileAs(RunFileKind kind) {
-    std::uint16_t partners = table[at(kind)].partners;
+    const RunFileRow* row = outputRow(kind);
+    std::uint16_t partners = row != nullptr ? row->partners : 0;
     for (int other = 0; other < runFileKinds; ++other) {
         if ((partners & (1u << other)) != 0 &&
             sameFile(files.identities[at(kind)], files.identities[other])) {
@@ -217,6 +164,6 @@ const Text* sameFileAs(RunFileKind kind) {
 }
 
 int beginRunOutput(RunFileKind kind) {
-    const RunFileRow& row = table[at(kind)];
+    const RunFileRow& row = *outputRow(kind);
     return beginOutput(*pathOfRunFile(kind), row.durable, row.lead, sameFileAs(kind));
 }

@@ -1,8 +1,8 @@
-// The run's files in one table: each file's option word (for the files an
-// option names), whether it is synced, the files it must never be the same
-// file as, the line that opens its failures, and its writer. Opening, the
-// same-file checks, finishing and the help's option lines are driven by it:
-// a new output format is one row and its writer.
+// The run's files: every kind for the same-file rule, and a table of those
+// the run writes, each with whether it is synced, the files it must never
+// be the same file as, the line that opens its failures, and its writer.
+// Opening, the same-file checks and finishing are driven by it: a new
+// output format is one row, its writer and its option (options.hpp).
 #pragma once
 
 #include "io/text_file.hpp"
@@ -23,14 +23,10 @@ enum class RunFileKind : std::uint8_t {
     indexLock,
     historyLock,
 };
-inline constexpr int runFileKinds = 10;
+inline constexpr int runFileKinds = static_cast<int>(RunFileKind::historyLock) + 1;
 
 struct RunFileRow {
-    // "--html" for a file that "--html=FILE" names; nullptr for the files
-    // the configuration, the command line or the locks name.
-    const char* option;
-    // The option's line in --help, after its word.
-    const char* help;
+    RunFileKind kind;
     // What a failure to create or write it opens with.
     const char* lead;
     bool durable;
@@ -41,26 +37,20 @@ struct RunFileRow {
     bool (*write)(TextFile& file);
 };
 
-const RunFileRow& runFileRow(RunFileKind kind);
+// The row of a file the run writes; nullptr for the inputs and the locks.
+const RunFileRow* outputRow(RunFileKind kind);
 
 // The path of the run's file of that kind: as configured or typed, an
 // option's FILE, a lock's; nullptr when the run has none (an option not
 // given, a lock not taken).
 const Text* pathOfRunFile(RunFileKind kind);
 
-// Takes a command-line word that is a file option ("--html=page.html"),
-// the last of each counting; false for any other word.
-bool takeFileOption(const char* argument);
-// Whether the word is a file option with "=FILE", the FILE empty or not.
-bool isFileOptionWord(const char* argument);
-// Whether the word is a file option's word without "=FILE" ("--html").
-bool isFileOptionWithoutFile(const char* argument);
+// Takes the FILE of a file option ("--html=page.html"), the last of each
+// counting.
+void takeFileOption(RunFileKind kind, const char* path);
 bool optionAsked(RunFileKind kind);
 // Forgets every file option and identity: the state of a new run.
 void forgetFileOptions();
-
-// The help's lines for the file options, in the table's order.
-void writeFileOptionHelp();
 
 // Identifies every file of the run, once the locks are taken: none of them
 // changes before the commit, so what is learnt here holds for every check.

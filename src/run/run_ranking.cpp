@@ -21,6 +21,7 @@
 #include "roster/standings.hpp"
 #include "run/arguments.hpp"
 #include "run/help.hpp"
+#include "run/options.hpp"
 #include "run/publish.hpp"
 #include "run/run_files.hpp"
 #include "support/version.hpp"
@@ -64,7 +65,9 @@ void lockFile(LockedFile which, const Text& path) {
     if (state == LockState::busy) {
         Text rest = textOf("another run held ");
         appendText(rest, shortenedInMiddle(textOf(lockPath(which)), maxText / 2));
-        appendLiteral(rest, " for 30 seconds");
+        appendLiteral(rest, " for ");
+        appendNumber(rest, lockWaitSeconds, 0);
+        appendLiteral(rest, " seconds");
         abortRun("Another run is using ", path, ".", joinReason(path, rest));
     }
     if (state == LockState::refused) {
@@ -94,11 +97,10 @@ void nameEmptyPaths() {
         appendLiteral(description, " is empty");
         nameEmptyPath(*line, description);
     }
-    for (int kind = 0; kind < runFileKinds; ++kind) {
-        const RunFileRow& row = runFileRow(static_cast<RunFileKind>(kind));
-        const Text* path = pathOfRunFile(static_cast<RunFileKind>(kind));
-        if (row.option != nullptr && path != nullptr) {
-            Text description = textOf(row.option);
+    for (const OptionRow& option : optionTable) {
+        const Text* path = option.takesFile ? pathOfRunFile(option.file) : nullptr;
+        if (path != nullptr) {
+            Text description = textOf(option.word);
             appendLiteral(description, "= names no file");
             nameEmptyPath(*path, description);
         }

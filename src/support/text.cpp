@@ -1,6 +1,9 @@
 // Fixed-capacity byte text: at most 255 bytes, every append keeps the first 255.
 #include "support/text.hpp"
 
+#include <charconv>
+#include <cstring>
+
 Text textOf(const char* literal) {
     Text text;
     text.length = 0;
@@ -9,32 +12,22 @@ Text textOf(const char* literal) {
 }
 
 int formatDecimal(std::int64_t value, char (&digits)[decimalCapacity]) {
-    // Digits are produced from the magnitude in unsigned arithmetic so that
-    // the most negative value needs no special case, from the last one
-    // backwards into the end of the buffer.
-    int start = decimalCapacity;
-    bool negative = value < 0;
-    std::uint64_t magnitude =
-        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    // Table values fit in 32 bits, where division is cheaper.
-    for (; magnitude > 0xFFFFFFFFu; magnitude /= 10) {
-        digits[--start] = static_cast<char>('0' + magnitude % 10);
-    }
-    std::uint32_t small = static_cast<std::uint32_t>(magnitude);
-    do {
-        digits[--start] = static_cast<char>('0' + small % 10);
-        small /= 10;
-    } while (small != 0);
-    if (negative) {
-        digits[--start] = '-';
-    }
+    char text[decimalCapacity];
+    char* end = std::to_chars(text, text + sizeof text, value).ptr;
+    int length = static_cast<int>(end - text);
+    int start = decimalCapacity - length;
+    std::memcpy(digits + start, text, static_cast<std::size_t>(length));
     return start;
 }
 
 void formatHex(std::uint64_t value, int count, char* out) {
-    for (int i = 0; i < count; ++i) {
-        out[i] = "0123456789abcdef"[(value >> (4 * (count - 1 - i))) & 0xF];
-    }
+    // The low count digits, with leading zeros.
+    constexpr int allDigits = 16;
+    std::uint64_t kept = count >= allDigits ? value : value & ((std::uint64_t{1} << (4 * count)) - 1);
+    char text[allDigits];
+    int length = static_cast<int>(std::to_chars(text, text + sizeof text, kept, 16).ptr - text);
+    std::memset(out, '0', static_cast<std::size_t>(count - length));
+    std::memcpy(out + count - length, text, static_cast<std::size_t>(length));
 }
 
 void appendNumber(Text& text, std::int64_t value, int width) {
