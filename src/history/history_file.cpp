@@ -5,7 +5,6 @@
 #include "history/history_lines.hpp"
 #include "history/history_row.hpp"
 #include "io/abort_run.hpp"
-#include "io/program.hpp"
 
 #include <cerrno>
 #include <cstring>

@@ -3,7 +3,8 @@
 
 #include "io/alarm.hpp"
 #include "io/console.hpp"
-#include "io/program.hpp"
+#include "io/error_line.hpp"
+#include "io/process_end.hpp"
 #include "io/safe_path.hpp"
 #include "io/text_file.hpp"
 #include "io/transaction.hpp"

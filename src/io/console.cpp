@@ -1,7 +1,7 @@
 // Standard output as a text stream with a failure state of its own.
 #include "io/console.hpp"
 
-#include "io/program.hpp"
+#include "io/process_start.hpp"
 #include "os/system.hpp"
 #include "support/code_page.hpp"
 

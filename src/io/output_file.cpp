@@ -2,7 +2,7 @@
 #include "io/output_file.hpp"
 
 #include "io/abort_run.hpp"
-#include "io/program.hpp"
+#include "io/error_line.hpp"
 #include "io/text_file.hpp"
 #include "io/transaction.hpp"
 

@@ -2,8 +2,8 @@
 #include "io/run_lock.hpp"
 
 #include "io/abort_run.hpp"
+#include "io/error_line.hpp"
 #include "io/paths.hpp"
-#include "io/program.hpp"
 #include "io/safe_path.hpp"
 #include "os/system.hpp"
 

@@ -1,7 +1,7 @@
 // The run's temporary files and the folder calls of the commit.
 #include "io/temporary_files.hpp"
 
-#include "io/program.hpp"
+#include "io/error_line.hpp"
 #include "os/system.hpp"
 
 #include <cerrno>

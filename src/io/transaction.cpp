@@ -1,10 +1,10 @@
 // The run as one transaction over every file it writes.
 #include "io/transaction.hpp"
 
-#include "io/program.hpp"
 #include "io/run_file.hpp"
 #include "io/safe_path.hpp"
 #include "io/temporary_files.hpp"
+#include "os/process.hpp"
 #include "os/system.hpp"
 
 #include <cerrno>

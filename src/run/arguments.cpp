@@ -1,8 +1,9 @@
 // Sorts the command-line words into switches and plain arguments.
 #include "run/arguments.hpp"
 
+#include "io/error_line.hpp"
 #include "io/paths.hpp"
-#include "io/program.hpp"
+#include "io/process_start.hpp"
 #include "run/options.hpp"
 #include "run/run_files.hpp"
 

@@ -2,7 +2,7 @@
 #include "run/help.hpp"
 
 #include "io/console.hpp"
-#include "io/program.hpp"
+#include "io/error_line.hpp"
 #include "run/arguments.hpp"
 #include "run/options.hpp"
 #include "support/version.hpp"
@@ -69,7 +69,7 @@ void writeUsageHint() {
     }
     Text line = unusedPathWord;
     appendLiteral(line, ": ");
-    appendLiteral(line, errorText(unusedPathFailure));
+    appendLiteral(line, failureText(unusedPathFailure));
     appendLiteral(line, " (a word beginning with \"/\" names the configuration file only when it exists)");
     writeErrorLine(line.bytes, line.length);
 }

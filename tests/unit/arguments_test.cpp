@@ -1,7 +1,7 @@
 // Sorting the command line into switches and plain arguments.
 #include "run/arguments.hpp"
 
-#include "io/program.hpp"
+#include "io/process_start.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The Win32 system layer through the seam: the POSIX behaviour the rest of
 // the program relies on, from Windows calls.
-#include "io/program.hpp"
+#include "os/process.hpp"
 #include "os/system.hpp"
 
 #include "transaction_fixture.hpp"

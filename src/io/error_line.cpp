@@ -1,11 +1,8 @@
-// Process services: the command line, the signals the run relies on,
-// standard error, and the stop of the program.
-#include "io/program.hpp"
+// The lines the program writes to standard error, and the texts of failures.
+#include "io/error_line.hpp"
 
-#include "io/console.hpp"
 #include "io/paths.hpp"
-#include "io/run_lock.hpp"
-#include "io/transaction.hpp"
+#include "os/process.hpp"
 #include "os/system.hpp"
 
 #include <cstring>
@@ -15,32 +12,7 @@ namespace {
 
 constexpr int errorHandle = 2;
 
-// What start-up learnt: the command line and whether standard output was
-// closed.
-struct ProgramStart {
-    int storedCount;
-    char** storedArguments;
-    bool outputClosed;
-};
-ProgramStart start = {0, nullptr, false};
-
-void writeError(const char* bytes, std::size_t count) {
-    (void)systemCalls.write(errorHandle, bytes, count);
-}
-
 } // namespace
-
-void startPlatform(int argumentCount, char** arguments) {
-    constexpr int standardOutputBit = 2;
-    start.outputClosed = (systemCalls.guardStandardStreams() & standardOutputBit) != 0;
-    catchTerminationSignals(removeTemporariesNow);
-    start.storedCount = argumentCount > 1 ? argumentCount - 1 : 0;
-    start.storedArguments = arguments;
-}
-
-bool standardOutputWasClosed() {
-    return start.outputClosed;
-}
 
 const char* failureText(int code) {
     switch (code) {
@@ -59,14 +31,6 @@ const char* failureText(int code) {
     default:
         return errorText(code);
     }
-}
-
-int commandArgumentCount() {
-    return start.storedCount;
-}
-
-const char* commandArgument(int index) {
-    return start.storedArguments[index];
 }
 
 void writeErrorLine(const char* bytes, int count) {
@@ -88,7 +52,7 @@ void writeErrorLine(const char* bytes, int count) {
         line[i] = c < 32 || c == 127 ? '?' : line[i];
     }
     add(errorLineEnd, sizeof errorLineEnd - 1);
-    writeError(line, length);
+    (void)systemCalls.write(errorHandle, line, length);
 }
 
 void warnOnStandardError(const char* what, const char* path, int code) {
@@ -102,25 +66,4 @@ void warnOnStandardError(const char* what, const char* path, int code) {
         length += size;
     }
     writeErrorLine(message, static_cast<int>(length));
-}
-
-void endProcess(int code) {
-    flushConsole();
-    releaseRunLocks();
-    abandonRunFiles();
-    systemCalls.exitProcess(code);
-    __builtin_trap(); // a replaced exit must not return
-}
-
-void endRun(int code) {
-    flushConsole();
-    if (consoleFailed()) {
-        const char message[] = "Error writing standard output.";
-        writeError(message, sizeof message - 1);
-        writeError(errorLineEnd, sizeof errorLineEnd - 1);
-        if (code == 0) {
-            code = 1;
-        }
-    }
-    endProcess(code);
 }
