@@ -4,6 +4,7 @@
 
 #include "io/abort_run.hpp"
 #include "io/text_file.hpp"
+#include "io/text_reading.hpp"
 
 #include <initializer_list>
 

@@ -1,5 +1,6 @@
 // The history as the index's trailer describes it.
 #include "history/history_cache.hpp"
+#include "io/text_reading.hpp"
 
 #include "history/history_file.hpp"
 

@@ -1,5 +1,6 @@
 // The history: a CSV file with one row per empire per turn.
 #include "history/history_file.hpp"
+#include "io/text_reading.hpp"
 
 #include "history/history_cache.hpp"
 #include "history/history_lines.hpp"

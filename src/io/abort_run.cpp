@@ -7,6 +7,7 @@
 #include "io/process_end.hpp"
 #include "io/safe_path.hpp"
 #include "io/text_file.hpp"
+#include "io/text_reading.hpp"
 #include "io/transaction.hpp"
 
 namespace {

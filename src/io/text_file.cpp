@@ -201,7 +201,6 @@ void closeTextFile(TextFile& file) {
 
 void resetTextFileState() {
     failures = {0, 0};
-    forgetInvalidNumber();
 }
 
 bool ioFailurePending() {

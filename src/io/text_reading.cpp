@@ -1,6 +1,6 @@
 // Reading text files: lines and number words, line ends found with memchr
 // in 64 KiB blocks, each byte fingerprinted as it is read where asked.
-#include "io/text_file.hpp"
+#include "io/text_reading.hpp"
 
 #include "os/system.hpp"
 #include "support/number_word.hpp"

@@ -6,6 +6,7 @@
 #include "io/console.hpp"
 #include "io/output_file.hpp"
 #include "io/text_file.hpp"
+#include "io/text_reading.hpp"
 #include "io/transaction.hpp"
 #include "roster/index_trailer.hpp"
 #include "roster/player_table.hpp"

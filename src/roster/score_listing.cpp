@@ -3,6 +3,7 @@
 
 #include "io/abort_run.hpp"
 #include "io/text_file.hpp"
+#include "io/text_reading.hpp"
 #include "roster/player_index.hpp"
 #include "roster/player_table.hpp"
 #include "roster/slot_names.hpp"

@@ -12,6 +12,7 @@
 #include "io/process_end.hpp"
 #include "io/process_start.hpp"
 #include "io/run_lock.hpp"
+#include "io/text_reading.hpp"
 #include "io/transaction.hpp"
 #include "report/color_palette.hpp"
 #include "report/rankings.hpp"
@@ -193,6 +194,7 @@ void resetRunState() {
     rehearseRunFiles(false);
     releaseRunLocks();
     resetTextFileState();
+    forgetInvalidNumber();
     forgetEmptyPathNames();
     forgetOverlongPaths();
     rankConfig = {};

@@ -1,5 +1,6 @@
 // Text files: line and number reading, and the pending failure they share.
 #include "io/text_file.hpp"
+#include "io/text_reading.hpp"
 
 #include "harness.hpp"
 

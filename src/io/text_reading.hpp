@@ -1,0 +1,38 @@
+// Reading text files: lines and number words by the text file rules, the
+// raw bytes, and the fingerprint of what was read.
+#pragma once
+
+#include "io/text_file.hpp"
+#include "support/text.hpp"
+
+#include <cstdint>
+
+// Reads one line of at most 255 bytes; the rest of a longer line is skipped.
+// CR LF, CR alone and LF alone each end a line; Ctrl-Z ends the file.
+// Returns false, with an empty line, at the end of the file or while a
+// failure is pending.
+bool readLine(TextFile& file, Text& line);
+// Skips bytes of code 32 or less (crossing line ends), reads one number
+// word, then skips the rest of its line. A malformed word is a failure with
+// the value 0; the end of the file gives 0 and no failure.
+std::int32_t readNumber(TextFile& file);
+// The next bytes of the file as they are, without line or Ctrl-Z rules:
+// points bytes at them in the file's buffer (valid until the next read) and
+// returns how many, 0 at the end or while a failure is pending.
+int nextRawBytes(TextFile& file, const char*& bytes);
+// Skips the first bytes when they are exactly these (a byte order mark);
+// true when it did.
+bool skipLeadingBytes(TextFile& file, const char* bytes);
+
+// Fingerprints every byte of a file opened for reading, as it is read.
+void startFileFingerprint(TextFile& file);
+// Reads what is left of the file into its fingerprint and returns it;
+// false when the rest cannot be read.
+bool finishFileFingerprint(TextFile& file, std::uint64_t& value);
+
+// The line and the word of the malformed number that caused the last
+// invalidNumberFailure.
+int invalidNumberLine();
+const Text& invalidNumberWord();
+// Forgets the malformed number last met: the state of a new run.
+void forgetInvalidNumber();
