@@ -5,7 +5,6 @@
 #include "io/paths.hpp"
 #include "io/process_start.hpp"
 #include "run/options.hpp"
-#include "run/run_files.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -19,6 +18,34 @@ bool versionAsked;
 bool checkAsked;
 Text unusedPathWord;
 int unusedPathFailure;
+
+namespace {
+
+struct FileOptions {
+    Text paths[runFileKinds];
+    bool asked[runFileKinds];
+};
+FileOptions fileOptions;
+
+void takeFileOption(RunFileKind kind, const char* path) {
+    Text& taken = fileOptions.paths[static_cast<int>(kind)];
+    clearText(taken);
+    appendLiteral(taken, path);
+    if (std::strlen(path) > static_cast<std::size_t>(maxText)) {
+        markOverlongPath(taken);
+    }
+    fileOptions.asked[static_cast<int>(kind)] = true;
+}
+
+} // namespace
+
+const Text* fileOptionPath(RunFileKind kind) {
+    return optionAsked(kind) ? &fileOptions.paths[static_cast<int>(kind)] : nullptr;
+}
+
+bool optionAsked(RunFileKind kind) {
+    return fileOptions.asked[static_cast<int>(kind)];
+}
 
 namespace {
 
@@ -95,7 +122,7 @@ void collectArguments() {
     helpAsked = false;
     versionAsked = false;
     checkAsked = false;
-    forgetFileOptions();
+    fileOptions = {};
     clearText(unusedPathWord);
     unusedPathFailure = 0;
     for (int index = 1; index <= commandArgumentCount(); ++index) {

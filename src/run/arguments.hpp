@@ -2,6 +2,7 @@
 // notes the options the program answers without a run.
 #pragma once
 
+#include "run/run_file_kind.hpp"
 #include "support/limits.hpp"
 #include "support/text.hpp"
 
@@ -23,8 +24,10 @@ extern bool versionAsked;
 // removed instead of committed.
 extern bool checkAsked;
 
-// The file options ("--html=FILE" ...) are kept by the run-file table
-// (run_files.hpp).
+// The FILE of each file option given ("--html=FILE" ...), the last of each
+// counting, by the kind of file it names.
+const Text* fileOptionPath(RunFileKind kind);
+bool optionAsked(RunFileKind kind);
 
 // The first word beginning with "/" that was taken for a switch because
 // nothing but a folder, or nothing at all, exists at that path, with the

@@ -3,7 +3,7 @@
 // unknown option and the names of empty paths all read it.
 #pragma once
 
-#include "run/run_files.hpp"
+#include "run/run_file_kind.hpp"
 
 #include <cstdint>
 

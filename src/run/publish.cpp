@@ -17,6 +17,7 @@
 #include "roster/player_table.hpp"
 #include "roster/score_listing.hpp"
 #include "roster/standings.hpp"
+#include "run/arguments.hpp"
 #include "run/run_files.hpp"
 
 #include <cerrno>
@@ -84,8 +85,6 @@ Text writtenPath(RunFileKind kind) {
     return written && path != nullptr ? *path : noPath;
 }
 
-} // namespace
-
 bool writePublishedPage(TextFile& file) {
     PublishedPaths paths{writtenPath(RunFileKind::page), writtenPath(RunFileKind::document),
                          writtenPath(RunFileKind::history)};
@@ -113,6 +112,30 @@ bool writePublishedHistory(TextFile& file) {
     }
     return true;
 }
+
+// Writes the published file of that kind whole; false when the history
+// changed while the run read it.
+bool writePublished(RunFileKind kind, TextFile& file) {
+    switch (kind) {
+    case RunFileKind::page:
+        return writePublishedPage(file);
+    case RunFileKind::document:
+        return writePublishedDocument(file);
+    case RunFileKind::history:
+        return writePublishedHistory(file);
+    case RunFileKind::index:
+    case RunFileKind::listing:
+    case RunFileKind::config:
+    case RunFileKind::plainReport:
+    case RunFileKind::ansiReport:
+    case RunFileKind::indexLock:
+    case RunFileKind::historyLock:
+        break;
+    }
+    return true;
+}
+
+} // namespace
 
 void readHistory() {
     if (!optionAsked(RunFileKind::history)) {
@@ -155,7 +178,7 @@ void writePublishedFiles() {
         if (number < 0) {
             continue;
         }
-        if (!outputRow(kind)->write(runFile(number))) {
+        if (!writePublished(kind, runFile(number))) {
             abortRun("Error in reading ", historyPath(), "",
                      joinReason(historyPath(), "changed while the run read it"));
         }

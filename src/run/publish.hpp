@@ -22,12 +22,6 @@ void planHistory();
 // Writes and closes the files asked for; ends the run when one fails.
 void writePublishedFiles();
 
-// The writers of the run-file table: each writes its file whole; false when
-// the history changed while the run read it.
-bool writePublishedPage(TextFile& file);
-bool writePublishedDocument(TextFile& file);
-bool writePublishedHistory(TextFile& file);
-
 // After the commit: says on standard error when the history's last turn was
 // replaced by a listing that changed although its title did not.
 void warnAboutReplacedTurn();

@@ -6,7 +6,6 @@
 #include "io/output_file.hpp"
 #include "io/run_lock.hpp"
 #include "run/arguments.hpp"
-#include "run/publish.hpp"
 
 #include <cstring>
 
@@ -28,36 +27,42 @@ constexpr std::uint16_t everyOutput =
 // about them; the reports are opened before the published files, so they
 // are not asked about those.
 constexpr RunFileRow outputs[] = {
-    {.kind = RunFileKind::index,
-     .lead = "Error writing ",
-     .durable = true,
-     .partners = inputs | bit(RunFileKind::history) | bit(RunFileKind::historyLock),
-     .write = nullptr},
-    {.kind = RunFileKind::plainReport,
-     .lead = "Error opening ",
-     .durable = false,
-     .partners = everyOutput & ~published & ~bit(RunFileKind::plainReport),
-     .write = nullptr},
-    {.kind = RunFileKind::ansiReport,
-     .lead = "Error opening ",
-     .durable = false,
-     .partners = everyOutput & ~published & ~bit(RunFileKind::ansiReport),
-     .write = nullptr},
-    {.kind = RunFileKind::page,
-     .lead = "Error opening ",
-     .durable = false,
-     .partners = everyOutput & ~bit(RunFileKind::page),
-     .write = writePublishedPage},
-    {.kind = RunFileKind::document,
-     .lead = "Error opening ",
-     .durable = false,
-     .partners = everyOutput & ~bit(RunFileKind::document),
-     .write = writePublishedDocument},
-    {.kind = RunFileKind::history,
-     .lead = "Error opening ",
-     .durable = true,
-     .partners = everyOutput & ~bit(RunFileKind::history),
-     .write = writePublishedHistory},
+    {
+        .kind = RunFileKind::index,
+        .lead = "Error writing ",
+        .durable = true,
+        .partners = inputs | bit(RunFileKind::history) | bit(RunFileKind::historyLock),
+    },
+    {
+        .kind = RunFileKind::plainReport,
+        .lead = "Error opening ",
+        .durable = false,
+        .partners = everyOutput & ~published & ~bit(RunFileKind::plainReport),
+    },
+    {
+        .kind = RunFileKind::ansiReport,
+        .lead = "Error opening ",
+        .durable = false,
+        .partners = everyOutput & ~published & ~bit(RunFileKind::ansiReport),
+    },
+    {
+        .kind = RunFileKind::page,
+        .lead = "Error opening ",
+        .durable = false,
+        .partners = everyOutput & ~bit(RunFileKind::page),
+    },
+    {
+        .kind = RunFileKind::document,
+        .lead = "Error opening ",
+        .durable = false,
+        .partners = everyOutput & ~bit(RunFileKind::document),
+    },
+    {
+        .kind = RunFileKind::history,
+        .lead = "Error opening ",
+        .durable = true,
+        .partners = everyOutput & ~bit(RunFileKind::history),
+    },
 };
 
 int at(RunFileKind kind) {
@@ -65,9 +70,6 @@ int at(RunFileKind kind) {
 }
 
 struct RunFilesState {
-    // The FILE of each option given, and whether it was.
-    Text optionPaths[runFileKinds];
-    bool asked[runFileKinds];
     FileIdentity identities[runFileKinds];
     // The lock files' paths as texts, for the messages.
     Text lockTexts[runFileKinds];
@@ -110,26 +112,12 @@ const Text* pathOfRunFile(RunFileKind kind) {
     case RunFileKind::page:
     case RunFileKind::document:
     case RunFileKind::history:
-        return files.asked[at(kind)] ? &files.optionPaths[at(kind)] : nullptr;
+        return fileOptionPath(kind);
     }
     return nullptr;
 }
 
-void takeFileOption(RunFileKind kind, const char* path) {
-    Text& taken = files.optionPaths[at(kind)];
-    clearText(taken);
-    appendLiteral(taken, path);
-    if (std::strlen(path) > static_cast<std::size_t>(maxText)) {
-        markOverlongPath(taken);
-    }
-    files.asked[at(kind)] = true;
-}
-
-bool optionAsked(RunFileKind kind) {
-    return files.asked[at(kind)];
-}
-
-void forgetFileOptions() {
+void forgetRunFileIdentities() {
     files = {};
 }
 

@@ -6,24 +6,10 @@
 #pragma once
 
 #include "io/text_file.hpp"
+#include "run/run_file_kind.hpp"
 #include "support/text.hpp"
 
 #include <cstdint>
-
-// In the order the same-file checks ask them.
-enum class RunFileKind : std::uint8_t {
-    index,
-    listing,
-    config,
-    plainReport,
-    ansiReport,
-    page,
-    document,
-    history,
-    indexLock,
-    historyLock,
-};
-inline constexpr int runFileKinds = static_cast<int>(RunFileKind::historyLock) + 1;
 
 struct RunFileRow {
     RunFileKind kind;
@@ -32,9 +18,6 @@ struct RunFileRow {
     bool durable;
     // The kinds it must not be the same file as, as bits (1 << kind).
     std::uint16_t partners;
-    // Writes a file an option asks for; false when an input changed while
-    // the run read it. nullptr for the files the run sequence writes.
-    bool (*write)(TextFile& file);
 };
 
 // The row of a file the run writes; nullptr for the inputs and the locks.
@@ -45,12 +28,8 @@ const RunFileRow* outputRow(RunFileKind kind);
 // given, a lock not taken).
 const Text* pathOfRunFile(RunFileKind kind);
 
-// Takes the FILE of a file option ("--html=page.html"), the last of each
-// counting.
-void takeFileOption(RunFileKind kind, const char* path);
-bool optionAsked(RunFileKind kind);
-// Forgets every file option and identity: the state of a new run.
-void forgetFileOptions();
+// Forgets every identity: the state of a new run.
+void forgetRunFileIdentities();
 
 // Identifies every file of the run, once the locks are taken: none of them
 // changes before the commit, so what is learnt here holds for every check.

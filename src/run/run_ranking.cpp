@@ -203,7 +203,7 @@ void resetRunState() {
     resetHistoryState();
     resetStandings();
     resetPublishState();
-    forgetFileOptions();
+    forgetRunFileIdentities();
 }
 
 void startProgram(int argumentCount, char** arguments) {

@@ -1,0 +1,19 @@
+// The kinds of the run's files: its inputs, its outputs and its locks.
+#pragma once
+
+#include <cstdint>
+
+// In the order the same-file checks ask them.
+enum class RunFileKind : std::uint8_t {
+    index,
+    listing,
+    config,
+    plainReport,
+    ansiReport,
+    page,
+    document,
+    history,
+    indexLock,
+    historyLock,
+};
+inline constexpr int runFileKinds = static_cast<int>(RunFileKind::historyLock) + 1;
