@@ -79,10 +79,3 @@ std::uint64_t titlePrint(const char* bytes, int length);
 // quoted, an apostrophe in front), the id, alive, two numbers, the commas
 // and the line end.
 inline constexpr int historyRowCapacity = 2 * (2 * historyFieldCapacity + 3) + 64;
-
-// Formats one field as RFC 4180 wants it (quoted when it holds a comma or
-// a quote, quotes doubled) into out; returns its length. A field that
-// begins with "=", "+", "-", "@", a tab or a CR (after any apostrophes) is
-// written with an apostrophe in front, so a spreadsheet shows it as text
-// instead of running it; the reader takes exactly that apostrophe off.
-int formatCsvField(char* out, const char* bytes, int length);

@@ -147,7 +147,12 @@ void copyView(HistoryField& field, FieldView view) {
 const char* const historyFieldNames[historyFields] = {"turn",  "title",   "id",        "name",
                                                       "alive", "planets", "production"};
 
+namespace {
+
+// The field the last row failed at, -1 for none.
 int rowFault = -1;
+
+} // namespace
 
 // Turns a line into a row's numbers; the title and the name stay views.
 bool parseRow(const char* bytes, int length) {

@@ -41,3 +41,10 @@ void copyView(HistoryField& field, FieldView view);
 // Takes off the apostrophe that formatCsvField writes before a title or a
 // name that a spreadsheet would run as a formula.
 void removeFormulaGuard(FieldView& field);
+
+// Formats one field as RFC 4180 wants it (quoted when it holds a comma or
+// a quote, quotes doubled) into out; returns its length. A field that
+// begins with "=", "+", "-", "@", a tab or a CR (after any apostrophes) is
+// written with an apostrophe in front, so a spreadsheet shows it as text
+// instead of running it; the reader takes exactly that apostrophe off.
+int formatCsvField(char* out, const char* bytes, int length);

@@ -1,6 +1,6 @@
 // The style of the charts: the lines' colours and dashes, and the CSS-only
 // highlight of the empire under the pointer.
-#include "publish/chart_writer.hpp"
+#include "publish/chart_style.hpp"
 
 #include "publish/chart_palette.hpp"
 #include "publish/published_text.hpp"

@@ -6,7 +6,3 @@
 
 // Writes the chart of the gathered course, its scale settled.
 void writeChart(TextFile& file, ChartMetric metric);
-
-// The chart's style: the lines' colours and dashes, and the CSS-only
-// highlight of the empire under the pointer (its line or its legend entry).
-void writeChartStyle(TextFile& file);

@@ -1,7 +1,7 @@
 // The foot of the web page.
 #include "publish/page_footer.hpp"
 
-#include "os/path_rules.hpp"
+#include "io/paths.hpp"
 #include "publish/published_text.hpp"
 #include "support/version.hpp"
 

@@ -2,7 +2,7 @@
 #include "publish/page_style.hpp"
 
 #include "config/rank_config.hpp"
-#include "publish/chart_writer.hpp"
+#include "publish/chart_style.hpp"
 #include "publish/published_text.hpp"
 
 namespace {

@@ -1,0 +1,8 @@
+// The charts' style: the lines' colours and dashes, and the CSS-only
+// highlight of the empire under the pointer (its line or its legend entry).
+#pragma once
+
+#include "io/text_file.hpp"
+
+// Writes the rules the page's charts need into its style sheet.
+void writeChartStyle(TextFile& file);
