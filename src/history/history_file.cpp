@@ -2,10 +2,11 @@
 #include "history/history_file.hpp"
 #include "io/text_reading.hpp"
 
-#include "history/history_cache.hpp"
 #include "history/history_lines.hpp"
 #include "history/history_row.hpp"
+#include "history/written_history.hpp"
 #include "io/abort_run.hpp"
+#include "roster/index_trailer.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -75,7 +76,8 @@ bool followsTurnBefore(Reading& reading, long long start, const Fingerprint& upT
     if (row.turn == before + 1) {
         historySummary.lastTurn = row.turn;
         copyView(reader.lastTitle, views[1]);
-        historySummary.lastTitlePrint = titlePrint(reader.lastTitle.bytes, reader.lastTitle.length);
+        historySummary.lastTitleFingerprint =
+            titleFingerprint(reader.lastTitle.bytes, reader.lastTitle.length);
         historySummary.lastTurnStart = start;
         historySummary.beforeLastTurn = upToLine;
         return true;
@@ -210,7 +212,7 @@ Text faultReason(const Text& path, const Reading& reading, int fault, int code) 
 
 } // namespace
 
-std::uint64_t titlePrint(const char* bytes, int length) {
+std::uint64_t titleFingerprint(const char* bytes, int length) {
     Fingerprint print;
     startFingerprint(print);
     feedFingerprint(print, reinterpret_cast<const unsigned char*>(bytes), static_cast<std::size_t>(length));
@@ -219,7 +221,7 @@ std::uint64_t titlePrint(const char* bytes, int length) {
 
 void loadHistory(const Text& path) {
     historySummary = {};
-    if (matchesCache(path, reader.historyFile)) {
+    if (matchesWrittenHistory(writtenHistoryOf(trailerHistoryLine()), path, reader.historyFile)) {
         historySummary.canonical = true;
         return;
     }

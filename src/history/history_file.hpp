@@ -38,7 +38,7 @@ struct HistorySummary {
     // The number of the last turn in the file, 0 for none.
     int lastTurn;
     // The fingerprint of the last turn's title.
-    std::uint64_t lastTitlePrint;
+    std::uint64_t lastTitleFingerprint;
     // Where the last turn's first row starts, and the file's size, as this
     // program writes the file.
     long long lastTurnStart;
@@ -73,7 +73,7 @@ bool copyHistory(const Text& path, long long count, TextFile& file);
 bool keepHistory(const Text& path, long long count, TextFile& file);
 
 // The fingerprint of a title as the history holds it.
-std::uint64_t titlePrint(const char* bytes, int length);
+std::uint64_t titleFingerprint(const char* bytes, int length);
 
 // The longest row: a turn, two fields of up to 800 bytes (quotes doubled,
 // quoted, an apostrophe in front), the id, alive, two numbers, the commas

@@ -9,7 +9,6 @@ HistoryTurn historyTurn;
 void resetHistoryState() {
     historyTurn = {};
     historySummary = {};
-    plannedHistory = {};
 }
 
 void settleHistoryTurn(const Text& listingTitle) {
@@ -22,7 +21,8 @@ void settleHistoryTurn(const Text& listingTitle) {
     HistoryField& title = historyTurn.title;
     title.length = toShownUtf8(listingTitle.bytes, listingTitle.length, title.bytes, historyFieldCapacity);
     const HistorySummary& summary = historySummary;
-    bool sameTurn = summary.lastTurn > 0 && summary.lastTitlePrint == titlePrint(title.bytes, title.length);
+    bool sameTurn =
+        summary.lastTurn > 0 && summary.lastTitleFingerprint == titleFingerprint(title.bytes, title.length);
     historyTurn.turn = sameTurn ? summary.lastTurn : summary.lastTurn + 1;
     historyTurn.keep = sameTurn ? summary.lastTurnStart : summary.size;
     historyTurn.kept = sameTurn ? summary.beforeLastTurn : summary.whole;

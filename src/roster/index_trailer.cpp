@@ -3,16 +3,11 @@
 #include "io/text_reading.hpp"
 
 #include "roster/player_table.hpp"
-
-#include <charconv>
-
-HistoryCache historyCache;
-HistoryCache plannedHistory;
+#include "support/fingerprint.hpp"
 
 namespace {
 
 constexpr char trailerTag[] = "Stelvix index trailer 1";
-constexpr int fingerprintDigits = 16;
 
 struct IndexTrailer {
     bool present;
@@ -20,44 +15,14 @@ struct IndexTrailer {
     int count;
     std::int32_t productionLast[maxPlayers];
     std::int16_t planetsLast[maxPlayers];
+    // What the trailer's history line says, after its tag; empty for none.
+    Text historyLine;
 };
 
 IndexTrailer trailer;
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
 bool parseFingerprint(const Text& line, std::uint64_t& value) {
-    if (line.length != fingerprintDigits) {
-        return false;
-    }
-    value = 0;
-    for (int i = 0; i < line.length; ++i) {
-        int digit = hexValue(line.bytes[i]);
-        if (digit < 0) {
-            return false;
-        }
-        value = value << 4 | static_cast<std::uint64_t>(digit);
-    }
-    return true;
-}
-
-// A number of 1 to 18 decimal digits, nothing else.
-bool parseDecimal(const Text& word, std::uint64_t& value) {
-    constexpr int maxDigits = 18;
-    const char* end = word.bytes + word.length;
-    if (word.length == 0 || word.length > maxDigits || word.bytes[0] < '0' || word.bytes[0] > '9') {
-        return false;
-    }
-    auto [stop, fault] = std::from_chars(word.bytes, end, value);
-    return fault == std::errc() && stop == end;
+    return ::parseFingerprint(line.bytes, line.length, value);
 }
 
 // Reads the empires of the trailer; false unless they are the loaded ones.
@@ -83,41 +48,13 @@ void writeHex(TextFile& file, std::uint64_t value) {
     writeBytes(file, digits, fingerprintDigits);
 }
 
-// "history <size> <fingerprint> <turn> <turn start> <title fingerprint>".
+// The history's line, kept as it is: the history reads it.
 void readHistoryLine(TextFile& file) {
-    historyCache = {};
+    clearText(trailer.historyLine);
     Text line;
-    if (!readLine(file, line) || !textStartsWith(line, historyTag)) {
-        return;
-    }
-    long long numbers[5] = {};
-    int field = 0;
-    int at = static_cast<int>(sizeof historyTag - 1);
-    for (; field < 5 && at < line.length; ++field) {
-        int end = at;
-        while (end < line.length && line.bytes[end] != ' ') {
-            ++end;
-        }
-        Text word;
-        clearText(word);
-        appendBytes(word, line.bytes + at, end - at);
-        std::uint64_t value = 0;
-        bool hex = field == 1 || field == 4;
-        if (hex ? !parseFingerprint(word, value) : !parseDecimal(word, value)) {
-            return;
-        }
-        numbers[field] = static_cast<long long>(value);
-        at = end + 1;
-    }
-    // A turn past any a history can hold would not survive the cast.
-    constexpr long long maxTurn = 1000000000;
-    if (field == 5 && at >= line.length && numbers[2] <= maxTurn) {
-        historyCache = {true,
-                        numbers[0],
-                        static_cast<std::uint64_t>(numbers[1]),
-                        static_cast<int>(numbers[2]),
-                        numbers[3],
-                        static_cast<std::uint64_t>(numbers[4])};
+    if (readLine(file, line) && textStartsWith(line, historyTag)) {
+        int tag = static_cast<int>(sizeof historyTag - 1);
+        appendBytes(trailer.historyLine, line.bytes + tag, line.length - tag);
     }
 }
 
@@ -145,7 +82,11 @@ void readIndexTrailer(TextFile& file) {
 
 void forgetIndexTrailer() {
     trailer.present = false;
-    historyCache = {};
+    clearText(trailer.historyLine);
+}
+
+const Text& trailerHistoryLine() {
+    return trailer.historyLine;
 }
 
 bool keepLastValuesOfSameListing(std::uint64_t listingFingerprint) {
@@ -163,7 +104,7 @@ bool lastListingDiffers(std::uint64_t listingFingerprint) {
     return trailer.present && trailer.fingerprint != listingFingerprint;
 }
 
-void writeIndexTrailer(TextFile& file, std::uint64_t listingFingerprint) {
+void writeIndexTrailer(TextFile& file, std::uint64_t listingFingerprint, const Text& historyLine) {
     writeLiteral(file, trailerTag);
     writeLineEnd(file);
     writeHex(file, listingFingerprint);
@@ -174,17 +115,9 @@ void writeIndexTrailer(TextFile& file, std::uint64_t listingFingerprint) {
         const PlayerRecord& record = playerTable.slots[slot];
         writeEmpireLines(file, record.name, record.productionLast, record.planetsLast);
     }
-    if (plannedHistory.present) {
+    if (historyLine.length > 0) {
         writeLiteral(file, historyTag);
-        writeNumber(file, plannedHistory.size);
-        writeLiteral(file, " ");
-        writeHex(file, plannedHistory.print);
-        writeLiteral(file, " ");
-        writeNumber(file, plannedHistory.lastTurn);
-        writeLiteral(file, " ");
-        writeNumber(file, plannedHistory.lastTurnStart);
-        writeLiteral(file, " ");
-        writeHex(file, plannedHistory.lastTitlePrint);
+        writeText(file, historyLine);
         writeLineEnd(file);
     }
 }

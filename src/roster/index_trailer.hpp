@@ -5,26 +5,9 @@
 #pragma once
 
 #include "io/text_file.hpp"
+#include "support/text.hpp"
 
 #include <cstdint>
-
-// What the run that last wrote the history knew of it, kept in the index's
-// trailer: when the file still has that size and fingerprint, it is the
-// file that run wrote, and it need not be checked row by row again.
-struct HistoryCache {
-    bool present;
-    long long size;
-    std::uint64_t print;
-    int lastTurn;
-    long long lastTurnStart;
-    std::uint64_t lastTitlePrint;
-};
-
-// What the index's trailer said of the history, and what this run's
-// trailer will say of the history it writes. The history checks the
-// numbers against the file before it trusts them.
-extern HistoryCache historyCache;
-extern HistoryCache plannedHistory;
 
 // Reads a trailer from where the index's "---" line left the file. A
 // missing, foreign or malformed trailer is simply not there; no failure is
@@ -32,6 +15,11 @@ extern HistoryCache plannedHistory;
 // the trailer's, in the same order, for it to count.
 void readIndexTrailer(TextFile& file);
 void forgetIndexTrailer();
+
+// The trailer's line about the history, after its tag "history ", as the
+// run that last wrote the history left it; empty when there is none. The
+// history reads it (written_history.hpp).
+const Text& trailerHistoryLine();
 
 // When the trailer came from a run on a listing with this fingerprint and
 // the table holds just its empires, gives them the last values that run
@@ -45,5 +33,6 @@ bool lastListingDiffers(std::uint64_t listingFingerprint);
 // points and the planets, a line each.
 void writeEmpireLines(TextFile& file, const Text& name, std::int32_t production, std::int16_t planets);
 
-// Writes the trailer for the table as it stands.
-void writeIndexTrailer(TextFile& file, std::uint64_t listingFingerprint);
+// Writes the trailer for the table as it stands, with the history's line
+// when there is one.
+void writeIndexTrailer(TextFile& file, std::uint64_t listingFingerprint, const Text& historyLine);

@@ -134,13 +134,14 @@ int loadedEmpireCount() {
     return load.loaded;
 }
 
-void savePlayerIndex(const Text& indexPath, const Text* sameAs, ListingPrint listing) {
+void savePlayerIndex(const Text& indexPath, const Text* sameAs, ListingFingerprint listing,
+                     const Text& historyLine) {
     announce("Writing ", indexPath);
     int number = beginOutput(indexPath, true, "Error writing ", sameAs);
     TextFile& file = runFile(number);
     writeEmpires(file);
     if (listing.known) {
-        writeIndexTrailer(file, listing.value);
+        writeIndexTrailer(file, listing.value, historyLine);
     }
     finishOutput(number, indexPath);
 }

@@ -17,5 +17,7 @@ int loadedEmpireCount();
 // Announces the rewrite ("Writing <indexPath>."), ends the run when sameAs
 // names a file the index must not overwrite, then writes the file at
 // indexPath from the table's current values as a file of the run's
-// transaction, renamed into place only at the commit.
-void savePlayerIndex(const Text& indexPath, const Text* sameAs, ListingPrint listing);
+// transaction, renamed into place only at the commit. Its trailer names the
+// listing and carries historyLine, what the history will be (empty: none).
+void savePlayerIndex(const Text& indexPath, const Text* sameAs, ListingFingerprint listing,
+                     const Text& historyLine);

@@ -23,7 +23,7 @@ constexpr int maxCountedNames = 512;
 // named and, once the table is full, the keys of the new names it met.
 struct ListingImport {
     TextFile listingFile;
-    ListingPrint lastPrint;
+    ListingFingerprint lastPrint;
     bool namedInListing[maxPlayers];
     std::uint64_t newNameKeys[maxCountedNames];
     int newNameCount;
@@ -230,6 +230,6 @@ void importScoreListing(const Text& listingPath, const Text& indexPath) {
     dropFailureOfReadFile();
 }
 
-ListingPrint listingPrint() {
+ListingFingerprint listingFingerprint() {
     return importing.lastPrint;
 }

@@ -10,7 +10,7 @@ extern Text listingTitle;
 
 // The fingerprint of the listing's bytes, when it is known (a listing that
 // could not be read to its end has none).
-struct ListingPrint {
+struct ListingFingerprint {
     bool known;
     std::uint64_t value;
 };
@@ -21,7 +21,7 @@ struct ListingPrint {
 void importScoreListing(const Text& listingPath, const Text& indexPath);
 
 // The fingerprint of the listing the last import read.
-ListingPrint listingPrint();
+ListingFingerprint listingFingerprint();
 
 // The text with every blank (code 32) removed; tabs and the rest stay.
 Text stripBlanks(const Text& text);

@@ -4,6 +4,7 @@
 
 #include "history/history_file.hpp"
 #include "history/history_turn.hpp"
+#include "history/written_history.hpp"
 #include "io/abort_run.hpp"
 #include "io/error_line.hpp"
 #include "io/output_file.hpp"
@@ -32,6 +33,8 @@ struct PublishState {
     // Set when this run replaces the history's last turn with a listing
     // that is not the one the last run read.
     bool replacingChangedTurn;
+    // What the index's trailer will say of the history this run writes.
+    Text historyLine;
     char rowBytes[historyRowCapacity];
 };
 PublishState state;
@@ -61,12 +64,17 @@ void planHistory() {
                         static_cast<std::size_t>(length));
         size += length;
     }
-    plannedHistory = {true,
-                      size,
-                      fingerprintValue(print),
-                      historyTurn.turn,
-                      start,
-                      titlePrint(historyTurn.title.bytes, historyTurn.title.length)};
+    WrittenHistory planned = {true,
+                              size,
+                              fingerprintValue(print),
+                              historyTurn.turn,
+                              start,
+                              titleFingerprint(historyTurn.title.bytes, historyTurn.title.length)};
+    state.historyLine = historyLineOf(planned);
+}
+
+const Text& plannedHistoryLine() {
+    return state.historyLine;
 }
 
 void resetPublishState() {
@@ -74,6 +82,7 @@ void resetPublishState() {
         number = -1;
     }
     state.replacingChangedTurn = false;
+    clearText(state.historyLine);
 }
 
 namespace {
@@ -147,7 +156,7 @@ void readHistory() {
     }
     loadHistory(path);
     settleHistoryTurn(listingTitle);
-    ListingPrint listing = listingPrint();
+    ListingFingerprint listing = listingFingerprint();
     state.replacingChangedTurn = historyTurn.turn > 0 && historyTurn.turn == historySummary.lastTurn &&
                                  listing.known && lastListingDiffers(listing.value);
 }

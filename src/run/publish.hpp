@@ -18,6 +18,9 @@ void openPublishedFiles();
 
 // Plans what the history will hold, from the run's ranking, for the index.
 void planHistory();
+// What the index's trailer says of the history this run writes, as
+// planned; empty when the run writes none.
+const Text& plannedHistoryLine();
 
 // Writes and closes the files asked for; ends the run when one fails.
 void writePublishedFiles();

@@ -113,14 +113,15 @@ void nameEmptyPaths() {
 // A re-run of the listing the last run read shows what that run showed:
 // its last values come back before anything is ranked or published.
 void keepLastValuesOfARerun() {
-    ListingPrint listing = listingPrint();
+    ListingFingerprint listing = listingFingerprint();
     if (listing.known && keepLastValuesOfSameListing(listing.value)) {
         writeLine("Same score listing as the last run: previous values kept.");
     }
 }
 
 void writeIndex() {
-    savePlayerIndex(rankConfig.indexPath, sameFileAs(RunFileKind::index), listingPrint());
+    savePlayerIndex(rankConfig.indexPath, sameFileAs(RunFileKind::index), listingFingerprint(),
+                    plannedHistoryLine());
 }
 
 // Every file is complete: the reports, then the index, go into place; a

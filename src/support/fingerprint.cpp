@@ -78,3 +78,26 @@ std::uint64_t fingerprintValue(const Fingerprint& print) {
     }
     return finalMix(h);
 }
+
+std::uint64_t fingerprintOf(const char* bytes, int length) {
+    Fingerprint print;
+    startFingerprint(print);
+    feedFingerprint(print, reinterpret_cast<const unsigned char*>(bytes), static_cast<std::size_t>(length));
+    return fingerprintValue(print);
+}
+
+bool parseFingerprint(const char* bytes, int length, std::uint64_t& value) {
+    if (length != fingerprintDigits) {
+        return false;
+    }
+    value = 0;
+    for (int i = 0; i < length; ++i) {
+        char c = bytes[i];
+        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0) {
+            return false;
+        }
+        value = value << 4 | static_cast<std::uint64_t>(digit);
+    }
+    return true;
+}

@@ -65,3 +65,11 @@ Text upperCase(Text& text) {
     }
     return text;
 }
+
+bool parseDigits(const char* bytes, int length, int maxDigits, std::uint64_t& value) {
+    if (length == 0 || length > maxDigits || bytes[0] < '0' || bytes[0] > '9') {
+        return false;
+    }
+    auto [stop, fault] = std::from_chars(bytes, bytes + length, value);
+    return fault == std::errc() && stop == bytes + length;
+}

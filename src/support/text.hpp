@@ -71,6 +71,8 @@ void formatHex(std::uint64_t value, int count, char* out);
 
 // Decimal, right-aligned with blanks in width columns, minus sign when negative, never cut.
 void appendNumber(Text& text, std::int64_t value, int width);
+// Reads 1 to maxDigits decimal digits and nothing else; false otherwise.
+bool parseDigits(const char* bytes, int length, int maxDigits, std::uint64_t& value);
 bool textEquals(const Text& text, const char* literal);
 bool textEquals(const Text& a, const Text& b);
 inline bool textStartsWith(const Text& text, const char* literal) {

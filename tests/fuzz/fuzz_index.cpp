@@ -17,7 +17,7 @@ void load() {
 
 void saveLoaded() {
     makePreviousValuesCurrent();
-    savePlayerIndex(rankConfig.indexPath, nullptr, ListingPrint{false, 0});
+    savePlayerIndex(rankConfig.indexPath, nullptr, ListingFingerprint{false, 0}, Text{});
     commitRunFiles();
 }
 

@@ -43,7 +43,7 @@ void reloadAndSave() {
     loadPlayerIndex(rankConfig.indexPath);
     makePreviousValuesCurrent();
     rankConfig.indexPath = textOf("again.idx");
-    savePlayerIndex(rankConfig.indexPath, nullptr, ListingPrint{false, 0});
+    savePlayerIndex(rankConfig.indexPath, nullptr, ListingFingerprint{false, 0}, Text{});
     commitRunFiles();
 }
 

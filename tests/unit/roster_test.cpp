@@ -80,7 +80,7 @@ void loadAndImport() {
 
 // Saves without a trailer, as a run whose listing has no fingerprint.
 void saveIndex() {
-    savePlayerIndex(indexPath, nullptr, ListingPrint{false, 0});
+    savePlayerIndex(indexPath, nullptr, ListingFingerprint{false, 0}, Text{});
     commitRunFiles();
 }
 

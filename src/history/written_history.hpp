@@ -1,0 +1,29 @@
+// The history as the run that last wrote it knew it, as the index's trailer
+// keeps it: when the file still has the size and the fingerprint that run
+// wrote, and a row of the last turn starts where it says, it is the file
+// that run wrote and need not be checked row by row again.
+#pragma once
+
+#include "io/text_file.hpp"
+#include "support/text.hpp"
+
+#include <cstdint>
+
+struct WrittenHistory {
+    bool present;
+    long long size;
+    std::uint64_t fingerprint;
+    int lastTurn;
+    long long lastTurnStart;
+    std::uint64_t lastTitleFingerprint;
+};
+
+// Reads the trailer's line "<size> <fingerprint> <turn> <turn start>
+// <title fingerprint>"; not present when it is empty or malformed.
+WrittenHistory writtenHistoryOf(const Text& line);
+// The line for the trailer.
+Text historyLineOf(const WrittenHistory& history);
+
+// True, with historySummary filled in, when the file at path is the one
+// written describes; reads it through file.
+bool matchesWrittenHistory(const WrittenHistory& written, const Text& path, TextFile& file);
