@@ -103,7 +103,7 @@ void abortRun(const char* lead, const Text& name, const Text& tail, const Text& 
     consoleWriteLiteral("Aborting...");
     consoleLineEnd();
     flushConsole();
-    abandonRunFiles();
+    abandonStagedFiles();
     writeErrorLine(reason.bytes, reason.length);
     beep();
     endProcess(exitFailure);

@@ -1,6 +1,6 @@
 // The commit of the run's files: the checks before it, the renames that
 // swap each new file with its old one, and the undoing of a failed commit.
-#include "io/run_file.hpp"
+#include "io/staged_file.hpp"
 
 #include "io/paths.hpp"
 #include "io/temporary_files.hpp"
@@ -13,7 +13,7 @@ namespace {
 // Swaps the new file with the old one, or puts it where none is, so that a
 // file that appears meanwhile is never replaced unseen and every rename can
 // be undone. Where the system cannot, a plain rename replaces the target.
-bool renameOver(RunFile& run, bool& swapping) {
+bool renameOver(StagedFile& run, bool& swapping) {
     RenameMode mode = !swapping     ? RenameMode::replace
                       : run.existed ? RenameMode::exchange
                                     : RenameMode::absent;
@@ -41,9 +41,9 @@ bool renameOver(RunFile& run, bool& swapping) {
 
 // Puts back what a failed commit had put in place: the old files return
 // and the new ones go back to their temporaries, removed with the rest.
-void undoRenames(RunFile* files, int count) {
+void undoRenames(StagedFile* files, int count) {
     for (int i = count - 1; i >= 0; --i) {
-        RunFile& run = files[i];
+        StagedFile& run = files[i];
         if (!run.renamed || run.renameMode == RenameMode::replace) {
             continue;
         }
@@ -57,7 +57,7 @@ void undoRenames(RunFile* files, int count) {
     }
 }
 
-void syncFolders(const RunFile* files, int count) {
+void syncFolders(const StagedFile* files, int count) {
     for (int i = 0; i < count; ++i) {
         if (!files[i].inPlace && earlierInFolder(files, i) < 0) {
             syncFolder(files[i].folder, files[i].targetPath);
@@ -67,7 +67,7 @@ void syncFolders(const RunFile* files, int count) {
 
 // Two folders are one when their identities are, or, where the system
 // gives folders none (Windows), when the resolved paths' folder parts are.
-bool sameFolder(const RunFile& a, const RunFile& b) {
+bool sameFolder(const StagedFile& a, const StagedFile& b) {
     if (a.folderStatus.inode != 0 || b.folderStatus.inode != 0) {
         return a.folderStatus.device == b.folderStatus.device && a.folderStatus.inode == b.folderStatus.inode;
     }
@@ -81,10 +81,10 @@ bool isFolderRefusal(int code) {
     return code == EACCES || code == EPERM || code == EROFS || code == openFolderFailure;
 }
 
-int earlierInFolder(const RunFile* files, int number) {
-    const RunFile& run = files[number];
+int earlierInFolder(const StagedFile* files, int number) {
+    const StagedFile& run = files[number];
     for (int earlier = 0; earlier < number; ++earlier) {
-        const RunFile& other = files[earlier];
+        const StagedFile& other = files[earlier];
         if (!other.inPlace && other.folder >= 0 && sameFolder(run, other)) {
             return earlier;
         }
@@ -94,9 +94,9 @@ int earlierInFolder(const RunFile* files, int number) {
 
 // The first file whose rename cannot be made, or -1. Each folder is asked
 // once, however many of the run's files it holds.
-int firstUnreplaceable(RunFile* files, int count) {
+int firstUnreplaceable(StagedFile* files, int count) {
     for (int i = 0; i < count; ++i) {
-        RunFile& run = files[i];
+        StagedFile& run = files[i];
         if (run.inPlace) {
             continue;
         }
@@ -119,12 +119,12 @@ int firstUnreplaceable(RunFile* files, int count) {
     return -1;
 }
 
-int renameIntoPlace(RunFile* files, int count) {
+int renameIntoPlace(StagedFile* files, int count) {
     bool swapping = renamesSwap;
     int failed = -1;
     for (int pass = 0; pass < 2 && failed < 0; ++pass) {
         for (int i = 0; i < count && failed < 0; ++i) {
-            RunFile& run = files[i];
+            StagedFile& run = files[i];
             if (run.durable == (pass == 1) && !run.inPlace && !renameOver(run, swapping)) {
                 failed = i;
             }

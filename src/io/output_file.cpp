@@ -8,7 +8,7 @@
 
 Text runFileFailureReason(int number, const Text& path, int code) {
     char folder[pathCapacity];
-    if (!runFileFolderRefused(number, folder)) {
+    if (!stagedFileFolderRefused(number, folder)) {
         return failureReason(path, code);
     }
     Text rest = textOf("cannot write in folder ");
@@ -22,7 +22,7 @@ int beginOutput(const Text& path, bool durable, const char* lead, const Text* sa
     if (sameAs != nullptr) {
         abortSameFile(lead, path, *sameAs);
     }
-    int number = beginRunFile(path, durable);
+    int number = beginStagedFile(path, durable);
     int code = takeIoFailure();
     if (code != 0) {
         abortRun(lead, path, ".", runFileFailureReason(number, path, code));
@@ -31,8 +31,8 @@ int beginOutput(const Text& path, bool durable, const char* lead, const Text* sa
 }
 
 void finishOutput(int number, const Text& path) {
-    bool written = finishRunFile(number);
-    int code = runFile(number).failureCode;
+    bool written = finishStagedFile(number);
+    int code = stagedFile(number).failureCode;
     takeIoFailure();
     if (!written) {
         abortRun("Error writing ", path, ".", runFileFailureReason(number, path, code));

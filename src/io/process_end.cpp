@@ -12,7 +12,7 @@
 void endProcess(int code) {
     flushConsole();
     releaseRunLocks();
-    abandonRunFiles();
+    abandonStagedFiles();
     systemCalls.exitProcess(code);
     __builtin_trap(); // a replaced exit must not return
 }

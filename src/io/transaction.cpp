@@ -1,8 +1,8 @@
 // The run as one transaction over every file it writes.
 #include "io/transaction.hpp"
 
-#include "io/run_file.hpp"
 #include "io/safe_path.hpp"
+#include "io/staged_file.hpp"
 #include "io/temporary_files.hpp"
 #include "os/process.hpp"
 #include "os/system.hpp"
@@ -13,11 +13,11 @@
 
 namespace {
 
-RunFile runFiles[maxRunFiles + 1];
-int runFileCount = 0;
+StagedFile stagedFiles[maxRunFiles + 1];
+int stagedCount = 0;
 // A check run syncs every file, as a run syncs the durable ones, and
 // neither removes another's leftovers nor writes a device.
-bool rehearsing = false;
+bool checking = false;
 
 void closeHandle(int& handle) {
     if (handle >= 0) {
@@ -30,8 +30,8 @@ void closeHandle(int& handle) {
 // run's user's own, else a new file's (0666 less the umask); setuid, setgid
 // and sticky bits are never carried over. It is made 0600 and given them
 // only then, so no one can open it in between.
-void openTemporary(RunFile& run, int number, const FileStatus& old) {
-    if (!rehearsing && earlierInFolder(runFiles, number) < 0) {
+void openTemporary(StagedFile& run, int number, const FileStatus& old) {
+    if (!checking && earlierInFolder(stagedFiles, number) < 0) {
         removeStaleTemporaries(run.folder);
     }
     TextFile& file = run.file;
@@ -55,9 +55,9 @@ void openTemporary(RunFile& run, int number, const FileStatus& old) {
 // and without waiting (a FIFO with no reader fails at once instead of
 // holding the run and its lock), and only if it is still what the walk
 // saw. A check run writes nothing there.
-void openInPlace(RunFile& run, const WalkedPath& walked) {
+void openInPlace(StagedFile& run, const WalkedPath& walked) {
     TextFile& file = run.file;
-    if (rehearsing) {
+    if (checking) {
         file.mode = FileMode::writing;
         file.discard = true;
         return;
@@ -84,7 +84,7 @@ void openInPlace(RunFile& run, const WalkedPath& walked) {
     file.mode = FileMode::writing;
 }
 
-void resetRunFile(RunFile& run, const Text& path, bool durable) {
+void resetStagedFile(StagedFile& run, const Text& path, bool durable) {
     resetTextFile(run.file);
     run.inPlace = false;
     run.durable = durable;
@@ -102,13 +102,13 @@ void resetRunFile(RunFile& run, const Text& path, bool durable) {
 
 } // namespace
 
-int beginRunFile(const Text& path, bool durable) {
+int beginStagedFile(const Text& path, bool durable) {
     // The run begins a fixed handful of files; one more than the table
     // holds gets the spare slot, failed, and is never committed.
-    bool full = runFileCount == maxRunFiles;
-    int number = full ? maxRunFiles : runFileCount++;
-    RunFile& run = runFiles[number];
-    resetRunFile(run, path, durable);
+    bool full = stagedCount == maxRunFiles;
+    int number = full ? maxRunFiles : stagedCount++;
+    StagedFile& run = stagedFiles[number];
+    resetStagedFile(run, path, durable);
     // An empty path names no file, as opening "" finds none.
     int code = full ? EMFILE : path.length == 0 ? ENOENT : 0;
     if (code == 0 && !toPath(path, run.targetPath)) {
@@ -143,16 +143,16 @@ int beginRunFile(const Text& path, bool durable) {
     return number;
 }
 
-TextFile& runFile(int number) {
-    return runFiles[number].file;
+TextFile& stagedFile(int number) {
+    return stagedFiles[number].file;
 }
 
-const Text& runFilePath(int number) {
-    return runFiles[number].configuredPath;
+const Text& stagedFilePath(int number) {
+    return stagedFiles[number].configuredPath;
 }
 
-bool runFileFolderRefused(int number, char (&folder)[pathCapacity]) {
-    const RunFile& run = runFiles[number];
+bool stagedFileFolderRefused(int number, char (&folder)[pathCapacity]) {
+    const StagedFile& run = stagedFiles[number];
     if (!run.folderRefused) {
         return false;
     }
@@ -160,14 +160,14 @@ bool runFileFolderRefused(int number, char (&folder)[pathCapacity]) {
     return true;
 }
 
-bool finishRunFile(int number) {
-    RunFile& run = runFiles[number];
+bool finishStagedFile(int number) {
+    StagedFile& run = stagedFiles[number];
     TextFile& file = run.file;
     if (file.mode == FileMode::closed) {
         return false; // nothing was created
     }
     flushTextFile(file);
-    bool synced = run.durable || rehearsing;
+    bool synced = run.durable || checking;
     if (synced && !run.inPlace && file.firstFailure == 0 && systemCalls.sync(file.handle) != 0) {
         failTextFile(file, errno);
     }
@@ -176,30 +176,30 @@ bool finishRunFile(int number) {
     return run.finished;
 }
 
-int commitRunFiles() {
+int commitStagedFiles() {
     holdTerminationSignals(true);
-    int failed = firstUnreplaceable(runFiles, runFileCount);
+    int failed = firstUnreplaceable(stagedFiles, stagedCount);
     if (failed < 0) {
-        failed = renameIntoPlace(runFiles, runFileCount);
+        failed = renameIntoPlace(stagedFiles, stagedCount);
     }
-    abandonRunFiles();
+    abandonStagedFiles();
     holdTerminationSignals(false);
     return failed;
 }
 
-void rehearseRunFiles(bool rehearse) {
-    rehearsing = rehearse;
+void setCheckRun(bool check) {
+    checking = check;
 }
 
-int checkRunFiles() {
-    int failed = firstUnreplaceable(runFiles, runFileCount);
-    abandonRunFiles();
+int checkStagedFiles() {
+    int failed = firstUnreplaceable(stagedFiles, stagedCount);
+    abandonStagedFiles();
     return failed;
 }
 
-void abandonRunFiles() {
-    for (int i = 0; i < runFileCount; ++i) {
-        RunFile& run = runFiles[i];
+void abandonStagedFiles() {
+    for (int i = 0; i < stagedCount; ++i) {
+        StagedFile& run = stagedFiles[i];
         if (run.file.mode != FileMode::closed) {
             if (run.file.handle >= 0) {
                 systemCalls.close(run.file.handle);
@@ -213,13 +213,13 @@ void abandonRunFiles() {
         closeHandle(run.lockHandle);
         closeHandle(run.folder);
     }
-    runFileCount = 0;
+    stagedCount = 0;
 }
 
 void removeTemporariesNow() {
     for (int i = 0; i < maxRunFiles; ++i) {
-        if (runFiles[i].temporaryLive != 0) {
-            systemCalls.unlinkAt(runFiles[i].folder, runFiles[i].temporaryName);
+        if (stagedFiles[i].temporaryLive != 0) {
+            systemCalls.unlinkAt(stagedFiles[i].folder, stagedFiles[i].temporaryName);
         }
     }
 }

@@ -15,32 +15,33 @@
 #include "os/path_rules.hpp"
 #include "support/text.hpp"
 
-// Starts a file of the run at path and returns its number. A durable file
-// is synced before the commit. A failure shows on the file and as the
-// pending failure.
-int beginRunFile(const Text& path, bool durable);
-TextFile& runFile(int number);
+// Stages a file of the run at path (a temporary beside it, or the device
+// itself) and returns its number. A durable file is synced before the
+// commit. A failure shows on the file and as the pending failure.
+int beginStagedFile(const Text& path, bool durable);
+TextFile& stagedFile(int number);
 // The path the file was begun with, as configured.
-const Text& runFilePath(int number);
+const Text& stagedFilePath(int number);
 // Whether the file failed because its folder refused the run (no entry
 // may be made or replaced in it); folder then names that folder, absolute.
-bool runFileFolderRefused(int number, char (&folder)[pathCapacity]);
+bool stagedFileFolderRefused(int number, char (&folder)[pathCapacity]);
 // Writes out, syncs where durable, and closes the file; false when any of
 // its operations failed since it was begun.
-bool finishRunFile(int number);
+bool finishStagedFile(int number);
 // Renames every finished file over its target and syncs their folders.
 // Returns -1 when all were renamed, else the number of the file whose
-// rename failed; the files not yet renamed are then abandoned.
-int commitRunFiles();
+// rename failed; the renames made before it are undone where the system
+// can swap files, and every temporary is removed.
+int commitStagedFiles();
 // A check run (or not): every file is written and synced as for a run,
-// then checkRunFiles removes them instead of committing them.
-void rehearseRunFiles(bool rehearse);
+// then checkStagedFiles removes them instead of committing them.
+void setCheckRun(bool check);
 // Whether every finished file could be renamed into place; -1 when all
 // could, else the number of the first that could not. Then removes them
-// all, as abandonRunFiles does.
-int checkRunFiles();
+// all, as abandonStagedFiles does.
+int checkStagedFiles();
 // Removes every temporary file that was not committed and forgets the
-// run's files.
-void abandonRunFiles();
+// staged files.
+void abandonStagedFiles();
 // The same removal from a signal handler: only unlinks, nothing else.
 void removeTemporariesNow();

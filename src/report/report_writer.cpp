@@ -37,11 +37,11 @@ struct ReportSinks {
 ReportSinks sinks = {-1, -1, {}, {}};
 
 TextFile& plainFile() {
-    return runFile(sinks.plainNumber);
+    return stagedFile(sinks.plainNumber);
 }
 
 TextFile& ansiFile() {
-    return runFile(sinks.ansiNumber);
+    return stagedFile(sinks.ansiNumber);
 }
 
 void sendPlain() {
@@ -114,8 +114,8 @@ void useReportFile(ReportFile which, int number) {
 
 ReportFile closeReportFiles(int& code) {
     endLine();
-    finishRunFile(sinks.plainNumber);
-    finishRunFile(sinks.ansiNumber);
+    finishStagedFile(sinks.plainNumber);
+    finishStagedFile(sinks.ansiNumber);
     // The shared pending failure is replaced by the files' own record of
     // which of them failed first.
     takeIoFailure();

@@ -138,7 +138,7 @@ void savePlayerIndex(const Text& indexPath, const Text* sameAs, ListingFingerpri
                      const Text& historyLine) {
     announce("Writing ", indexPath);
     int number = beginOutput(indexPath, true, "Error writing ", sameAs);
-    TextFile& file = runFile(number);
+    TextFile& file = stagedFile(number);
     writeEmpires(file);
     if (listing.known) {
         writeIndexTrailer(file, listing.value, historyLine);

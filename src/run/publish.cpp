@@ -187,7 +187,7 @@ void writePublishedFiles() {
         if (number < 0) {
             continue;
         }
-        if (!writePublished(kind, runFile(number))) {
+        if (!writePublished(kind, stagedFile(number))) {
             abortRun("Error in reading ", historyPath(), "",
                      joinReason(historyPath(), "changed while the run read it"));
         }

@@ -127,9 +127,9 @@ void writeIndex() {
 // Every file is complete: the reports, then the index, go into place; a
 // check run removes them instead, once it knows they could.
 void commit() {
-    int failed = checkAsked ? checkRunFiles() : commitRunFiles();
+    int failed = checkAsked ? checkStagedFiles() : commitStagedFiles();
     if (failed >= 0) {
-        const Text& path = runFilePath(failed);
+        const Text& path = stagedFilePath(failed);
         abortRun("Error writing ", path, ".", runFileFailureReason(failed, path, takeIoFailure()));
     }
 }
@@ -160,7 +160,7 @@ void runRanking() {
         beep();
         endRun(exitUsage);
     }
-    rehearseRunFiles(checkAsked);
+    setCheckRun(checkAsked);
     readRankConfig(plainArgs[0]);
     nameEmptyPaths();
     lockFiles();
@@ -191,8 +191,8 @@ void runRanking() {
 }
 
 void resetRunState() {
-    abandonRunFiles();
-    rehearseRunFiles(false);
+    abandonStagedFiles();
+    setCheckRun(false);
     releaseRunLocks();
     resetTextFileState();
     forgetInvalidNumber();

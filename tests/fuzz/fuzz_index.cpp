@@ -18,7 +18,7 @@ void load() {
 void saveLoaded() {
     makePreviousValuesCurrent();
     savePlayerIndex(rankConfig.indexPath, nullptr, ListingFingerprint{false, 0}, Text{});
-    commitRunFiles();
+    commitStagedFiles();
 }
 
 PlayerTable firstLoad;

@@ -44,7 +44,7 @@ void reloadAndSave() {
     makePreviousValuesCurrent();
     rankConfig.indexPath = textOf("again.idx");
     savePlayerIndex(rankConfig.indexPath, nullptr, ListingFingerprint{false, 0}, Text{});
-    commitRunFiles();
+    commitStagedFiles();
 }
 
 } // namespace

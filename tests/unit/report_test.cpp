@@ -61,20 +61,20 @@ protected:
         rankConfig.headingColor = {15, 1};
         rankConfig.aliveRowColor = {11, 1};
         rankConfig.deadRowColor = {12, 1};
-        abandonRunFiles();
+        abandonStagedFiles();
         std::filesystem::create_directory(folder.path("p"));
         std::filesystem::create_directory(folder.path("a"));
-        useReportFile(ReportFile::plain, beginRunFile(textFrom(folder.path("p/plain.txt")), false));
-        useReportFile(ReportFile::ansi, beginRunFile(textFrom(folder.path("a/ansi.ans")), false));
+        useReportFile(ReportFile::plain, beginStagedFile(textFrom(folder.path("p/plain.txt")), false));
+        useReportFile(ReportFile::ansi, beginStagedFile(textFrom(folder.path("a/ansi.ans")), false));
         ASSERT_EQ(takeIoFailure(), 0);
     }
     void finish() {
         int code = 0;
         closed = closeReportFiles(code);
         if (closed == ReportFile::none) {
-            commitRunFiles();
+            commitStagedFiles();
         }
-        abandonRunFiles();
+        abandonStagedFiles();
         flushConsole();
         plain = folder.read("p/plain.txt");
         ansi = folder.read("a/ansi.ans");

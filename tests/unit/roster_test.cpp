@@ -81,7 +81,7 @@ void loadAndImport() {
 // Saves without a trailer, as a run whose listing has no fingerprint.
 void saveIndex() {
     savePlayerIndex(indexPath, nullptr, ListingFingerprint{false, 0}, Text{});
-    commitRunFiles();
+    commitStagedFiles();
 }
 
 class Roster : public ::testing::Test {

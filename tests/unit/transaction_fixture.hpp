@@ -14,31 +14,31 @@ class Transaction : public ::testing::Test {
 protected:
     void SetUp() override {
         takeIoFailure();
-        abandonRunFiles();
+        abandonStagedFiles();
     }
     void TearDown() override {
         stopCounting();
-        abandonRunFiles();
+        abandonStagedFiles();
         takeIoFailure();
     }
     // Begins a file and writes the content; true when it finished whole.
     bool stage(const std::string& path, const std::string& content, bool durable = false) {
-        int number = beginRunFile(textFrom(path), durable);
-        TextFile& file = runFile(number);
+        int number = beginStagedFile(textFrom(path), durable);
+        TextFile& file = stagedFile(number);
         for (std::size_t at = 0; at < content.size(); at += 200) {
             std::string piece = content.substr(at, 200);
             writeBytes(file, piece.data(), static_cast<int>(piece.size()));
         }
-        bool done = finishRunFile(number);
+        bool done = finishStagedFile(number);
         takeIoFailure();
         return done;
     }
     bool replaceWith(const std::string& path, const std::string& content) {
         if (!stage(path, content, true)) {
-            abandonRunFiles();
+            abandonStagedFiles();
             return false;
         }
-        bool committed = commitRunFiles() < 0;
+        bool committed = commitStagedFiles() < 0;
         takeIoFailure();
         return committed;
     }

@@ -89,11 +89,11 @@ TEST_F(Transaction, OnlyAStickyWorldWritableFolderIsShared) {
         ASSERT_EQ(::symlink("target", folder.path(name + "/link").c_str()), 0);
         ASSERT_EQ(::lchown(folder.path(name + "/link").c_str(), otherUser, otherUser), 0);
         ASSERT_EQ(::chmod(folder.path(name).c_str(), c.mode), 0);
-        int number = beginRunFile(textFrom(folder.path(name + "/link")), true);
-        finishRunFile(number);
-        int failed = takeIoFailure() != 0 ? number : commitRunFiles();
-        EXPECT_EQ(failed < 0 ? 0 : runFile(number).failureCode, c.failure);
-        abandonRunFiles();
+        int number = beginStagedFile(textFrom(folder.path(name + "/link")), true);
+        finishStagedFile(number);
+        int failed = takeIoFailure() != 0 ? number : commitStagedFiles();
+        EXPECT_EQ(failed < 0 ? 0 : stagedFile(number).failureCode, c.failure);
+        abandonStagedFiles();
         takeIoFailure();
         EXPECT_EQ(folder.read(name + "/target"), c.failure == 0 ? "" : "old");
         struct stat status;
@@ -143,21 +143,21 @@ TEST_F(Transaction, ADeviceSwappedBeforeItsOpenIsNeverWritten) {
         ::unlink(raceTarget.c_str());
         ASSERT_EQ(::mkfifo(raceTarget.c_str(), 0600), 0);
         beforeOperation(Operation::open, "out.ans", c.swap);
-        beginRunFile(textFrom(raceTarget), false);
+        beginStagedFile(textFrom(raceTarget), false);
         EXPECT_EQ(takeIoFailure(), c.failure);
-        abandonRunFiles();
+        abandonStagedFiles();
         EXPECT_EQ(folder.read("secret"), "secret");
     }
     ::unlink(raceTarget.c_str());
     ASSERT_EQ(::mkfifo(raceTarget.c_str(), 0600), 0);
-    rehearseRunFiles(true);
+    setCheckRun(true);
     countOperations(0, Operation::open);
-    int number = beginRunFile(textFrom(raceTarget), false);
-    writeBytes(runFile(number), "tables", 6);
-    EXPECT_TRUE(finishRunFile(number));
-    EXPECT_EQ(checkRunFiles(), -1);
+    int number = beginStagedFile(textFrom(raceTarget), false);
+    writeBytes(stagedFile(number), "tables", 6);
+    EXPECT_TRUE(finishStagedFile(number));
+    EXPECT_EQ(checkStagedFiles(), -1);
     stopCounting();
-    rehearseRunFiles(false);
+    setCheckRun(false);
     for (const OperationRecord& op : operationLog()) {
         EXPECT_FALSE(op.path == raceTarget) << "a check run opened the FIFO";
     }
@@ -187,7 +187,7 @@ TEST_F(Transaction, AFileThatAppearsAtTheCommitUndoesIt) {
     ASSERT_TRUE(stage(folder.path("report"), "new report"));     // .stelvix-...2.tmp
     raceTarget = folder.path("index");
     beforeOperation(Operation::rename, ".stelvix-0000000000000001.tmp", plantFile);
-    EXPECT_EQ(commitRunFiles(), 0);
+    EXPECT_EQ(commitStagedFiles(), 0);
     EXPECT_EQ(takeIoFailure(), EEXIST);
     EXPECT_EQ(folder.read("report"), "old report");
     EXPECT_EQ(folder.read("index"), "theirs");

@@ -28,7 +28,7 @@ TEST_F(Transaction, ReplacesFilesOnlyAtTheCommit) {
         }
     }
     countAllOperations(0);
-    EXPECT_EQ(commitRunFiles(), -1);
+    EXPECT_EQ(commitStagedFiles(), -1);
     stopCounting();
     EXPECT_EQ(folder.read("index"), "new index");
     EXPECT_EQ(folder.read("report"), "new report");
@@ -80,7 +80,7 @@ TEST_F(Transaction, PassesOverATemporaryNameThatIsTaken) {
     fixRandomValues({1, 1, 2});
     EXPECT_TRUE(stage(folder.path("index"), "new", true));
     EXPECT_TRUE(folder.exists(".stelvix-0000000000000002.tmp"));
-    EXPECT_EQ(commitRunFiles(), -1);
+    EXPECT_EQ(commitStagedFiles(), -1);
     EXPECT_EQ(folder.read("index"), "new");
     EXPECT_EQ(folder.read(taken), "another run's");
     releaseLockedOpen(holder);
@@ -108,7 +108,7 @@ TEST_F(Transaction, SyncsEveryFolderOfTheRun) {
             ASSERT_TRUE(stage(folder.path(c.files[i]), "new", i == 0));
         }
         countOperations(0, Operation::sync);
-        EXPECT_EQ(commitRunFiles(), -1);
+        EXPECT_EQ(commitStagedFiles(), -1);
         stopCounting();
         std::vector<std::string> synced;
         for (const OperationRecord& op : operationLog()) {
@@ -130,11 +130,11 @@ TEST_F(Transaction, AFileMoreThanTheTableHoldsFails) {
     for (int i = 0; i < maxRunFiles; ++i) {
         ASSERT_TRUE(stage(folder.path("f" + std::to_string(i)), "new"));
     }
-    int extra = beginRunFile(textFrom(folder.path("extra")), false);
+    int extra = beginStagedFile(textFrom(folder.path("extra")), false);
     EXPECT_EQ(takeIoFailure(), EMFILE);
-    EXPECT_FALSE(finishRunFile(extra));
+    EXPECT_FALSE(finishStagedFile(extra));
     takeIoFailure();
-    EXPECT_EQ(commitRunFiles(), -1);
+    EXPECT_EQ(commitStagedFiles(), -1);
     EXPECT_EQ(folder.read("f0"), "new");
     EXPECT_FALSE(folder.exists("extra"));
 }
@@ -142,14 +142,14 @@ TEST_F(Transaction, AFileMoreThanTheTableHoldsFails) {
 // A check run writes and syncs every file, then removes them all.
 TEST_F(Transaction, ACheckRunSyncsEveryFileAndChangesNone) {
     folder.write("report", "old report");
-    rehearseRunFiles(true);
+    setCheckRun(true);
     countOperations(0, Operation::sync);
     ASSERT_TRUE(stage(folder.path("report"), "new report"));
     ASSERT_TRUE(stage(folder.path("index"), "new index", true));
     stopCounting();
-    rehearseRunFiles(false);
+    setCheckRun(false);
     EXPECT_EQ(operationsCounted(), 2);
-    EXPECT_EQ(checkRunFiles(), -1);
+    EXPECT_EQ(checkStagedFiles(), -1);
     EXPECT_EQ(folder.read("report"), "old report");
     EXPECT_EQ(folder.names(), std::vector<std::string>{"report"});
 }
@@ -158,7 +158,7 @@ TEST_F(Transaction, AbandonedFilesLeaveTheTargetsAndNoTemporary) {
     folder.write("index", "old");
     ASSERT_TRUE(stage(folder.path("index"), "new", true));
     ASSERT_TRUE(stage(folder.path("fresh"), "new"));
-    abandonRunFiles();
+    abandonStagedFiles();
     EXPECT_EQ(folder.read("index"), "old");
     EXPECT_EQ(folder.names(), std::vector<std::string>{"index"});
 }
@@ -213,7 +213,7 @@ TEST_F(Transaction, AFolderSyncFailureOnlyWarns) {
     folder.write("index", "old");
     ASSERT_TRUE(stage(folder.path("index"), "new", true));
     countOperations(1, Operation::sync); // the folder's sync
-    EXPECT_EQ(commitRunFiles(), -1);
+    EXPECT_EQ(commitStagedFiles(), -1);
     stopCounting();
     EXPECT_EQ(folder.read("index"), "new");
     EXPECT_EQ(takeErrors(), "stelvix: warning: cannot sync the folder of " + folder.path("index") +

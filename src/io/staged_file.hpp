@@ -9,7 +9,7 @@
 
 #include <csignal>
 
-struct RunFile {
+struct StagedFile {
     TextFile file;
     bool inPlace;
     bool durable;
@@ -40,15 +40,15 @@ struct RunFile {
 bool isFolderRefusal(int code);
 
 // The first file before number in the same folder, or -1.
-int earlierInFolder(const RunFile* files, int number);
+int earlierInFolder(const StagedFile* files, int number);
 
 // The first file whose rename cannot be made (its folder not writable,
 // another user's target in a sticky folder), or -1; each folder is asked
 // once.
-int firstUnreplaceable(RunFile* files, int count);
+int firstUnreplaceable(StagedFile* files, int count);
 
 // Renames every file into place, the ordinary files first and the durable
 // ones last, then syncs their folders. Returns -1, or the file whose rename
 // failed, after every rename made before it was undone (where the system
 // swaps files; elsewhere the files renamed before it stay new).
-int renameIntoPlace(RunFile* files, int count);
+int renameIntoPlace(StagedFile* files, int count);
