@@ -22,6 +22,10 @@
 #             build skips it, printing that
 #   stderr.windows (optional) the standard error of the Windows build,
 #             whose error texts are those of Windows
+#   check     (optional, empty) the case is run again with --check, which
+#             must give the same status, standard error and console (with
+#             "Check only: no file changed." after a finished run) and
+#             change no file
 # STELVIX_RUNNER, when set, runs the programs (wine for the Windows build);
 # STELVIX_SYSTEM=windows picks the Windows skips and expectations.
 # A missing expected file is written as a candidate into the candidates
@@ -45,18 +49,23 @@ work=$(mktemp -d)
 result=$(mktemp -d)
 trap 'rm -rf "$work" "$result"' EXIT
 
-if [ -d "$case_dir/in" ]; then
-  cp -a "$case_dir/in/." "$work/"
-  find "$work" -name .keep -delete
-fi
-if [ -f "$case_dir/devices" ]; then
-  while read -r name major minor; do
-    if ! mknod "$work/$name" c "$major" "$minor" 2>/dev/null; then
-      echo "SKIP: cannot make the device node $name here (needs root)"
-      exit 77
-    fi
-  done <"$case_dir/devices"
-fi
+# The start folder as the case gives it.
+lay_out() {
+  rm -rf "$work"
+  mkdir "$work"
+  if [ -d "$case_dir/in" ]; then
+    cp -a "$case_dir/in/." "$work/"
+    find "$work" -name .keep -delete
+  fi
+  if [ -f "$case_dir/devices" ]; then
+    while read -r name major minor; do
+      if ! mknod "$work/$name" c "$major" "$minor" 2>/dev/null; then
+        echo "SKIP: cannot make the device node $name here (needs root)"
+        exit 77
+      fi
+    done <"$case_dir/devices"
+  fi
+}
 args=()
 if [ -f "$case_dir/args" ]; then
   mapfile -t args < "$case_dir/args"
@@ -64,22 +73,30 @@ if [ -f "$case_dir/args" ]; then
 fi
 # A fixed time of generation, so the web pages' bytes can be compared.
 export SOURCE_DATE_EPOCH=1798156800
-(cd "$work" && exec $runner "$bin" "${args[@]}" >"$result/stdout" 2>"$result/stderr" </dev/null)
-echo $? >"$result/status"
-for stream in stdout stderr; do
-  LC_ALL=C sed -i "s|$work|@WORK@|g" "$result/$stream"
-done
-# Windows ends standard error's lines with CR LF, as standard output's; the
-# expected files hold them with LF alone.
 crlf_failed=0
-if $windows && [ -s "$result/stderr" ]; then
-  if [ "$(grep -c $'\r$' "$result/stderr")" != "$(wc -l <"$result/stderr")" ] ||
-     [ -n "$(tail -c 1 "$result/stderr")" ]; then
-    echo "MISMATCH stderr: a line does not end with CR LF"
-    crlf_failed=1
+# Runs the program in the start folder with the words given, its outputs
+# into the folder named first.
+run_into() { # result folder, arguments...
+  local into=$1
+  shift
+  (cd "$work" && exec $runner "$bin" "$@" >"$into/stdout" 2>"$into/stderr" </dev/null)
+  echo $? >"$into/status"
+  for stream in stdout stderr; do
+    LC_ALL=C sed -i "s|$work|@WORK@|g" "$into/$stream"
+  done
+  # Windows ends standard error's lines with CR LF, as standard output's;
+  # the expected files hold them with LF alone.
+  if $windows && [ -s "$into/stderr" ]; then
+    if [ "$(grep -c $'\r$' "$into/stderr")" != "$(wc -l <"$into/stderr")" ] ||
+       [ -n "$(tail -c 1 "$into/stderr")" ]; then
+      echo "MISMATCH stderr: a line does not end with CR LF"
+      crlf_failed=1
+    fi
+    LC_ALL=C sed -i 's/\r$//' "$into/stderr"
   fi
-  LC_ALL=C sed -i 's/\r$//' "$result/stderr"
-fi
+}
+lay_out
+run_into "$result" "${args[@]}"
 
 failed=$crlf_failed
 report() {
@@ -147,6 +164,31 @@ if [ -f "$case_dir/ansi.notation" ]; then
   if ! $runner "$notation_checker" "$case_dir/ansi.notation" "$work"/*.ans; then
     report "ANSI report against its notation"
   fi
+fi
+
+# A check marker: the case again with --check, which must end with the same
+# status, standard error and console (and "Check only: no file changed."
+# after a run that finishes) and leave every file of the start folder as it
+# was (its lock files may be made).
+if [ -f "$case_dir/check" ]; then
+  lay_out
+  checked=$(mktemp -d)
+  run_into "$checked" "${args[@]}" --check
+  cmp -s "$checked/status" "$result/status" || report "--check: status $(cat "$checked/status")"
+  cmp -s "$checked/stderr" "$result/stderr" || { report "--check: standard error"; cat "$checked/stderr"; }
+  # The console as the run's, a run that finishes saying it changed nothing.
+  cp "$result/stdout" "$checked/expected"
+  [ "$(cat "$result/status")" = 0 ] && printf 'Check only: no file changed.\r\n' >>"$checked/expected"
+  cmp -s "$checked/stdout" "$checked/expected" || report "--check: standard output"
+  start_list=$(cd "$case_dir/in" 2>/dev/null && find . \( -type f -o -type l \) ! -name .keep | sort)
+  after_list=$(cd "$work" && find . \( -type f -o -type l \) ! -name '*.lock' | sort)
+  [ "$start_list" = "$after_list" ] || report "--check: the files of the start folder differ"
+  while IFS= read -r name; do
+    [ -n "$name" ] || continue
+    cmp -s "$case_dir/in/$name" "$work/$name" || report "--check: ${name#./} changed"
+  done <<<"$start_list"
+  rm -rf "$checked"
+  failed=$((failed | crlf_failed))
 fi
 
 exit $failed
