@@ -7,7 +7,8 @@
 #             @WORK@ stands for the folder the program starts in, and is
 #             written back as @WORK@ in the outputs
 #   in/       the folder the program starts in (absent: an empty folder)
-#   out/      every file of that folder after the run
+#   out/      the files of that folder that the run makes or changes;
+#             every other file must be as in/ has it
 #   stdout    expected standard output
 #   stderr    expected standard error (absent: empty)
 #   status    expected exit status
@@ -140,7 +141,11 @@ elif [ -s "$result/stderr" ]; then
   report "stderr not empty:"; cat "$result/stderr"
 fi
 
-expected_list=$(cd "$case_dir/out" 2>/dev/null && find . \( -type f -o -type l \) ! -name .keep | sort)
+# out/ holds the files the run makes or changes; every other file of the
+# folder after the run is one of in/, unchanged.
+start_list=$(cd "$case_dir/in" 2>/dev/null && find . \( -type f -o -type l \) ! -name .keep | sort)
+made_list=$(cd "$case_dir/out" 2>/dev/null && find . \( -type f -o -type l \) ! -name .keep | sort)
+expected_list=$(printf '%s\n%s\n' "$start_list" "$made_list" | sed '/^$/d' | sort -u)
 actual_list=$(cd "$work" && find . \( -type f -o -type l \) | sort)
 if [ "$expected_list" != "$actual_list" ]; then
   report "the files after the run differ"
@@ -149,7 +154,14 @@ fi
 while IFS= read -r name; do
   [ -n "$name" ] || continue
   name=${name#./}
-  if [ -e "$work/$name" ] || [ -L "$work/$name" ]; then
+  if [ ! -e "$work/$name" ] && [ ! -L "$work/$name" ]; then
+    continue
+  fi
+  if [ -e "$case_dir/out/$name" ] || [ -L "$case_dir/out/$name" ]; then
+    compare "$case_dir/out/$name" "$work/$name" "out/$name"
+  elif [ -e "$case_dir/in/$name" ] || [ -L "$case_dir/in/$name" ]; then
+    compare "$case_dir/in/$name" "$work/$name" "in/$name (unchanged)"
+  else
     compare "$case_dir/out/$name" "$work/$name" "out/$name"
   fi
 done <<<"$actual_list"
