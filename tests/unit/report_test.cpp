@@ -1,6 +1,7 @@
 // The colour palette, the report writer's sinks and the table rows.
 #include "report/color_palette.hpp"
 #include "report/ranking_table.hpp"
+#include "report/rankings.hpp"
 #include "report/report_writer.hpp"
 
 #include "config/rank_config.hpp"
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace {
-
-constexpr TableVariant firstTable = {" Player Rankings by ID for ", true, false, false, false, true};
 
 std::string str(const ColorSequence& sequence) {
     return std::string(sequence.bytes, sequence.length);
@@ -154,7 +153,7 @@ TEST_F(Sinks, RowsPlaceEveryPieceInItsColumns) {
     setEmpire(4, "Neg", 5, -31, 0, -1840, 0, 1);
     totalPlanets = 100;
     totalProduction = 5600;
-    writeRankingTable(firstTable, slotOrder, playerTable.count);
+    writeRankingTable(byIdTable, slotOrder, playerTable.count);
     finish();
     std::vector<std::string> rows = rowTexts(plain, 5);
     EXPECT_EQ(rows[0], " Hegemony of Vael          1  31 (% 31)/ 27  1840 (% 32)/ 1602   Alive   ");
@@ -172,7 +171,7 @@ TEST_F(Sinks, AZeroTotalShowsZeroPercent) {
     setEmpire(0, "Idle", 1, 0, 4, 0, 9, 1);
     totalPlanets = 0;
     totalProduction = 0;
-    writeRankingTable(firstTable, slotOrder, playerTable.count);
+    writeRankingTable(byIdTable, slotOrder, playerTable.count);
     finish();
     EXPECT_EQ(rowTexts(plain, 1)[0],
               " Idle                      1   0 (%  0)/  4     0 (%  0)/    9   Alive   ");
@@ -186,7 +185,7 @@ TEST_F(Sinks, TitlesGrowPastTheBoxOnlyWhenOverlong) {
         SetUp();
         rankConfig.presenterName = textFrom(std::string(static_cast<std::size_t>(length), 'p'));
         listingTitle = textFrom("Ti\ttle");
-        writeRankingTable(firstTable, slotOrder, playerTable.count);
+        writeRankingTable(byIdTable, slotOrder, playerTable.count);
         finish();
         std::vector<std::string> lines = plainLines(plain);
         EXPECT_EQ(lines[3].size(), length == 52 ? 79u : 80u);
