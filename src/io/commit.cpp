@@ -85,7 +85,7 @@ int earlierInFolder(const StagedFile* files, int number) {
     const StagedFile& run = files[number];
     for (int earlier = 0; earlier < number; ++earlier) {
         const StagedFile& other = files[earlier];
-        if (!other.inPlace && other.folder >= 0 && sameFolder(run, other)) {
+        if (!other.inPlace && other.folder != -1 && sameFolder(run, other)) {
             return earlier;
         }
     }

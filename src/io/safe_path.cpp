@@ -89,17 +89,11 @@ int startAt(Walk& walk, bool absolute) {
     if (absolute) {
         appendPath(walk.resolved, "/", 1);
     }
-    int start = absolute ? -1 : openFolderHandle(currentFolderHandle, ".", 0);
+    // The current folder is the process's own: its handle needs no opening.
+    int start = absolute ? -1 : currentFolderHandle;
     FileStatus status;
-    int failed = absolute    ? systemCalls.statusAt(currentFolderHandle, "/", &status)
-                 : start < 0 ? -1
-                             : systemCalls.fileStatus(start, &status);
-    if (failed != 0) {
-        int code = errno;
-        if (start >= 0) {
-            systemCalls.close(start);
-        }
-        return code;
+    if (systemCalls.statusAt(currentFolderHandle, absolute ? "/" : ".", &status) != 0) {
+        return errno;
     }
     bool fromLink = walk.fromLink;
     std::uint32_t from = walk.from;

@@ -12,7 +12,7 @@
 // The folder that holds a path's last part, open, with that part's name
 // and status.
 struct WalkedPath {
-    // Open with O_DIRECTORY; -1 when the walk failed.
+    // Open with O_DIRECTORY, or currentFolderHandle; -1 when the walk failed.
     int folder;
     FileStatus folderStatus;
     char name[nameCapacity + 1];

@@ -65,8 +65,10 @@ bool isTemporaryName(const char* name) {
 }
 
 void removeStaleTemporaries(int folder) {
+    // The current folder is scanned through a handle of its own.
+    int scan = folder == currentFolderHandle ? openFolderHandle(currentFolderHandle, ".", 0) : folder;
     const char* name;
-    while ((name = systemCalls.nextFolderEntry(folder)) != nullptr) {
+    while (scan >= 0 && (name = systemCalls.nextFolderEntry(scan)) != nullptr) {
         FileStatus status;
         if (!isTemporaryName(name) || systemCalls.statusAt(folder, name, &status) != 0 ||
             status.kind != FileKind::regular || status.owner != systemCalls.userId()) {
@@ -82,6 +84,9 @@ void removeStaleTemporaries(int folder) {
             systemCalls.unlinkAt(folder, name);
         }
         systemCalls.close(fd);
+    }
+    if (scan >= 0 && scan != folder) {
+        systemCalls.close(scan);
     }
 }
 
@@ -111,8 +116,13 @@ int createTemporary(int folder, char (&name)[nameCapacity + 1], int& lockHandle)
 void syncFolder(int folder, const char* shownPath) {
     // The files are in place already: a folder that cannot be synced costs
     // only durability, and only a real input/output error is worth a word.
-    if (systemCalls.sync(folder) != 0 && (errno == EIO || errno == ENOSPC || isQuotaError(errno))) {
+    int handle = folder == currentFolderHandle ? openFolderHandle(currentFolderHandle, ".", 0) : folder;
+    if (handle >= 0 && systemCalls.sync(handle) != 0 &&
+        (errno == EIO || errno == ENOSPC || isQuotaError(errno))) {
         warnOnStandardError("cannot sync the folder of ", shownPath, errno);
+    }
+    if (handle >= 0 && handle != folder) {
+        systemCalls.close(handle);
     }
 }
 

@@ -29,13 +29,18 @@ int walkFolderAndName(char (&path)[pathCapacity], WalkedPath& walked) {
     }
     char folder[pathCapacity];
     folderOf(path, folder);
-    int handle = openFolderHandle(currentFolderHandle, folder, 0);
-    if (handle < 0) {
+    // A bare name is in the current folder, whose handle needs no opening.
+    int handle = folderPart == 0 ? currentFolderHandle : openFolderHandle(currentFolderHandle, folder, 0);
+    if (handle == -1) {
         return errno;
     }
     std::memcpy(walked.name, path + folderPart, nameLength + 1);
     walked.folder = handle;
-    systemCalls.fileStatus(handle, &walked.folderStatus);
+    if (folderPart == 0) {
+        systemCalls.statusAt(currentFolderHandle, ".", &walked.folderStatus);
+    } else {
+        systemCalls.fileStatus(handle, &walked.folderStatus);
+    }
     walked.exists = systemCalls.statusAt(handle, walked.name, &walked.status) == 0;
     if (!walked.exists && errno != ENOENT) {
         int code = errno;
