@@ -143,15 +143,6 @@ locks() {
   run game.cfg
   [ "$(stat -c %a "$work/game/players.idx.lock")" = 600 ] ||
     fail "wide lock mode $(stat -c %a "$work/game/players.idx.lock")"
-  # An output named as a lock file is refused.
-  fresh
-  run game.cfg --html=players.idx.lock
-  expect "page on the lock" 1 "Error opening players.idx.lock: same file as players.idx.lock." \
-    "stelvix: players.idx.lock: same file as players.idx.lock"
-  fresh
-  run game.cfg --json=h.csv.lock --history=h.csv
-  expect "document on the history's lock" 1 "Error opening h.csv.lock: same file as h.csv.lock." \
-    "stelvix: h.csv.lock: same file as h.csv.lock"
 }
 
 modes() {

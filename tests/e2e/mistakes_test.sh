@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Ordinary mistakes of an operator, each with the exact console end, the
 # standard error and the exit status it gives: empty paths (which change
-# nothing), misspelt options (which change nothing but a warning), files
-# that must not be written over, and a path too long for the error line.
+# nothing), misspelt options (which change nothing but a warning), and a
+# path too long for the error line. Files that must not be written over
+# have their case folders (tests/cases/same-file-*, publish-json-is-*).
 #   mistakes_test.sh STELVIX_BINARY
 set -u
 bin=$1
@@ -44,12 +45,6 @@ two empty report lines|scores.lst,,,players.idx|game.cfg|1|Error opening .|stelv
 empty --html=|scores.lst,ranking.txt,ranking.ans,players.idx|game.cfg --html=|1|Error opening .|stelvix: --html= names no file: No such file or directory
 empty --json=|scores.lst,ranking.txt,ranking.ans,players.idx|game.cfg --json=|1|Error opening .|stelvix: --json= names no file: No such file or directory
 empty --history=|scores.lst,ranking.txt,ranking.ans,players.idx|game.cfg --history=|1|Error opening .|stelvix: --history= names no file: No such file or directory
-history is the index|scores.lst,ranking.txt,ranking.ans,players.idx|game.cfg --history=players.idx|1|Error opening players.idx: same file as players.idx.|stelvix: players.idx: same file as players.idx
-index is the history's lock|scores.lst,ranking.txt,ranking.ans,h.csv.lock|game.cfg --history=h.csv|1|Error writing h.csv.lock: same file as h.csv.lock.|stelvix: h.csv.lock: same file as h.csv.lock
-history is a report|scores.lst,ranking.txt,ranking.ans,players.idx|game.cfg --history=ranking.txt|1|Error opening ranking.txt: same file as ranking.txt.|stelvix: ranking.txt: same file as ranking.txt
-history is the listing|scores.lst,ranking.txt,ranking.ans,players.idx|game.cfg --history=scores.lst|1|Error opening scores.lst: same file as scores.lst.|stelvix: scores.lst: same file as scores.lst
-history is the configuration|scores.lst,ranking.txt,ranking.ans,players.idx|game.cfg --history=game.cfg|1|Error opening game.cfg: same file as game.cfg.|stelvix: game.cfg: same file as game.cfg
-history is the page|scores.lst,ranking.txt,ranking.ans,players.idx|game.cfg --history=h.csv --html=h.csv|1|Error opening h.csv: same file as h.csv.|stelvix: h.csv: same file as h.csv
 EOF
 )
 while IFS='|' read -r name files arguments status line errors; do
