@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -115,13 +116,6 @@ int memoryUnlink(const char* path) {
     return files.erase(path) != 0 ? 0 : (errno = ENOENT, -1);
 }
 
-int memoryFileStatus(int fd, FileStatus* status) {
-    *status = {};
-    Descriptor* d = descriptor(fd);
-    status->kind = (d != nullptr && d->path.empty()) ? FileKind::folder : FileKind::regular;
-    return 0;
-}
-
 // Every file its own inode, so the run's same-file checks see them apart;
 // the one folder is the current one.
 int memoryLinkStatus(const char* path, FileStatus* status) {
@@ -140,13 +134,72 @@ int memoryLinkStatus(const char* path, FileStatus* status) {
     return 0;
 }
 
-ssize_t memoryReadLink(const char*, char*, size_t) {
-    errno = EINVAL;
-    return -1;
+// An open file has the status of its path (the folder's is "."); the
+// standard descriptors are plain files.
+int memoryFileStatus(int fd, FileStatus* status) {
+    Descriptor* d = descriptor(fd);
+    if (d == nullptr) {
+        *status = {};
+        status->kind = FileKind::regular;
+        return 0;
+    }
+    return memoryLinkStatus(d->path.empty() ? "." : d->path.c_str(), status);
 }
 
 int memoryChangeMode(int, unsigned) {
     return 0;
+}
+
+// The calls on a folder and a name: there is one folder, the current one,
+// so the folder handle is only passed over.
+int memoryOpenAt(int, const char* name, int flags, unsigned permissions) {
+    return memoryOpen(name, flags, permissions);
+}
+
+int memoryStatusAt(int, const char* name, FileStatus* status) {
+    return memoryLinkStatus(name, status);
+}
+
+ssize_t memoryReadLinkAt(int, const char*, char*, size_t) {
+    errno = EINVAL; // no links
+    return -1;
+}
+
+int memoryRenameAt(int, const char* from, int, const char* to, RenameMode mode) {
+    if (files.count(from) == 0 || (mode == RenameMode::exchange && files.count(to) == 0)) {
+        errno = ENOENT;
+        return -1;
+    }
+    if (mode == RenameMode::absent && files.count(to) != 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    if (mode == RenameMode::exchange) {
+        std::swap(files[from], files[to]);
+        return 0;
+    }
+    return memoryRename(from, to);
+}
+
+int memoryUnlinkAt(int, const char* name) {
+    return memoryUnlink(name);
+}
+
+// A second handle on the same file (the temporaries' locks).
+int memoryDuplicate(int fd) {
+    Descriptor* d = descriptor(fd);
+    if (d == nullptr) {
+        errno = EBADF;
+        return -1;
+    }
+    for (int i = 0; i < maxDescriptors; ++i) {
+        if (!descriptors[i].open) {
+            descriptors[i] = {true, d->path, 0};
+            return firstDescriptor + i;
+        }
+    }
+    errno = EMFILE;
+    return -1;
 }
 
 // The rest of the table that touches files: a lock always had at once, an
@@ -187,12 +240,8 @@ void installMemoryFiles() {
     systemCalls.write = memoryWrite;
     systemCalls.close = memoryClose;
     systemCalls.sync = memorySync;
-    systemCalls.rename = memoryRename;
-    systemCalls.unlink = memoryUnlink;
     systemCalls.fileStatus = memoryFileStatus;
-    systemCalls.linkStatus = memoryLinkStatus;
     systemCalls.pathStatus = memoryLinkStatus;
-    systemCalls.readLink = memoryReadLink;
     systemCalls.changeMode = memoryChangeMode;
     systemCalls.lockFile = memoryLockFile;
     systemCalls.nextFolderEntry = memoryNextFolderEntry;
@@ -200,10 +249,16 @@ void installMemoryFiles() {
     systemCalls.makeBlocking = memoryMakeBlocking;
     systemCalls.userId = memoryUserId;
     systemCalls.guardStandardStreams = memoryGuardStandardStreams;
+    systemCalls.openAt = memoryOpenAt;
+    systemCalls.statusAt = memoryStatusAt;
+    systemCalls.readLinkAt = memoryReadLinkAt;
+    systemCalls.renameAt = memoryRenameAt;
+    systemCalls.unlinkAt = memoryUnlinkAt;
+    systemCalls.duplicate = memoryDuplicate;
     // Passed through to the real system: nothing of them touches a file.
-    // processExists, monotonicMillis, processId, epochSeconds and
-    // environmentValue; the fake system's
-    // clock, pause, speaker, console kind and exit.
+    // monotonicMillis, epochSeconds, environmentValue, randomBytes,
+    // creationMask and overflowUserId; the fake system's clock, pause,
+    // speaker, console kind and exit.
 }
 
 void putMemoryFile(const std::string& path, const std::string& bytes) {

@@ -238,6 +238,7 @@ int walkPath(char (&path)[pathCapacity], WalkedPath& walked) {
     walked.exists = false;
     walked.name[0] = '\0';
     walked.status = {};
+    walked.folderStatus = {};
     if (path[0] == '\0') {
         return ENOENT; // as opening "" finds nothing
     }

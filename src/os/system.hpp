@@ -46,12 +46,7 @@ struct SystemCalls {
     ssize_t (*write)(int fd, const void* bytes, size_t size);
     int (*close)(int fd);
     int (*sync)(int fd);
-    int (*rename)(const char* from, const char* to);
-    int (*unlink)(const char* path);
     int (*fileStatus)(int fd, FileStatus* status);
-    // Status of the path itself: a symbolic link is not followed.
-    int (*linkStatus)(const char* path, FileStatus* status);
-    ssize_t (*readLink)(const char* path, char* buffer, size_t size);
     int (*changeMode)(int fd, unsigned permissions);
     // Status of the file a path names, links followed.
     int (*pathStatus)(const char* path, FileStatus* status);
@@ -62,11 +57,9 @@ struct SystemCalls {
     // An exclusive lock on an open file without waiting: 0, or -1 with
     // errno (EWOULDBLOCK while another process holds it).
     int (*lockFile)(int fd);
-    bool (*processExists)(long processId);
     // Milliseconds from an arbitrary start, never going back.
     long long (*monotonicMillis)();
     ConsoleKind (*consoleKind)(int fd);
-    long (*processId)();
     // Seconds value 0..59 of the time of day.
     int (*clockSecond)();
     // Seconds since 1970-01-01 00:00 UTC, for the time a page was made.

@@ -69,24 +69,8 @@ int realSync(int fd) {
     return ::fsync(fd);
 }
 
-int realRename(const char* from, const char* to) {
-    return ::rename(from, to);
-}
-
-int realUnlink(const char* path) {
-    return ::unlink(path);
-}
-
 int realFileStatus(int fd, FileStatus* status) {
     return statusAt(fd, "", AT_EMPTY_PATH, status);
-}
-
-int realLinkStatus(const char* path, FileStatus* status) {
-    return statusAt(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, status);
-}
-
-ssize_t realReadLink(const char* path, char* buffer, size_t size) {
-    return ::readlink(path, buffer, size);
 }
 
 int realChangeMode(int fd, unsigned permissions) {
@@ -124,10 +108,6 @@ int realLockFile(int fd) {
     return result;
 }
 
-bool realProcessExists(long processId) {
-    return ::kill(static_cast<pid_t>(processId), 0) == 0 || errno == EPERM;
-}
-
 long long realMonotonicMillis() {
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
@@ -145,15 +125,7 @@ ConsoleKind realConsoleKind(int fd) {
 
 // Neither changes while the program runs: each is asked once. (Plain
 // variables: a guarded local static would bring in the C++ runtime.)
-long processIdSeen = -1;
 long long userIdSeen = -1;
-
-long realProcessId() {
-    if (processIdSeen < 0) {
-        processIdSeen = static_cast<long>(::getpid());
-    }
-    return processIdSeen;
-}
 
 int realClockSecond() {
     // Only the seconds count; time zones are whole minutes, so UTC serves.
@@ -228,19 +200,13 @@ constexpr SystemCalls realCalls = {
     .write = realWrite,
     .close = realClose,
     .sync = realSync,
-    .rename = realRename,
-    .unlink = realUnlink,
     .fileStatus = realFileStatus,
-    .linkStatus = realLinkStatus,
-    .readLink = realReadLink,
     .changeMode = realChangeMode,
     .pathStatus = realPathStatus,
     .nextFolderEntry = realNextFolderEntry,
     .lockFile = realLockFile,
-    .processExists = realProcessExists,
     .monotonicMillis = realMonotonicMillis,
     .consoleKind = realConsoleKind,
-    .processId = realProcessId,
     .clockSecond = realClockSecond,
     .epochSeconds = realEpochSeconds,
     .environmentValue = realEnvironmentValue,

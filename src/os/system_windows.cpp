@@ -24,11 +24,6 @@ int realSync(int fd) {
     return 0;
 }
 
-ssize_t realReadLink(const char*, char*, size_t) {
-    errno = EINVAL;
-    return -1;
-}
-
 int realChangeMode(int, unsigned) {
     return 0; // no permission bits to keep
 }
@@ -73,17 +68,6 @@ int realLockFile(int fd) {
     return 0;
 }
 
-bool realProcessExists(long processId) {
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(processId));
-    if (process == nullptr) {
-        return GetLastError() == ERROR_ACCESS_DENIED;
-    }
-    DWORD code = 0;
-    bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
-    CloseHandle(process);
-    return running;
-}
-
 long long realMonotonicMillis() {
     return static_cast<long long>(GetTickCount64());
 }
@@ -92,10 +76,6 @@ long long realMonotonicMillis() {
 ConsoleKind realConsoleKind(int fd) {
     DWORD mode = 0;
     return GetConsoleMode(handleOf(fd), &mode) ? ConsoleKind::systemConsole : ConsoleKind::file;
-}
-
-long realProcessId() {
-    return static_cast<long>(GetCurrentProcessId());
 }
 
 int realClockSecond() {
@@ -175,19 +155,13 @@ constexpr SystemCalls realCalls = {
     .write = windowsWrite,
     .close = windowsClose,
     .sync = realSync,
-    .rename = realRename,
-    .unlink = realUnlink,
     .fileStatus = realFileStatus,
-    .linkStatus = realLinkStatus,
-    .readLink = realReadLink,
     .changeMode = realChangeMode,
     .pathStatus = realPathStatus,
     .nextFolderEntry = realNextFolderEntry,
     .lockFile = realLockFile,
-    .processExists = realProcessExists,
     .monotonicMillis = realMonotonicMillis,
     .consoleKind = realConsoleKind,
-    .processId = realProcessId,
     .clockSecond = realClockSecond,
     .epochSeconds = realEpochSeconds,
     .environmentValue = realEnvironmentValue,

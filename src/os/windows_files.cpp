@@ -63,12 +63,12 @@ int realPathStatus(const char* path, FileStatus* status) {
     return result;
 }
 
+namespace {
+
 // Windows follows its links itself; the program sees the files they name.
 int realLinkStatus(const char* path, FileStatus* status) {
     return realPathStatus(path, status);
 }
-
-namespace {
 
 // The folder's path joined with the name: the folder handle's search
 // pattern without its "*", or the name alone for the current folder.
@@ -97,8 +97,6 @@ bool joinedPath(int folder, const char* name, char (&path)[pathCapacity]) {
 // the rename is tried again for up to a second before it counts as failed.
 constexpr int renameTries = 100;
 
-} // namespace
-
 int realRename(const char* from, const char* to) {
     for (int attempt = 1;; ++attempt) {
         if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -120,6 +118,8 @@ int realUnlink(const char* path) {
     }
     return 0;
 }
+
+} // namespace
 
 int windowsOpenAt(int folder, const char* name, int flags, unsigned permissions) {
     char path[pathCapacity];

@@ -8,9 +8,6 @@
 
 int realFileStatus(int fd, FileStatus* status);
 int realPathStatus(const char* path, FileStatus* status);
-int realLinkStatus(const char* path, FileStatus* status);
-int realRename(const char* from, const char* to);
-int realUnlink(const char* path);
 
 int windowsOpenAt(int folder, const char* name, int flags, unsigned permissions);
 int windowsStatusAt(int folder, const char* name, FileStatus* status);

@@ -236,14 +236,6 @@ int fakeSync(int fd) {
     return realSystemCalls.sync(fd);
 }
 
-int fakeRename(const char* from, const char* to) {
-    if (strike(Operation::rename, from, true)) {
-        errno = EIO;
-        return -1;
-    }
-    return realSystemCalls.rename(from, to);
-}
-
 ConsoleKind fakeConsoleKind(int) {
     return ConsoleKind::file;
 }
@@ -287,7 +279,6 @@ FakeSystem::FakeSystem() {
     systemCalls.write = fakeWrite;
     systemCalls.close = fakeClose;
     systemCalls.sync = fakeSync;
-    systemCalls.rename = fakeRename;
     systemCalls.openAt = fakeOpenAt;
     systemCalls.duplicate = fakeDuplicate;
     systemCalls.randomBytes = fakeRandomBytes;

@@ -43,7 +43,9 @@ TEST(WindowsSystem, RenameReplacesAnExistingFile) {
     ScratchFolder folder;
     folder.write("new", "new bytes");
     folder.write("old", "old bytes");
-    ASSERT_EQ(systemCalls.rename(folder.path("new").c_str(), folder.path("old").c_str()), 0);
+    ASSERT_EQ(systemCalls.renameAt(currentFolderHandle, folder.path("new").c_str(), currentFolderHandle,
+                                   folder.path("old").c_str(), RenameMode::replace),
+              0);
     EXPECT_EQ(folder.read("old"), "new bytes");
     EXPECT_EQ(folder.names(), std::vector<std::string>{"old"});
 }
@@ -108,11 +110,6 @@ TEST_F(Transaction, WritesTheNulDeviceInPlace) {
     EXPECT_TRUE(replaceWith("nul", "anything"));
     EXPECT_EQ(folder.names(), std::vector<std::string>{});
     std::filesystem::current_path(start);
-}
-
-TEST(WindowsSystem, KnowsWhichProcessesAreAlive) {
-    EXPECT_TRUE(systemCalls.processExists(systemCalls.processId()));
-    EXPECT_FALSE(systemCalls.processExists(999999996));
 }
 
 } // namespace
