@@ -32,6 +32,11 @@ int walkPath(char (&path)[pathCapacity], WalkedPath& walked);
 // (Windows): only the folder part is opened, as it is, and the name looked
 // up in it; the path stays as it is.
 int walkFolderAndName(char (&path)[pathCapacity], WalkedPath& walked);
+// Opens the walked path's last part with flags, never through a link and
+// never waiting, and only when it is still the file the walk saw (else
+// changedFileFailure); a device or FIFO is then made blocking. Returns 0
+// with the handle in fd, or the failure.
+int openWalked(const WalkedPath& walked, int flags, int& fd);
 // Closes the folder handle the walk left open.
 void closeWalkedPath(WalkedPath& walked);
 // The part of the path where the last walk was refused, for the message,

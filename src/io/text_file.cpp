@@ -116,23 +116,10 @@ void openForReading(TextFile& file, const Text& path) {
     }
     int fd = -1;
     if (code == 0) {
-        // Never through a link, never waiting; what is opened must be what
-        // the walk saw, and a device or FIFO is then read as usual.
-        fd = systemCalls.openAt(walked.folder, walked.name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0);
-        FileStatus opened;
-        code = fd < 0 || systemCalls.fileStatus(fd, &opened) != 0 ? errno : 0;
-        if (code == 0 && (opened.device != walked.status.device || opened.inode != walked.status.inode)) {
-            code = changedFileFailure;
-        }
-        if (code == 0 && walked.status.kind == FileKind::device && systemCalls.makeBlocking(fd) != 0) {
-            code = errno;
-        }
+        code = openWalked(walked, O_RDONLY, fd);
     }
     closeWalkedPath(walked);
     if (code != 0) {
-        if (fd >= 0) {
-            systemCalls.close(fd);
-        }
         failTextFile(file, code);
         return;
     }

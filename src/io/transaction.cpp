@@ -62,21 +62,9 @@ void openInPlace(StagedFile& run, const WalkedPath& walked) {
         file.discard = true;
         return;
     }
-    int fd = systemCalls.openAt(run.folder, run.targetName, O_WRONLY | O_NOFOLLOW | O_NONBLOCK, 0);
-    if (fd < 0) {
-        failTextFile(file, errno);
-        return;
-    }
-    FileStatus opened;
-    int code = systemCalls.fileStatus(fd, &opened) != 0 ? errno : 0;
-    if (code == 0 && (opened.device != walked.status.device || opened.inode != walked.status.inode)) {
-        code = changedFileFailure;
-    }
-    if (code == 0 && systemCalls.makeBlocking(fd) != 0) {
-        code = errno;
-    }
+    int fd = -1;
+    int code = openWalked(walked, O_WRONLY, fd);
     if (code != 0) {
-        systemCalls.close(fd);
         failTextFile(file, code);
         return;
     }

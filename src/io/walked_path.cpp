@@ -50,6 +50,26 @@ int walkFolderAndName(char (&path)[pathCapacity], WalkedPath& walked) {
     return 0;
 }
 
+int openWalked(const WalkedPath& walked, int flags, int& fd) {
+    fd = systemCalls.openAt(walked.folder, walked.name, flags | O_NOFOLLOW | O_NONBLOCK, 0);
+    if (fd < 0) {
+        return errno;
+    }
+    FileStatus opened;
+    int code = systemCalls.fileStatus(fd, &opened) != 0 ? errno : 0;
+    if (code == 0 && (opened.device != walked.status.device || opened.inode != walked.status.inode)) {
+        code = changedFileFailure;
+    }
+    if (code == 0 && walked.status.kind == FileKind::device && systemCalls.makeBlocking(fd) != 0) {
+        code = errno;
+    }
+    if (code != 0) {
+        systemCalls.close(fd);
+        fd = -1;
+    }
+    return code;
+}
+
 void closeWalkedPath(WalkedPath& walked) {
     if (walked.folder >= 0) {
         systemCalls.close(walked.folder);
