@@ -8,10 +8,9 @@
 
 #include <initializer_list>
 
-RankConfig rankConfig;
-
 namespace {
 
+// The configuration's file and its buffer; open only while it is read.
 TextFile configFile;
 
 std::uint8_t readColorNumber() {
@@ -26,7 +25,7 @@ void readColorPair(ColorPair& pair) {
 
 } // namespace
 
-void readRankConfig(const Text& fileName) {
+void readRankConfig(const Text& fileName, RankConfig& rankConfig) {
     resetTextFile(configFile);
     openForReading(configFile, fileName);
     int openFailure = takeIoFailure();

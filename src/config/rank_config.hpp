@@ -25,8 +25,6 @@ struct RankConfig {
     ColorPair shadowColor;
 };
 
-extern RankConfig rankConfig;
-
 // Reads the 17 lines of the named file into rankConfig. Ends the run with
 // "Cannot open " or "Error in reading " when the file cannot be read.
-void readRankConfig(const Text& fileName);
+void readRankConfig(const Text& fileName, RankConfig& rankConfig);

@@ -6,19 +6,18 @@
 #include "history/history_row.hpp"
 #include "history/written_history.hpp"
 #include "io/abort_run.hpp"
-#include "roster/index_trailer.hpp"
 
 #include <cerrno>
 #include <cstring>
 
-HistorySummary historySummary;
-
 namespace {
 
-// The reader's run state: the file, the last turn's title (which the rows
-// of that turn must repeat) and a row as this program writes it.
+// The reader's buffers: the file, the row being read, the last turn's
+// title (which the rows of that turn must repeat) and a row as this
+// program writes it.
 struct HistoryReading {
     TextFile historyFile;
+    ParsedRow parsed;
     HistoryField lastTitle;
     char canonicalLine[historyRowCapacity];
 };
@@ -34,12 +33,13 @@ enum class Fault : std::uint8_t { none, header, shape, field, turn, title, blank
 // which a file it wrote is byte for byte; canonical says whether this one
 // is.
 struct Reading {
+    // Filled when the reading summarises the file, else nullptr.
+    HistorySummary* summary;
     long long end;
     void (*visit)(const HistoryRow& row, void* context);
     void* context;
     int line;
     long long offset;
-    bool summarise;
     bool canonical;
     bool blankSeen;
     Fault fault;
@@ -56,15 +56,16 @@ bool sameTitle(FieldView a, const HistoryField& b) {
 bool takeHeader(Reading& reading, const char* bytes, int length, LineEnd end) {
     constexpr int headerLength = static_cast<int>(sizeof historyHeader - 1);
     bool exact = length == headerLength && std::memcmp(bytes, historyHeader, sizeof historyHeader - 1) == 0;
-    if (!exact && !parseHeader(bytes, length)) {
+    if (!exact && !parseHeader(reader.parsed, bytes, length)) {
         reading.fault = Fault::header;
         return false;
     }
     reading.canonical = reading.canonical && exact && end == LineEnd::crLf;
-    if (reading.summarise) {
-        feedFingerprint(historySummary.whole, reinterpret_cast<const unsigned char*>(historyHeader),
+    if (reading.summary != nullptr) {
+        Fingerprint& whole = reading.summary->whole;
+        feedFingerprint(whole, reinterpret_cast<const unsigned char*>(historyHeader),
                         sizeof historyHeader - 1);
-        feedFingerprint(historySummary.whole, reinterpret_cast<const unsigned char*>("\r\n"), 2);
+        feedFingerprint(whole, reinterpret_cast<const unsigned char*>("\r\n"), 2);
     }
     reading.offset = headerLength + 2;
     return true;
@@ -72,14 +73,16 @@ bool takeHeader(Reading& reading, const char* bytes, int length, LineEnd end) {
 
 // Turns run 1, 2, 3 ... and the rows of a turn share its title.
 bool followsTurnBefore(Reading& reading, long long start, const Fingerprint& upToLine) {
-    int before = historySummary.lastTurn;
+    HistorySummary& summary = *reading.summary;
+    const HistoryRow& row = reader.parsed.row;
+    const FieldView* views = reader.parsed.views;
+    int before = summary.lastTurn;
     if (row.turn == before + 1) {
-        historySummary.lastTurn = row.turn;
+        summary.lastTurn = row.turn;
         copyView(reader.lastTitle, views[1]);
-        historySummary.lastTitleFingerprint =
-            titleFingerprint(reader.lastTitle.bytes, reader.lastTitle.length);
-        historySummary.lastTurnStart = start;
-        historySummary.beforeLastTurn = upToLine;
+        summary.lastTitleFingerprint = titleFingerprint(reader.lastTitle.bytes, reader.lastTitle.length);
+        summary.lastTurnStart = start;
+        summary.beforeLastTurn = upToLine;
         return true;
     }
     reading.turnBefore = before;
@@ -91,21 +94,24 @@ bool followsTurnBefore(Reading& reading, long long start, const Fingerprint& upT
 
 // One row: false when it is not a row of a history.
 bool takeRow(Reading& reading, const char* bytes, int length, LineEnd end) {
-    if (!parseRow(bytes, length)) {
-        reading.fault = rowFaultField() < 0 ? Fault::shape : Fault::field;
-        reading.faultField = rowFaultField();
+    ParsedRow& parsed = reader.parsed;
+    if (!parseRow(parsed, bytes, length)) {
+        reading.fault = parsed.fault < 0 ? Fault::shape : Fault::field;
+        reading.faultField = parsed.fault;
         return false;
     }
+    HistoryRow& row = parsed.row;
+    const FieldView* views = parsed.views;
     int rowLength = formatHistoryRow(reader.canonicalLine, row.turn, views[1], row.id, views[3], row.alive,
                                      row.planets, row.production);
     reading.canonical = reading.canonical && end == LineEnd::crLf && rowLength == length + 2 &&
                         std::memcmp(reader.canonicalLine, bytes, static_cast<std::size_t>(length)) == 0;
     long long start = reading.offset;
     reading.offset += rowLength;
-    if (reading.summarise) {
+    if (reading.summary != nullptr) {
         // The fingerprint of the file up to this row, in case a turn starts here.
-        Fingerprint upToLine = historySummary.whole;
-        feedFingerprint(historySummary.whole, reinterpret_cast<const unsigned char*>(reader.canonicalLine),
+        Fingerprint upToLine = reading.summary->whole;
+        feedFingerprint(reading.summary->whole, reinterpret_cast<const unsigned char*>(reader.canonicalLine),
                         static_cast<std::size_t>(rowLength));
         if (!followsTurnBefore(reading, start, upToLine)) {
             return false;
@@ -120,7 +126,7 @@ bool takeRow(Reading& reading, const char* bytes, int length, LineEnd end) {
 }
 
 // One line of the file. Blank lines may end it, as editors leave them.
-bool takeLine(const char* bytes, int length, LineEnd end, void* context) {
+bool takeHistoryLine(const char* bytes, int length, LineEnd end, void* context) {
     Reading& reading = *static_cast<Reading*>(context);
     ++reading.line;
     if (length == 0) {
@@ -146,7 +152,7 @@ int readLines(const Text& path, Reading& reading, int& code) {
         return -1;
     }
     reading.canonical = !skipLeadingBytes(reader.historyFile, "\xEF\xBB\xBF");
-    LinesRead read = readCsvLines(reader.historyFile, historyRowCapacity, takeLine, &reading);
+    LinesRead read = readCsvLines(reader.historyFile, historyRowCapacity, takeHistoryLine, &reading);
     code = takeIoFailure();
     int fault = 0;
     if (code != 0) {
@@ -185,14 +191,14 @@ Text faultReason(const Text& path, const Reading& reading, int fault, int code) 
         break;
     case Fault::turn:
         appendLiteral(rest, ": turn ");
-        appendNumber(rest, row.turn, 0);
+        appendNumber(rest, reader.parsed.row.turn, 0);
         appendLiteral(rest, " after turn ");
         appendNumber(rest, reading.turnBefore, 0);
         appendLiteral(rest, " (turns run 1, 2, 3 ...)");
         break;
     case Fault::title:
         appendLiteral(rest, ": another title than the other rows of turn ");
-        appendNumber(rest, row.turn, 0);
+        appendNumber(rest, reader.parsed.row.turn, 0);
         break;
     case Fault::blank:
         appendLiteral(rest, ": a row after a blank line");
@@ -212,36 +218,31 @@ Text faultReason(const Text& path, const Reading& reading, int fault, int code) 
 
 } // namespace
 
-std::uint64_t titleFingerprint(const char* bytes, int length) {
-    Fingerprint print;
-    startFingerprint(print);
-    feedFingerprint(print, reinterpret_cast<const unsigned char*>(bytes), static_cast<std::size_t>(length));
-    return fingerprintValue(print);
-}
-
-void loadHistory(const Text& path) {
-    historySummary = {};
-    if (matchesWrittenHistory(writtenHistoryOf(trailerHistoryLine()), path, reader.historyFile)) {
-        historySummary.canonical = true;
-        return;
+HistorySummary loadHistory(const Text& path, const Text& writtenLine) {
+    HistorySummary summary{};
+    if (matchesWrittenHistory(writtenHistoryOf(writtenLine), path, reader.historyFile, summary)) {
+        summary.canonical = true;
+        return summary;
     }
-    startFingerprint(historySummary.whole);
+    summary = {};
+    startFingerprint(summary.whole);
     Reading reading = {};
-    reading.summarise = true;
+    reading.summary = &summary;
     int code = 0;
     int fault = readLines(path, reading, code);
     if (fault == -1 && isMissingFileFailure(code) && reading.line == 0) {
-        historySummary = {};
-        historySummary.canonical = true;
-        startFingerprint(historySummary.whole);
-        return; // no history yet
+        summary = {};
+        summary.canonical = true;
+        startFingerprint(summary.whole);
+        return summary; // no history yet
     }
     if (fault != 0) {
         abortRun("Error in reading ", path, "", faultReason(path, reading, fault, code));
     }
-    historySummary.exists = true;
-    historySummary.canonical = reading.canonical;
-    historySummary.size = reading.offset;
+    summary.exists = true;
+    summary.canonical = reading.canonical;
+    summary.size = reading.offset;
+    return summary;
 }
 
 bool visitHistory(const Text& path, long long end, void (*visit)(const HistoryRow& row, void* context),
@@ -265,8 +266,8 @@ void writeRow(const HistoryRow& kept, void* context) {
 
 } // namespace
 
-bool keepHistory(const Text& path, long long count, TextFile& file) {
-    if (historySummary.canonical) {
+bool keepHistory(const Text& path, const HistorySummary& summary, long long count, TextFile& file) {
+    if (summary.canonical) {
         return copyHistory(path, count, file);
     }
     writeLiteral(file, historyHeader);

@@ -2,11 +2,9 @@
 #include "history/history_row.hpp"
 
 #include "support/copy.hpp"
+#include "support/fingerprint.hpp"
 
 #include <cstring>
-
-HistoryRow row;
-FieldView views[historyFields];
 
 namespace {
 
@@ -107,15 +105,14 @@ bool splitLine(const char* bytes, int length, HistoryField* const (&fields)[hist
     }
 }
 
-// The fields of a line with quotes, decoded.
-HistoryField decoded[historyFields];
-HistoryField* const decodedFields[historyFields] = {&decoded[0], &decoded[1], &decoded[2], &decoded[3],
-                                                    &decoded[4], &decoded[5], &decoded[6]};
-
 // Finds the seven fields of a line: where they lie in it when it has no
 // quote (the usual line), else decoded by the full rules.
-bool splitRow(const char* bytes, int length) {
+bool splitRow(ParsedRow& parsed, const char* bytes, int length) {
+    FieldView* views = parsed.views;
     if (std::memchr(bytes, '"', static_cast<std::size_t>(length)) != nullptr) {
+        HistoryField* decoded = parsed.decoded;
+        HistoryField* const decodedFields[historyFields] = {
+            &decoded[0], &decoded[1], &decoded[2], &decoded[3], &decoded[4], &decoded[5], &decoded[6]};
         if (!splitLine(bytes, length, decodedFields)) {
             return false;
         }
@@ -147,19 +144,14 @@ void copyView(HistoryField& field, FieldView view) {
 const char* const historyFieldNames[historyFields] = {"turn",  "title",   "id",        "name",
                                                       "alive", "planets", "production"};
 
-namespace {
-
-// The field the last row failed at, -1 for none.
-int rowFault = -1;
-
-} // namespace
-
 // Turns a line into a row's numbers; the title and the name stay views.
-bool parseRow(const char* bytes, int length) {
-    rowFault = -1;
-    if (!splitRow(bytes, length)) {
+bool parseRow(ParsedRow& parsed, const char* bytes, int length) {
+    parsed.fault = -1;
+    if (!splitRow(parsed, bytes, length)) {
         return false;
     }
+    FieldView* views = parsed.views;
+    HistoryRow& row = parsed.row;
     removeFormulaGuard(views[1]);
     removeFormulaGuard(views[3]);
     std::int32_t turn = 0;
@@ -167,26 +159,23 @@ bool parseRow(const char* bytes, int length) {
     std::int32_t alive = 0;
     constexpr long long low = -2147483648LL;
     constexpr long long high = 2147483647LL;
-    rowFault = !parseInteger(views[0], 1, 1000000000, turn)         ? 0
-               : !parseInteger(views[2], 0, 255, id)                ? 2
-               : !parseInteger(views[4], 0, 1, alive)               ? 4
-               : !parseInteger(views[5], low, high, row.planets)    ? 5
-               : !parseInteger(views[6], low, high, row.production) ? 6
-                                                                    : -1;
+    parsed.fault = !parseInteger(views[0], 1, 1000000000, turn)         ? 0
+                   : !parseInteger(views[2], 0, 255, id)                ? 2
+                   : !parseInteger(views[4], 0, 1, alive)               ? 4
+                   : !parseInteger(views[5], low, high, row.planets)    ? 5
+                   : !parseInteger(views[6], low, high, row.production) ? 6
+                                                                        : -1;
     row.turn = turn;
     row.id = id;
     row.alive = alive == 1;
-    return rowFault < 0;
+    return parsed.fault < 0;
 }
 
-int rowFaultField() {
-    return rowFault;
-}
-
-bool parseHeader(const char* bytes, int length) {
-    if (!splitRow(bytes, length)) {
+bool parseHeader(ParsedRow& parsed, const char* bytes, int length) {
+    if (!splitRow(parsed, bytes, length)) {
         return false;
     }
+    const FieldView* views = parsed.views;
     for (int field = 0; field < historyFields; ++field) {
         std::size_t size = std::strlen(historyFieldNames[field]);
         if (static_cast<std::size_t>(views[field].length) != size ||
@@ -255,4 +244,11 @@ int formatCsvField(char* out, const char* bytes, int length) {
         out[at++] = '"';
     }
     return at;
+}
+
+std::uint64_t titleFingerprint(const char* bytes, int length) {
+    Fingerprint print;
+    startFingerprint(print);
+    feedFingerprint(print, reinterpret_cast<const unsigned char*>(bytes), static_cast<std::size_t>(length));
+    return fingerprintValue(print);
 }

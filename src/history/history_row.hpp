@@ -3,8 +3,35 @@
 // wants them.
 #pragma once
 
-#include "history/history_file.hpp"
 #include "io/text_file.hpp"
+
+#include <cstdint>
+
+inline constexpr char historyHeader[] = "turn,title,id,name,alive,planets,production";
+
+// A decoded field: a title or name of up to 255 bytes of code page 437 is
+// at most 765 bytes of UTF-8.
+inline constexpr int historyFieldCapacity = 800;
+
+struct HistoryField {
+    int length;
+    char bytes[historyFieldCapacity];
+};
+
+struct HistoryRow {
+    int turn;
+    HistoryField title;
+    int id;
+    HistoryField name;
+    bool alive;
+    std::int32_t planets;
+    std::int32_t production;
+};
+
+// The longest row: a turn, two fields of up to 800 bytes (quotes doubled,
+// quoted, an apostrophe in front), the id, alive, two numbers, the commas
+// and the line end.
+inline constexpr int historyRowCapacity = 2 * (2 * historyFieldCapacity + 3) + 64;
 
 // A field where it lies: in the line, or in a decoded copy.
 struct FieldView {
@@ -14,22 +41,25 @@ struct FieldView {
 
 inline constexpr int historyFields = 7;
 
-// The row the last parseRow read: its numbers, and views of all seven
-// fields, valid until the next call.
-extern HistoryRow row;
-extern FieldView views[historyFields];
+// A row as parseRow read it: its numbers, views of all seven fields (into
+// the line, or into decoded when the line had quotes), and the field it
+// was refused at (0 to 6), or -1 when the line did not split into seven
+// fields.
+struct ParsedRow {
+    HistoryRow row;
+    FieldView views[historyFields];
+    int fault;
+    HistoryField decoded[historyFields];
+};
 
 // The header's field names, in their order.
 extern const char* const historyFieldNames[historyFields];
 
 // Turns a line (without its CR LF) into the row's numbers; the title and
 // the name stay views. False when it is not a row of a history.
-bool parseRow(const char* bytes, int length);
-// The field the last parseRow refused (0 to 6), or -1 when the line did
-// not split into seven fields.
-int rowFaultField();
+bool parseRow(ParsedRow& parsed, const char* bytes, int length);
 // Whether a line (without its end) is the header, its fields quoted or not.
-bool parseHeader(const char* bytes, int length);
+bool parseHeader(ParsedRow& parsed, const char* bytes, int length);
 
 // One row as this program writes it, with its CR LF, into out (at least
 // historyRowCapacity bytes); returns its length.
@@ -48,3 +78,6 @@ void removeFormulaGuard(FieldView& field);
 // written with an apostrophe in front, so a spreadsheet shows it as text
 // instead of running it; the reader takes exactly that apostrophe off.
 int formatCsvField(char* out, const char* bytes, int length);
+
+// The fingerprint of a title as the history holds it.
+std::uint64_t titleFingerprint(const char* bytes, int length);

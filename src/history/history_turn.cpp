@@ -4,23 +4,15 @@
 #include "history/history_row.hpp"
 #include "support/code_page.hpp"
 
-HistoryTurn historyTurn;
-
-void resetHistoryState() {
-    historyTurn = {};
-    historySummary = {};
-}
-
-void settleHistoryTurn(const Text& listingTitle) {
-    historyTurn = {};
+HistoryTurn settleHistoryTurn(const Text& listingTitle, const HistorySummary& summary) {
+    HistoryTurn historyTurn{};
     if (listingTitle.length == 0) {
-        historyTurn.chartedTurns = historySummary.lastTurn;
-        historyTurn.chartedEnd = historySummary.size;
-        return;
+        historyTurn.chartedTurns = summary.lastTurn;
+        historyTurn.chartedEnd = summary.size;
+        return historyTurn;
     }
     HistoryField& title = historyTurn.title;
     title.length = toShownUtf8(listingTitle.bytes, listingTitle.length, title.bytes, historyFieldCapacity);
-    const HistorySummary& summary = historySummary;
     bool sameTurn =
         summary.lastTurn > 0 && summary.lastTitleFingerprint == titleFingerprint(title.bytes, title.length);
     historyTurn.turn = sameTurn ? summary.lastTurn : summary.lastTurn + 1;
@@ -35,9 +27,10 @@ void settleHistoryTurn(const Text& listingTitle) {
                         sizeof historyHeader - 1);
         feedFingerprint(historyTurn.kept, reinterpret_cast<const unsigned char*>("\r\n"), 2);
     }
+    return historyTurn;
 }
 
-int formatTurnRow(char* out, const PlayerRecord& empire) {
+int formatTurnRow(char* out, const HistoryTurn& historyTurn, const PlayerRecord& empire) {
     HistoryField name;
     int length = empire.name.length;
     while (length > 0 && empire.name.bytes[length - 1] == ' ') {

@@ -23,15 +23,15 @@ struct HistoryTurn {
     long long chartedEnd;
 };
 
-extern HistoryTurn historyTurn;
+// The history in a run: what the file held, and this run's turn in it.
+struct HistoryState {
+    HistorySummary summary;
+    HistoryTurn turn;
+};
 
-// Forgets the history a run read and the turn it settled: the state of a
-// new run.
-void resetHistoryState();
-
-// Settles the turn from what loadHistory found.
-void settleHistoryTurn(const Text& listingTitle);
+// The turn of a listing with this title, in the history loadHistory found.
+HistoryTurn settleHistoryTurn(const Text& listingTitle, const HistorySummary& summary);
 
 // The empire's row of this turn, as the history holds it, into out (at
 // least historyRowCapacity bytes); returns its length.
-int formatTurnRow(char* out, const PlayerRecord& empire);
+int formatTurnRow(char* out, const HistoryTurn& turn, const PlayerRecord& empire);

@@ -2,7 +2,8 @@
 #include "history/written_history.hpp"
 #include "io/text_reading.hpp"
 
-#include "history/history_file.hpp"
+#include "history/history_row.hpp"
+#include "history/history_summary.hpp"
 #include "support/fingerprint.hpp"
 
 #include <cstring>
@@ -102,7 +103,8 @@ Text historyLineOf(const WrittenHistory& history) {
     return line;
 }
 
-bool matchesWrittenHistory(const WrittenHistory& written, const Text& path, TextFile& historyFile) {
+bool matchesWrittenHistory(const WrittenHistory& written, const Text& path, TextFile& historyFile,
+                           HistorySummary& historySummary) {
     if (!written.present || !plausibleHistory(written.size, written.lastTurn, written.lastTurnStart)) {
         return false;
     }

@@ -4,6 +4,7 @@
 // that run wrote and need not be checked row by row again.
 #pragma once
 
+#include "history/history_summary.hpp"
 #include "io/text_file.hpp"
 #include "support/text.hpp"
 
@@ -24,6 +25,7 @@ WrittenHistory writtenHistoryOf(const Text& line);
 // The line for the trailer.
 Text historyLineOf(const WrittenHistory& history);
 
-// True, with historySummary filled in, when the file at path is the one
+// True, with the summary filled in, when the file at path is the one
 // written describes; reads it through file.
-bool matchesWrittenHistory(const WrittenHistory& written, const Text& path, TextFile& file);
+bool matchesWrittenHistory(const WrittenHistory& written, const Text& path, TextFile& file,
+                           HistorySummary& summary);

@@ -41,26 +41,11 @@ void nameEmptyPath(const Text& path, const Text& description) {
     }
 }
 
-void forgetEmptyPathNames() {
+void startFailureState() {
+    startFileFailures();
+    startNumberFailures();
+    startOverlongPaths();
     emptyPaths.count = 0;
-}
-
-Text shortenedInMiddle(const Text& text, int room) {
-    constexpr char ellipsis[] = "\xE2\x80\xA6";
-    constexpr int ellipsisLength = sizeof ellipsis - 1;
-    if (text.length <= room) {
-        return text;
-    }
-    Text shortened = textOf(ellipsis);
-    if (room > ellipsisLength) {
-        int head = (room - ellipsisLength) / 2;
-        int tail = room - ellipsisLength - head;
-        clearText(shortened);
-        appendBytes(shortened, text.bytes, head);
-        appendLiteral(shortened, ellipsis);
-        appendBytes(shortened, text.bytes + text.length - tail, tail);
-    }
-    return shortened;
 }
 
 Text joinReason(const Text& path, const Text& rest) {

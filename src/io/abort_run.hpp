@@ -14,14 +14,14 @@ Text failureReason(const Text& path, int code);
 // shortened in its middle ("…"), so the line always ends with its reason.
 Text joinReason(const Text& path, const Text& rest);
 Text joinReason(const Text& path, const char* rest);
-// The text itself when it has at most room bytes, else its start and end
-// around "…".
-Text shortenedInMiddle(const Text& text, int room);
 
 // What the messages call the empty path held in path (the object itself,
 // such as a configuration field): "kyv.cfg: line 5 is empty".
 void nameEmptyPath(const Text& path, const Text& description);
-void forgetEmptyPathNames();
+
+// No failure pending or remembered, no path marked overlong or named: the
+// failure services as a new run finds them.
+void startFailureState();
 
 // Writes lead, name and tail as one console line (the name exactly as
 // configured or typed), then "Aborting...", writes "stelvix: " and the

@@ -1,6 +1,6 @@
 // The commit of the run's files: the checks before it, the renames that
 // swap each new file with its old one, and the undoing of a failed commit.
-#include "io/staged_file.hpp"
+#include "io/commit.hpp"
 
 #include "io/paths.hpp"
 #include "io/temporary_files.hpp"
@@ -28,7 +28,7 @@ bool renameOver(StagedFile& run, bool& swapping) {
         result = systemCalls.renameAt(run.folder, run.temporaryName, run.folder, run.targetName, mode);
     }
     if (result != 0) {
-        failTextFile(run.file, errno);
+        failTextFile(*run.file, errno);
         return false;
     }
     run.renamed = true;
@@ -112,7 +112,7 @@ int firstUnreplaceable(StagedFile* files, int count) {
         }
         if (code != 0) {
             run.folderRefused = isFolderRefusal(code);
-            failTextFile(run.file, code);
+            failTextFile(*run.file, code);
             return i;
         }
     }

@@ -6,9 +6,9 @@
 #include "io/text_file.hpp"
 #include "io/transaction.hpp"
 
-Text runFileFailureReason(int number, const Text& path, int code) {
+Text runFileFailureReason(const Transaction& transaction, int number, const Text& path, int code) {
     char folder[pathCapacity];
-    if (!stagedFileFolderRefused(number, folder)) {
+    if (!stagedFileFolderRefused(transaction, number, folder)) {
         return failureReason(path, code);
     }
     Text rest = textOf("cannot write in folder ");
@@ -18,23 +18,24 @@ Text runFileFailureReason(int number, const Text& path, int code) {
     return joinReason(path, rest);
 }
 
-int beginOutput(const Text& path, bool durable, const char* lead, const Text* sameAs) {
+int beginOutput(Transaction& transaction, const Text& path, bool durable, const char* lead,
+                const Text* sameAs) {
     if (sameAs != nullptr) {
         abortSameFile(lead, path, *sameAs);
     }
-    int number = beginStagedFile(path, durable);
+    int number = beginStagedFile(transaction, path, durable);
     int code = takeIoFailure();
     if (code != 0) {
-        abortRun(lead, path, ".", runFileFailureReason(number, path, code));
+        abortRun(lead, path, ".", runFileFailureReason(transaction, number, path, code));
     }
     return number;
 }
 
-void finishOutput(int number, const Text& path) {
-    bool written = finishStagedFile(number);
-    int code = stagedFile(number).failureCode;
+void finishOutput(Transaction& transaction, int number, const Text& path) {
+    bool written = finishStagedFile(transaction, number);
+    int code = stagedFile(transaction, number).failureCode;
     takeIoFailure();
     if (!written) {
-        abortRun("Error writing ", path, ".", runFileFailureReason(number, path, code));
+        abortRun("Error writing ", path, ".", runFileFailureReason(transaction, number, path, code));
     }
 }

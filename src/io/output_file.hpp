@@ -3,19 +3,21 @@
 // cannot be begun, a file that could not be written whole.
 #pragma once
 
+#include "io/transaction.hpp"
 #include "support/text.hpp"
 
 // Begins a file of the run's transaction at path and returns its number.
 // Ends the run with lead and the path (lead "Error opening " or "Error
 // writing ") when sameAs names a file it must not overwrite, or when the
 // file cannot be begun.
-int beginOutput(const Text& path, bool durable, const char* lead, const Text* sameAs);
+int beginOutput(Transaction& transaction, const Text& path, bool durable, const char* lead,
+                const Text* sameAs);
 
 // Why file number failed with code: the folder that refused the run
 // ("players.idx: cannot write in folder /srv/game: Permission denied"),
 // else the file's own failure.
-Text runFileFailureReason(int number, const Text& path, int code);
+Text runFileFailureReason(const Transaction& transaction, int number, const Text& path, int code);
 
 // Writes out and closes the file; ends the run with "Error writing <path>."
 // when any of its operations failed.
-void finishOutput(int number, const Text& path);
+void finishOutput(Transaction& transaction, int number, const Text& path);

@@ -22,7 +22,7 @@ void markOverlongPath(const Text& path) {
     }
 }
 
-void forgetOverlongPaths() {
+void startOverlongPaths() {
     overlong.count = 0;
 }
 

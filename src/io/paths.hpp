@@ -29,7 +29,7 @@ bool toPath(const Text& text, char (&path)[pathCapacity]);
 // option's path) as a path that was longer than a text holds: it names no
 // file, so that the run never writes to another file than the one named.
 void markOverlongPath(const Text& path);
-void forgetOverlongPaths();
+void startOverlongPaths();
 
 // Copies from (its first fromLength bytes) into to with suffix appended;
 // false when it does not fit. from may be to itself.

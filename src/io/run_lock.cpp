@@ -1,7 +1,6 @@
 // One run at a time per player index and per history.
 #include "io/run_lock.hpp"
 
-#include "io/abort_run.hpp"
 #include "io/error_line.hpp"
 #include "io/paths.hpp"
 #include "io/safe_path.hpp"
@@ -14,26 +13,17 @@ namespace {
 
 constexpr char lockSuffix[] = ".lock";
 
-struct RunLock {
-    int handle;
-    int failure;
-    // Set when the lock file is one the run holds already, for another file.
-    bool shared;
-    std::uint64_t device;
-    std::uint64_t inode;
-    char path[pathCapacity];
-    char name[nameCapacity + 1];
-};
-
-RunLock locks[lockedFileKinds] = {{-1, 0, false, 0, 0, {}, {}}, {-1, 0, false, 0, 0, {}, {}}};
+// The locks in force, for the end of the process, which can reach nothing
+// else.
+RunLocks* inForce = nullptr;
 
 // A lock file removed while the run waited is looked for again, this many
 // times at most.
 constexpr int lockTries = 8;
 
 // Whether another lock of the run holds this file already.
-bool heldAlready(const RunLock& lock) {
-    for (const RunLock& other : locks) {
+bool heldAlready(const RunLocks& locks, const RunLock& lock) {
+    for (const RunLock& other : locks.locks) {
         if (&other != &lock && other.handle >= 0 && other.device == lock.device &&
             other.inode == lock.inode) {
             return true;
@@ -42,8 +32,12 @@ bool heldAlready(const RunLock& lock) {
     return false;
 }
 
-RunLock& lockOf(LockedFile which) {
-    return locks[static_cast<int>(which)];
+RunLock& lockOf(RunLocks& locks, LockedFile which) {
+    return locks.locks[static_cast<int>(which)];
+}
+
+const RunLock& lockOf(const RunLocks& locks, LockedFile which) {
+    return locks.locks[static_cast<int>(which)];
 }
 
 // The lock file sits beside the file the path names, links followed, so
@@ -93,7 +87,7 @@ void release(RunLock& lock) {
 // Opens the lock file in its folder, or creates it (0600: whoever can open
 // it can hold it); refused when what the name opens is no lock file of the
 // run's. One of the run's own that others can read is narrowed.
-LockState openLockFile(RunLock& lock, const WalkedPath& walked) {
+LockState openLockFile(const RunLocks& locks, RunLock& lock, const WalkedPath& walked) {
     if (openToAll(walked.folderStatus)) {
         lock.failure = openFolderFailure;
         return LockState::refused;
@@ -132,7 +126,7 @@ LockState openLockFile(RunLock& lock, const WalkedPath& walked) {
     lock.inode = status.inode;
     // Two files of one run behind one lock file (a history named like the
     // index): the run holds it once; the same-file rule then stops it.
-    if (heldAlready(lock)) {
+    if (heldAlready(locks, lock)) {
         release(lock);
         lock.shared = true;
     }
@@ -184,8 +178,18 @@ LockState waitForLock(RunLock& lock, const Text& path, bool& announced) {
 
 } // namespace
 
-LockState lockBeside(LockedFile which, const Text& path) {
-    RunLock& lock = lockOf(which);
+void startRunLocks(RunLocks& locks) {
+    if (inForce != nullptr && inForce != &locks) {
+        releaseRunLocks();
+    }
+    for (RunLock& lock : locks.locks) {
+        lock = RunLock{};
+    }
+    inForce = &locks;
+}
+
+LockState lockBeside(RunLocks& locks, LockedFile which, const Text& path) {
+    RunLock& lock = lockOf(locks, which);
     release(lock);
     lock.failure = 0;
     lock.shared = false;
@@ -197,7 +201,7 @@ LockState lockBeside(LockedFile which, const Text& path) {
     LockState state = LockState::unavailable;
     bool announced = false;
     for (int attempt = 0; attempt < lockTries; ++attempt) {
-        state = openLockFile(lock, walked);
+        state = openLockFile(locks, lock, walked);
         // Refused, unavailable, or held already for another file: no wait.
         if (state != LockState::held || lock.shared) {
             break;
@@ -216,16 +220,19 @@ LockState lockBeside(LockedFile which, const Text& path) {
     return state;
 }
 
-const char* lockPath(LockedFile which) {
-    return lockOf(which).path;
+const char* lockPath(const RunLocks& locks, LockedFile which) {
+    return lockOf(locks, which).path;
 }
 
-int lockFailure(LockedFile which) {
-    return lockOf(which).failure;
+int lockFailure(const RunLocks& locks, LockedFile which) {
+    return lockOf(locks, which).failure;
 }
 
 void releaseRunLocks() {
-    for (RunLock& lock : locks) {
+    if (inForce == nullptr) {
+        return;
+    }
+    for (RunLock& lock : inForce->locks) {
         release(lock);
     }
 }

@@ -3,6 +3,7 @@
 // operating system releases when the process ends, however it ends.
 #pragma once
 
+#include "os/path_rules.hpp"
 #include "support/limits.hpp"
 #include "support/text.hpp"
 
@@ -17,6 +18,27 @@ inline constexpr int lockedFileKinds = 2;
 // How long a run waits for another run on the same file.
 inline constexpr long long lockWaitMillis = lockWaitSeconds * 1000LL;
 
+// One lock file of the run: its handle (-1 while none is held), why it
+// was refused, and what it is.
+struct RunLock {
+    int handle = -1;
+    int failure = 0;
+    // Set when the lock file is one the run holds already, for another file.
+    bool shared = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    char path[pathCapacity] = {};
+    char name[nameCapacity + 1] = {};
+};
+
+struct RunLocks {
+    RunLock locks[lockedFileKinds];
+};
+
+// Starts the run's locks: none held. They stay in force for the end of
+// the process, which releases them (releaseRunLocks).
+void startRunLocks(RunLocks& locks);
+
 // Takes the lock beside the file at path, waiting up to lockWaitMillis
 // while another run holds it (busy once the wait runs out). Where the
 // file system has no locks or the lock file cannot be created (the file's
@@ -25,10 +47,10 @@ inline constexpr long long lockWaitMillis = lockWaitSeconds * 1000LL;
 // followed as a link and must be a regular file; in a shared folder it
 // must also be the run's user's own. Otherwise the lock is refused at once
 // and lockFailure tells why.
-LockState lockBeside(LockedFile which, const Text& path);
+LockState lockBeside(RunLocks& locks, LockedFile which, const Text& path);
 // The lock file's path, for messages and the same-file rule; empty when
 // the run has none for that file.
-const char* lockPath(LockedFile which);
+const char* lockPath(const RunLocks& locks, LockedFile which);
 // Why the last lockBeside of that file was refused (a failure code).
-int lockFailure(LockedFile which);
+int lockFailure(const RunLocks& locks, LockedFile which);
 void releaseRunLocks();

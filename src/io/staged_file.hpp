@@ -10,7 +10,8 @@
 #include <csignal>
 
 struct StagedFile {
-    TextFile file;
+    // Its buffer, which the transaction keeps apart.
+    TextFile* file;
     bool inPlace;
     bool durable;
     bool finished;
@@ -35,20 +36,3 @@ struct StagedFile {
     char targetName[nameCapacity + 1];
     char temporaryName[nameCapacity + 1];
 };
-
-// Whether the code means the folder, not the file, refused the run.
-bool isFolderRefusal(int code);
-
-// The first file before number in the same folder, or -1.
-int earlierInFolder(const StagedFile* files, int number);
-
-// The first file whose rename cannot be made (its folder not writable,
-// another user's target in a sticky folder), or -1; each folder is asked
-// once.
-int firstUnreplaceable(StagedFile* files, int count);
-
-// Renames every file into place, the ordinary files first and the durable
-// ones last, then syncs their folders. Returns -1, or the file whose rename
-// failed, after every rename made before it was undone (where the system
-// swaps files; elsewhere the files renamed before it stay new).
-int renameIntoPlace(StagedFile* files, int count);

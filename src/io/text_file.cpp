@@ -186,7 +186,7 @@ void closeTextFile(TextFile& file) {
     forgetHandle(file);
 }
 
-void resetTextFileState() {
+void startFileFailures() {
     failures = {0, 0};
 }
 

@@ -71,7 +71,7 @@ void writeNumber(TextFile& file, std::int64_t value);
 void closeTextFile(TextFile& file);
 
 // No failure pending or counted: the state of a new run.
-void resetTextFileState();
+void startFileFailures();
 
 bool ioFailurePending();
 // Returns the pending failure code (0 for none) and clears it.

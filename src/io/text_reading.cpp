@@ -241,6 +241,6 @@ const Text& invalidNumberWord() {
     return invalidNumber.word;
 }
 
-void forgetInvalidNumber() {
+void startNumberFailures() {
     invalidNumber = {0, {}};
 }

@@ -35,4 +35,4 @@ bool finishFileFingerprint(TextFile& file, std::uint64_t& value);
 int invalidNumberLine();
 const Text& invalidNumberWord();
 // Forgets the malformed number last met: the state of a new run.
-void forgetInvalidNumber();
+void startNumberFailures();

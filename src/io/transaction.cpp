@@ -1,8 +1,8 @@
 // The run as one transaction over every file it writes.
 #include "io/transaction.hpp"
 
+#include "io/commit.hpp"
 #include "io/safe_path.hpp"
-#include "io/staged_file.hpp"
 #include "io/temporary_files.hpp"
 #include "os/process.hpp"
 #include "os/system.hpp"
@@ -13,11 +13,13 @@
 
 namespace {
 
-StagedFile stagedFiles[maxRunFiles + 1];
-int stagedCount = 0;
-// A check run syncs every file, as a run syncs the durable ones, and
-// neither removes another's leftovers nor writes a device.
-bool checking = false;
+// The staged files' buffers, kept apart from the transaction's record so
+// that a new run does not clear them.
+TextFile stagedTexts[maxRunFiles + 1];
+
+// The transaction in force, for the end of the process and the signal
+// handler, which can reach nothing else.
+Transaction* inForce = nullptr;
 
 void closeHandle(int& handle) {
     if (handle >= 0) {
@@ -30,11 +32,12 @@ void closeHandle(int& handle) {
 // run's user's own, else a new file's (0666 less the umask); setuid, setgid
 // and sticky bits are never carried over. It is made 0600 and given them
 // only then, so no one can open it in between.
-void openTemporary(StagedFile& run, int number, const FileStatus& old) {
-    if (!checking && earlierInFolder(stagedFiles, number) < 0) {
+void openTemporary(Transaction& transaction, int number, const FileStatus& old) {
+    StagedFile& run = transaction.files[number];
+    if (!transaction.checking && earlierInFolder(transaction.files, number) < 0) {
         removeStaleTemporaries(run.folder);
     }
-    TextFile& file = run.file;
+    TextFile& file = *run.file;
     run.temporaryLive = 1;
     file.handle = createTemporary(run.folder, run.temporaryName, run.lockHandle);
     if (file.handle < 0) {
@@ -55,9 +58,9 @@ void openTemporary(StagedFile& run, int number, const FileStatus& old) {
 // and without waiting (a FIFO with no reader fails at once instead of
 // holding the run and its lock), and only if it is still what the walk
 // saw. A check run writes nothing there.
-void openInPlace(StagedFile& run, const WalkedPath& walked) {
-    TextFile& file = run.file;
-    if (checking) {
+void openInPlace(const Transaction& transaction, StagedFile& run, const WalkedPath& walked) {
+    TextFile& file = *run.file;
+    if (transaction.checking) {
         file.mode = FileMode::writing;
         file.discard = true;
         return;
@@ -72,8 +75,9 @@ void openInPlace(StagedFile& run, const WalkedPath& walked) {
     file.mode = FileMode::writing;
 }
 
-void resetStagedFile(StagedFile& run, const Text& path, bool durable) {
-    resetTextFile(run.file);
+void resetStagedFile(StagedFile& run, TextFile& file, const Text& path, bool durable) {
+    run.file = &file;
+    resetTextFile(file);
     run.inPlace = false;
     run.durable = durable;
     run.finished = false;
@@ -90,13 +94,19 @@ void resetStagedFile(StagedFile& run, const Text& path, bool durable) {
 
 } // namespace
 
-int beginStagedFile(const Text& path, bool durable) {
+void startTransaction(Transaction& transaction, bool checking) {
+    transaction.count = 0;
+    transaction.checking = checking;
+    inForce = &transaction;
+}
+
+int beginStagedFile(Transaction& transaction, const Text& path, bool durable) {
     // The run begins a fixed handful of files; one more than the table
     // holds gets the spare slot, failed, and is never committed.
-    bool full = stagedCount == maxRunFiles;
-    int number = full ? maxRunFiles : stagedCount++;
-    StagedFile& run = stagedFiles[number];
-    resetStagedFile(run, path, durable);
+    bool full = transaction.count == maxRunFiles;
+    int number = full ? maxRunFiles : transaction.count++;
+    StagedFile& run = transaction.files[number];
+    resetStagedFile(run, stagedTexts[number], path, durable);
     // An empty path names no file, as opening "" finds none.
     int code = full ? EMFILE : path.length == 0 ? ENOENT : 0;
     if (code == 0 && !toPath(path, run.targetPath)) {
@@ -113,7 +123,7 @@ int beginStagedFile(const Text& path, bool durable) {
     if (code != 0) {
         closeWalkedPath(walked);
         run.folderRefused = isFolderRefusal(code);
-        failTextFile(run.file, code);
+        failTextFile(*run.file, code);
         return number;
     }
     run.folder = walked.folder;
@@ -121,26 +131,26 @@ int beginStagedFile(const Text& path, bool durable) {
     std::memcpy(run.targetName, walked.name, sizeof run.targetName);
     run.existed = walked.exists;
     if (walked.exists && walked.status.kind == FileKind::folder) {
-        failTextFile(run.file, EISDIR);
+        failTextFile(*run.file, EISDIR);
     } else if (walked.exists && walked.status.kind != FileKind::regular) {
         run.inPlace = true;
-        openInPlace(run, walked);
+        openInPlace(transaction, run, walked);
     } else {
-        openTemporary(run, number, walked.status);
+        openTemporary(transaction, number, walked.status);
     }
     return number;
 }
 
-TextFile& stagedFile(int number) {
-    return stagedFiles[number].file;
+TextFile& stagedFile(Transaction& transaction, int number) {
+    return *transaction.files[number].file;
 }
 
-const Text& stagedFilePath(int number) {
-    return stagedFiles[number].configuredPath;
+const Text& stagedFilePath(const Transaction& transaction, int number) {
+    return transaction.files[number].configuredPath;
 }
 
-bool stagedFileFolderRefused(int number, char (&folder)[pathCapacity]) {
-    const StagedFile& run = stagedFiles[number];
+bool stagedFileFolderRefused(const Transaction& transaction, int number, char (&folder)[pathCapacity]) {
+    const StagedFile& run = transaction.files[number];
     if (!run.folderRefused) {
         return false;
     }
@@ -148,14 +158,14 @@ bool stagedFileFolderRefused(int number, char (&folder)[pathCapacity]) {
     return true;
 }
 
-bool finishStagedFile(int number) {
-    StagedFile& run = stagedFiles[number];
-    TextFile& file = run.file;
+bool finishStagedFile(Transaction& transaction, int number) {
+    StagedFile& run = transaction.files[number];
+    TextFile& file = *run.file;
     if (file.mode == FileMode::closed) {
         return false; // nothing was created
     }
     flushTextFile(file);
-    bool synced = run.durable || checking;
+    bool synced = run.durable || transaction.checking;
     if (synced && !run.inPlace && file.firstFailure == 0 && systemCalls.sync(file.handle) != 0) {
         failTextFile(file, errno);
     }
@@ -164,35 +174,36 @@ bool finishStagedFile(int number) {
     return run.finished;
 }
 
-int commitStagedFiles() {
+int commitStagedFiles(Transaction& transaction) {
     holdTerminationSignals(true);
-    int failed = firstUnreplaceable(stagedFiles, stagedCount);
+    int failed = firstUnreplaceable(transaction.files, transaction.count);
     if (failed < 0) {
-        failed = renameIntoPlace(stagedFiles, stagedCount);
+        failed = renameIntoPlace(transaction.files, transaction.count);
     }
     abandonStagedFiles();
     holdTerminationSignals(false);
     return failed;
 }
 
-void setCheckRun(bool check) {
-    checking = check;
-}
-
-int checkStagedFiles() {
-    int failed = firstUnreplaceable(stagedFiles, stagedCount);
+int checkStagedFiles(Transaction& transaction) {
+    int failed = firstUnreplaceable(transaction.files, transaction.count);
     abandonStagedFiles();
     return failed;
 }
 
 void abandonStagedFiles() {
-    for (int i = 0; i < stagedCount; ++i) {
-        StagedFile& run = stagedFiles[i];
-        if (run.file.mode != FileMode::closed) {
-            if (run.file.handle >= 0) {
-                systemCalls.close(run.file.handle);
+    if (inForce == nullptr) {
+        return;
+    }
+    Transaction& transaction = *inForce;
+    for (int i = 0; i < transaction.count; ++i) {
+        StagedFile& run = transaction.files[i];
+        TextFile& file = *run.file;
+        if (file.mode != FileMode::closed) {
+            if (file.handle >= 0) {
+                systemCalls.close(file.handle);
             }
-            forgetHandle(run.file);
+            forgetHandle(file);
         }
         if (run.temporaryLive != 0) {
             systemCalls.unlinkAt(run.folder, run.temporaryName);
@@ -201,13 +212,16 @@ void abandonStagedFiles() {
         closeHandle(run.lockHandle);
         closeHandle(run.folder);
     }
-    stagedCount = 0;
+    transaction.count = 0;
 }
 
 void removeTemporariesNow() {
-    for (int i = 0; i < maxRunFiles; ++i) {
-        if (stagedFiles[i].temporaryLive != 0) {
-            systemCalls.unlinkAt(stagedFiles[i].folder, stagedFiles[i].temporaryName);
+    if (inForce == nullptr) {
+        return;
+    }
+    for (const StagedFile& run : inForce->files) {
+        if (run.temporaryLive != 0) {
+            systemCalls.unlinkAt(run.folder, run.temporaryName);
         }
     }
 }

@@ -11,37 +11,50 @@
 // run's user's own.
 #pragma once
 
+#include "io/staged_file.hpp"
 #include "io/text_file.hpp"
 #include "os/path_rules.hpp"
+#include "support/limits.hpp"
 #include "support/text.hpp"
 
+// The files staged so far, the spare one after them.
+struct Transaction {
+    StagedFile files[maxRunFiles + 1];
+    int count;
+    // A check run syncs every file, as a run syncs the durable ones, then
+    // removes them instead of committing them; it neither removes
+    // another's leftovers nor writes a device.
+    bool checking;
+};
+
+// Starts the run's transaction, a check run's or not: no file staged. It
+// stays in force for the end of the process (abandonStagedFiles) and its
+// signals (removeTemporariesNow).
+void startTransaction(Transaction& transaction, bool checking);
 // Stages a file of the run at path (a temporary beside it, or the device
 // itself) and returns its number. A durable file is synced before the
 // commit. A failure shows on the file and as the pending failure.
-int beginStagedFile(const Text& path, bool durable);
-TextFile& stagedFile(int number);
+int beginStagedFile(Transaction& transaction, const Text& path, bool durable);
+TextFile& stagedFile(Transaction& transaction, int number);
 // The path the file was begun with, as configured.
-const Text& stagedFilePath(int number);
+const Text& stagedFilePath(const Transaction& transaction, int number);
 // Whether the file failed because its folder refused the run (no entry
 // may be made or replaced in it); folder then names that folder, absolute.
-bool stagedFileFolderRefused(int number, char (&folder)[pathCapacity]);
+bool stagedFileFolderRefused(const Transaction& transaction, int number, char (&folder)[pathCapacity]);
 // Writes out, syncs where durable, and closes the file; false when any of
 // its operations failed since it was begun.
-bool finishStagedFile(int number);
+bool finishStagedFile(Transaction& transaction, int number);
 // Renames every finished file over its target and syncs their folders.
 // Returns -1 when all were renamed, else the number of the file whose
 // rename failed; the renames made before it are undone where the system
 // can swap files, and every temporary is removed.
-int commitStagedFiles();
-// A check run (or not): every file is written and synced as for a run,
-// then checkStagedFiles removes them instead of committing them.
-void setCheckRun(bool check);
+int commitStagedFiles(Transaction& transaction);
 // Whether every finished file could be renamed into place; -1 when all
 // could, else the number of the first that could not. Then removes them
 // all, as abandonStagedFiles does.
-int checkStagedFiles();
-// Removes every temporary file that was not committed and forgets the
-// staged files.
+int checkStagedFiles(Transaction& transaction);
+// Removes every temporary file of the transaction in force that was not
+// committed, and forgets its staged files.
 void abandonStagedFiles();
 // The same removal from a signal handler: only unlinks, nothing else.
 void removeTemporariesNow();

@@ -1,5 +1,5 @@
 // A path split into its folder, opened as it is, and its name.
-#include "io/safe_path.hpp"
+#include "io/walked_path.hpp"
 
 #include <cerrno>
 #include <cstring>

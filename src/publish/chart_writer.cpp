@@ -93,7 +93,7 @@ void writeGridLine(TextFile& file, std::int64_t value) {
     writeLiteral(file, "</text>\n");
 }
 
-void writeAxes(TextFile& file) {
+void writeAxes(TextFile& file, const HistoryTurn& historyTurn) {
     if (chart.metric == ChartMetric::planetRank) {
         // Every place, or the first and every fifth.
         for (int place = 1; place <= charts.lowestRank; ++place) {
@@ -283,11 +283,11 @@ void placeEnds() {
 
 } // namespace
 
-void writeChart(TextFile& file, ChartMetric metric) {
+void writeChart(TextFile& file, ChartMetric metric, const HistoryTurn& historyTurn) {
     chart.metric = metric;
     settleLeft();
     writeChartHeading(file, metric);
-    writeAxes(file);
+    writeAxes(file, historyTurn);
     placeEnds();
     for (int label = 0; label < chart.labels; ++label) {
         writeCourse(file, chart.labelled[label], label);

@@ -99,7 +99,8 @@ int chartedEmpire(const HistoryRow& row) {
     return -1;
 }
 
-void visitRow(const HistoryRow& row, void*) {
+void visitRow(const HistoryRow& row, void* context) {
+    const Standings& standings = *static_cast<const Standings*>(context);
     // Only the turns before this one have a place on the charts.
     if (row.turn < 1 || row.turn > charts.turns) {
         return;
@@ -121,7 +122,7 @@ void visitRow(const HistoryRow& row, void*) {
     }
 }
 
-void prepare() {
+void prepare(const Standings& standings, const HistoryTurn& historyTurn) {
     charts.turns = historyTurn.chartedTurns;
     charts.points = charts.turns < maxPoints ? charts.turns : maxPoints;
     charts.empires = standings.count;
@@ -189,9 +190,13 @@ int rankAt(ChartMetric metric, int empire, int point) {
     return metric == ChartMetric::production ? course.productionRank[point] : course.planetRank[point];
 }
 
-bool writeHistoryCharts(TextFile& file, const Text& path) {
-    prepare();
-    if (historySummary.exists && !visitHistory(path, historyTurn.chartedEnd, visitRow, nullptr)) {
+bool writeHistoryCharts(TextFile& file, const Text& path, const Standings& standings,
+                        const HistoryState& history) {
+    const HistoryTurn& historyTurn = history.turn;
+    prepare(standings, historyTurn);
+    // The visitor only reads the standings.
+    void* context = const_cast<Standings*>(&standings);
+    if (history.summary.exists && !visitHistory(path, historyTurn.chartedEnd, visitRow, context)) {
         return false;
     }
     closeTurn();
@@ -211,9 +216,9 @@ bool writeHistoryCharts(TextFile& file, const Text& path) {
     }
     settleScale(static_cast<int>(ChartMetric::planets));
     settleScale(static_cast<int>(ChartMetric::production));
-    writeChart(file, ChartMetric::planetRank);
-    writeChart(file, ChartMetric::planets);
-    writeChart(file, ChartMetric::production);
+    writeChart(file, ChartMetric::planetRank, historyTurn);
+    writeChart(file, ChartMetric::planets, historyTurn);
+    writeChart(file, ChartMetric::production, historyTurn);
     writeLiteral(file, "</section>\n");
     return true;
 }

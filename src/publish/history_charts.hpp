@@ -3,8 +3,11 @@
 // turn on, numbered at its end and named in a legend.
 #pragma once
 
+#include "history/history_turn.hpp"
 #include "io/text_file.hpp"
+#include "roster/standings.hpp"
 
-// Writes both charts from the history at path and this run's turn; false
-// when the history cannot be read.
-bool writeHistoryCharts(TextFile& file, const Text& path);
+// Writes the charts from the history at path and this run's turn, for the
+// ranked empires; false when the history cannot be read.
+bool writeHistoryCharts(TextFile& file, const Text& path, const Standings& standings,
+                        const HistoryState& history);

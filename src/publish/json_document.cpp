@@ -1,12 +1,7 @@
 // The rankings as one JSON object, keys always in the same order.
 #include "publish/json_document.hpp"
 
-#include "config/rank_config.hpp"
-#include "history/history_turn.hpp"
 #include "publish/published_text.hpp"
-#include "roster/player_table.hpp"
-#include "roster/score_listing.hpp"
-#include "roster/standings.hpp"
 #include "support/version.hpp"
 
 namespace {
@@ -36,26 +31,27 @@ void writeValues(TextFile& file, const char* key, std::int64_t current, std::int
     writeLiteral(file, "},\n");
 }
 
-void writeEmpire(TextFile& file, int slot, bool last) {
-    const PlayerRecord& empire = standings.empires[slot];
+void writeEmpire(TextFile& file, const PageSource& source, int slot, bool last) {
+    const PlayerRecord& empire = source.standings.empires[slot];
     writeLiteral(file, "    {\n      ");
     writeField(file, "id", empire.id);
     writeLiteral(file, "\"name\": \"");
     writeConvertedName(file, empire.name, Escaping::json);
     writeLiteral(file, empire.alive != 0 ? "\", \"alive\": true" : "\", \"alive\": false");
-    writeLiteral(file, standings.isNew[slot] ? ", \"new\": true,\n" : ", \"new\": false,\n");
-    writeValues(file, "planets", empire.planetsCurrent, empire.planetsLast, totalPlanets);
-    writeValues(file, "production", empire.productionCurrent, empire.productionLast, totalProduction);
+    writeLiteral(file, source.standings.isNew[slot] ? ", \"new\": true,\n" : ", \"new\": false,\n");
+    writeValues(file, "planets", empire.planetsCurrent, empire.planetsLast, source.roster.totalPlanets);
+    writeValues(file, "production", empire.productionCurrent, empire.productionLast,
+                source.roster.totalProduction);
     writeLiteral(file, "      \"rank\": {");
-    writeField(file, "planets", standings.planetsRank[slot]);
-    writeField(file, "production", standings.productionRank[slot], true);
+    writeField(file, "planets", source.standings.planetsRank[slot]);
+    writeField(file, "production", source.standings.productionRank[slot], true);
     writeLiteral(file, "},\n      \"lastRank\": ");
-    if (standings.isNew[slot]) {
+    if (source.standings.isNew[slot]) {
         writeLiteral(file, "null");
     } else {
         writeLiteral(file, "{");
-        writeField(file, "planets", standings.lastPlanetsRank[slot]);
-        writeField(file, "production", standings.lastProductionRank[slot], true);
+        writeField(file, "planets", source.standings.lastPlanetsRank[slot]);
+        writeField(file, "production", source.standings.lastProductionRank[slot], true);
         writeLiteral(file, "}");
     }
     writeLiteral(file, last ? "\n    }\n" : "\n    },\n");
@@ -63,28 +59,28 @@ void writeEmpire(TextFile& file, int slot, bool last) {
 
 } // namespace
 
-void writeJsonDocument(TextFile& file) {
+void writeJsonDocument(TextFile& file, const PageSource& source) {
     writeLiteral(file, "{\n  \"generator\": \"");
     writeLiteral(file, programName);
     writeLiteral(file, " ");
     writeLiteral(file, programVersion);
     writeLiteral(file, "\",\n  \"presenter\": ");
-    writeString(file, rankConfig.presenterName);
+    writeString(file, source.config.presenterName);
     writeLiteral(file, ",\n  \"title\": ");
-    writeString(file, listingTitle);
-    if (historyTurn.turn > 0) {
+    writeString(file, source.roster.listingTitle);
+    if (source.history.turn.turn > 0) {
         writeLiteral(file, ",\n  \"turn\": ");
-        writeNumber(file, historyTurn.turn);
+        writeNumber(file, source.history.turn.turn);
     }
     writeLiteral(file, ",\n  \"totals\": {");
-    writeField(file, "planets", totalPlanets);
-    writeField(file, "production", totalProduction, true);
+    writeField(file, "planets", source.roster.totalPlanets);
+    writeField(file, "production", source.roster.totalProduction, true);
     writeLiteral(file, "},\n  \"empires\": [");
-    writeLiteral(file, standings.count == 0 ? "]\n}\n" : "\n");
-    for (int i = 0; i < standings.count; ++i) {
-        writeEmpire(file, standings.byId[i], i + 1 == standings.count);
+    writeLiteral(file, source.standings.count == 0 ? "]\n}\n" : "\n");
+    for (int i = 0; i < source.standings.count; ++i) {
+        writeEmpire(file, source, source.standings.byId[i], i + 1 == source.standings.count);
     }
-    if (standings.count > 0) {
+    if (source.standings.count > 0) {
         writeLiteral(file, "  ]\n}\n");
     }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "io/text_file.hpp"
+#include "publish/page_source.hpp"
 
-// Writes the document of the standings to the file.
-void writeJsonDocument(TextFile& file);
+// Writes the document of the source's standings to the file.
+void writeJsonDocument(TextFile& file, const PageSource& source);

@@ -138,7 +138,7 @@ constexpr char narrowLayout[] =
 
 } // namespace
 
-void writePageStyle(TextFile& file, bool withCharts) {
+void writePageStyle(TextFile& file, const RankConfig& rankConfig, bool withCharts) {
     writeLiteral(file,
                  "<style>\n"
                  "*{box-sizing:border-box}\n"

@@ -2,7 +2,8 @@
 // six colour pairs, as the bulletin shows them.
 #pragma once
 
+#include "config/rank_config.hpp"
 #include "io/text_file.hpp"
 
 // With charts, the rules the charts of the game's course need as well.
-void writePageStyle(TextFile& file, bool charts);
+void writePageStyle(TextFile& file, const RankConfig& rankConfig, bool charts);

@@ -1,15 +1,10 @@
 // The rankings as one self-contained HTML5 page.
 #include "publish/web_page.hpp"
 
-#include "config/rank_config.hpp"
-#include "history/history_turn.hpp"
 #include "publish/history_charts.hpp"
 #include "publish/page_footer.hpp"
 #include "publish/page_style.hpp"
 #include "publish/published_text.hpp"
-#include "roster/player_table.hpp"
-#include "roster/score_listing.hpp"
-#include "roster/standings.hpp"
 #include "support/version.hpp"
 
 namespace {
@@ -27,13 +22,15 @@ void writeCell(TextFile& file, std::int64_t value) {
 }
 
 // "▲2" and the like for the eye, coloured, and words for a screen reader.
-void writeMove(TextFile& file, int slot, bool planets) {
-    if (standings.isNew[slot]) {
+void writeMove(TextFile& file, const PageSource& source, int slot, bool planets) {
+    if (source.standings.isNew[slot]) {
         writeLiteral(file, "new<span class=\"sr\"> this turn</span>");
         return;
     }
-    int moved = planets ? rankMovement(standings.planetsRank[slot], standings.lastPlanetsRank[slot])
-                        : rankMovement(standings.productionRank[slot], standings.lastProductionRank[slot]);
+    int moved =
+        planets
+            ? rankMovement(source.standings.planetsRank[slot], source.standings.lastPlanetsRank[slot])
+            : rankMovement(source.standings.productionRank[slot], source.standings.lastProductionRank[slot]);
     if (moved == 0) {
         writeLiteral(file,
                      "<span aria-hidden=\"true\">\xE2\x80\x93</span><span class=\"sr\">no change</span>");
@@ -47,18 +44,18 @@ void writeMove(TextFile& file, int slot, bool planets) {
     writeLiteral(file, "</span>");
 }
 
-void writeMoveCell(TextFile& file, int slot, bool planets) {
+void writeMoveCell(TextFile& file, const PageSource& source, int slot, bool planets) {
     writeLiteral(file, "<td class=\"n\">");
-    writeMove(file, slot, planets);
+    writeMove(file, source, slot, planets);
     writeLiteral(file, "</td>");
 }
 
 // The table by ID: the place and its move in one cell.
-void writeRankCell(TextFile& file, int slot, bool planets) {
+void writeRankCell(TextFile& file, const PageSource& source, int slot, bool planets) {
     writeLiteral(file, "<td class=\"n\">");
-    writeNumber(file, planets ? standings.planetsRank[slot] : standings.productionRank[slot]);
+    writeNumber(file, planets ? source.standings.planetsRank[slot] : source.standings.productionRank[slot]);
     writeLiteral(file, " ");
-    writeMove(file, slot, planets);
+    writeMove(file, source, slot, planets);
     writeLiteral(file, "</td>");
 }
 
@@ -86,37 +83,38 @@ void writeHead(TextFile& file, PageTable table) {
     writeLiteral(file, "</tr></thead>\n<tbody>\n");
 }
 
-void writeValues(TextFile& file, const PlayerRecord& empire) {
+void writeValues(TextFile& file, const PageSource& source, const PlayerRecord& empire) {
     writeCell(file, empire.id);
     writeCell(file, empire.planetsCurrent);
     writeCell(file, empire.planetsLast);
-    writeCell(file, shownPercent(empire.planetsCurrent, totalPlanets));
+    writeCell(file, shownPercent(empire.planetsCurrent, source.roster.totalPlanets));
     writeCell(file, empire.productionCurrent);
     writeCell(file, empire.productionLast);
-    writeCell(file, shownPercent(empire.productionCurrent, totalProduction));
+    writeCell(file, shownPercent(empire.productionCurrent, source.roster.totalProduction));
     writeLiteral(file, empire.alive != 0 ? "<td>Alive</td>" : "<td>Dead</td>");
 }
 
-void writeRow(TextFile& file, PageTable table, int slot) {
-    const PlayerRecord& empire = standings.empires[slot];
+void writeRow(TextFile& file, const PageSource& source, PageTable table, int slot) {
+    const PlayerRecord& empire = source.standings.empires[slot];
     writeLiteral(file, empire.alive != 0 ? "<tr class=\"alive\">" : "<tr class=\"dead\">");
     if (table != PageTable::byId) {
         bool planets = table == PageTable::byPlanets;
-        writeCell(file, planets ? standings.planetsRank[slot] : standings.productionRank[slot]);
-        writeMoveCell(file, slot, planets);
+        writeCell(file, planets ? source.standings.planetsRank[slot] : source.standings.productionRank[slot]);
+        writeMoveCell(file, source, slot, planets);
     }
     writeLiteral(file, "<th scope=\"row\">");
     writeConvertedName(file, empire.name, Escaping::html);
     writeLiteral(file, "</th>");
-    writeValues(file, empire);
+    writeValues(file, source, empire);
     if (table == PageTable::byId) {
-        writeRankCell(file, slot, true);
-        writeRankCell(file, slot, false);
+        writeRankCell(file, source, slot, true);
+        writeRankCell(file, source, slot, false);
     }
     writeLiteral(file, "</tr>\n");
 }
 
-void writeTable(TextFile& file, PageTable table, const char* caption, const std::uint8_t* order) {
+void writeTable(TextFile& file, const PageSource& source, PageTable table, const char* caption,
+                const std::uint8_t* order) {
     // The box scrolls a table wider than the window, so it takes the focus
     // to scroll by keyboard too.
     writeLiteral(file, "<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-label=\"");
@@ -126,15 +124,15 @@ void writeTable(TextFile& file, PageTable table, const char* caption, const std:
     writeLiteral(file, caption);
     writeLiteral(file, "</caption>\n");
     writeHead(file, table);
-    for (int i = 0; i < standings.count; ++i) {
-        writeRow(file, table, order[i]);
+    for (int i = 0; i < source.standings.count; ++i) {
+        writeRow(file, source, table, order[i]);
     }
     writeLiteral(file, table == PageTable::byId ? "</tbody>\n<tfoot><tr><th scope=\"row\">Total</th><td></td>"
                                                 : "</tbody>\n<tfoot><tr><td></td><td></td><th "
                                                   "scope=\"row\">Total</th><td></td>");
-    writeCell(file, totalPlanets);
+    writeCell(file, source.roster.totalPlanets);
     writeLiteral(file, "<td></td><td></td>");
-    writeCell(file, totalProduction);
+    writeCell(file, source.roster.totalProduction);
     writeLiteral(file, table == PageTable::byId ? "<td></td><td></td><td></td><td></td><td></td>"
                                                 : "<td></td><td></td><td></td>");
     writeLiteral(file, "</tr></tfoot>\n</table></div>\n");
@@ -142,34 +140,34 @@ void writeTable(TextFile& file, PageTable table, const char* caption, const std:
 
 // The listing's title, or for a listing without one "Kyvorath rankings"
 // and the presenter.
-void writePageTitle(TextFile& file) {
-    if (listingTitle.length > 0) {
-        writeHtmlText(file, listingTitle);
+void writePageTitle(TextFile& file, const PageSource& source) {
+    if (source.roster.listingTitle.length > 0) {
+        writeHtmlText(file, source.roster.listingTitle);
         return;
     }
     writeLiteral(file, "Kyvorath rankings, ");
-    writeHtmlText(file, rankConfig.presenterName);
+    writeHtmlText(file, source.config.presenterName);
 }
 
 // The title and a line of news for the previews of chat and social links:
 // who leads, with what, on which turn.
-void writePreview(TextFile& file) {
+void writePreview(TextFile& file, const PageSource& source) {
     writeLiteral(file, "<meta property=\"og:title\" content=\"");
-    writePageTitle(file);
+    writePageTitle(file, source);
     writeLiteral(file, "\">\n<meta property=\"og:description\" content=\"");
-    if (standings.count == 0) {
+    if (source.standings.count == 0) {
         writeLiteral(file, "No empire is ranked yet.");
     } else {
-        const PlayerRecord& leader = standings.empires[standings.byPlanets[0]];
+        const PlayerRecord& leader = source.standings.empires[source.standings.byPlanets[0]];
         writeConvertedName(file, leader.name, Escaping::html);
         writeLiteral(file, " leads with ");
         writeNumber(file, leader.planetsCurrent);
         writeLiteral(file, " planets and ");
         writeNumber(file, leader.productionCurrent);
         writeLiteral(file, " production points");
-        if (historyTurn.turn > 0) {
+        if (source.history.turn.turn > 0) {
             writeLiteral(file, " on turn ");
-            writeNumber(file, historyTurn.turn);
+            writeNumber(file, source.history.turn.turn);
         }
         writeLiteral(file, ".");
     }
@@ -178,26 +176,30 @@ void writePreview(TextFile& file) {
 
 } // namespace
 
-bool writeWebPage(TextFile& file, const Text& historyPath, const PublishedPaths& paths, long long madeAt) {
+bool writeWebPage(TextFile& file, const PageSource& source, const Text& historyPath,
+                  const PublishedPaths& paths, long long madeAt) {
     writeLiteral(file,
                  "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                  "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
                  "<meta name=\"generator\" content=\"");
     writeLiteral(file, programTitle);
     writeLiteral(file, "\">\n<title>");
-    writePageTitle(file);
+    writePageTitle(file, source);
     writeLiteral(file, "</title>\n");
-    writePreview(file);
-    writePageStyle(file, historyTurn.chartedTurns > 0);
+    writePreview(file, source);
+    writePageStyle(file, source.config, source.history.turn.chartedTurns > 0);
     writeLiteral(file, "</head>\n<body>\n<main>\n<h1>");
-    writePageTitle(file);
+    writePageTitle(file, source);
     writeLiteral(file, "</h1>\n<p class=\"presenter\">Presented to you by ");
-    writeHtmlText(file, rankConfig.presenterName);
+    writeHtmlText(file, source.config.presenterName);
     writeLiteral(file, "</p>\n");
-    writeTable(file, PageTable::byId, "Player Rankings by ID", standings.byId);
-    writeTable(file, PageTable::byPlanets, "Player Rankings by Planet Ownership", standings.byPlanets);
-    writeTable(file, PageTable::byProduction, "Player Rankings by Production Points", standings.byProduction);
-    bool read = historyTurn.chartedTurns == 0 || writeHistoryCharts(file, historyPath);
+    writeTable(file, source, PageTable::byId, "Player Rankings by ID", source.standings.byId);
+    writeTable(file, source, PageTable::byPlanets, "Player Rankings by Planet Ownership",
+               source.standings.byPlanets);
+    writeTable(file, source, PageTable::byProduction, "Player Rankings by Production Points",
+               source.standings.byProduction);
+    bool read = source.history.turn.chartedTurns == 0 ||
+                writeHistoryCharts(file, historyPath, source.standings, source.history);
     writeLiteral(file, "</main>\n");
     writePageFooter(file, paths, madeAt);
     writeLiteral(file, "</body>\n</html>\n");

@@ -4,11 +4,13 @@
 
 #include "io/text_file.hpp"
 #include "publish/page_footer.hpp"
+#include "publish/page_source.hpp"
 
 #include "support/text.hpp"
 
-// Writes the page of the standings to the file; with this run's turn of a
-// history (at historyPath), the charts of the game's course too; its foot
-// names the time it was made (seconds since 1970) and links the other
-// published files. False when the history cannot be read.
-bool writeWebPage(TextFile& file, const Text& historyPath, const PublishedPaths& paths, long long madeAt);
+// Writes the page of the source's standings to the file; with this run's
+// turn of a history (at historyPath), the charts of the game's course too;
+// its foot names the time it was made (seconds since 1970) and links the
+// other published files. False when the history cannot be read.
+bool writeWebPage(TextFile& file, const PageSource& source, const Text& historyPath,
+                  const PublishedPaths& paths, long long madeAt);

@@ -2,10 +2,7 @@
 // per empire, on a shaded backdrop with a drop shadow.
 #include "report/ranking_table.hpp"
 
-#include "config/rank_config.hpp"
 #include "report/report_writer.hpp"
-#include "roster/player_table.hpp"
-#include "roster/score_listing.hpp"
 #include "support/version.hpp"
 
 #include <cstdint>
@@ -52,28 +49,28 @@ void writeEdge(char left, char fill, char right) {
 }
 
 // A box edge or separator between the borders.
-void writeFramedLine(char left, char fill, char right) {
-    writeLeftBorder();
-    writeAnsiColor(rankConfig.frameColor);
+void writeFramedLine(const TableSource& source, char left, char fill, char right) {
+    writeLeftBorder(source.config);
+    writeAnsiColor(source.config.frameColor);
     writeEdge(left, fill, right);
-    writeRightBorder();
+    writeRightBorder(source.config);
 }
 
 // A line of text between the box's left and right edges, padded to the
 // box's width.
-void writeTextLine(Text& line, ColorPair textColor, bool frameTwice) {
+void writeTextLine(const TableSource& source, Text& line, ColorPair textColor, bool frameTwice) {
     padTo(line, contentWidth);
-    writeLeftBorder();
-    writeAnsiColor(rankConfig.frameColor);
+    writeLeftBorder(source.config);
+    writeAnsiColor(source.config.frameColor);
     if (frameTwice) {
-        writeAnsiColor(rankConfig.frameColor);
+        writeAnsiColor(source.config.frameColor);
     }
     writeAllBytes(&doubleVertical, 1);
     writeAnsiColor(textColor);
     writeAllShowable(line);
-    writeAnsiColor(rankConfig.frameColor);
+    writeAnsiColor(source.config.frameColor);
     writeAllBytes(&doubleVertical, 1);
-    writeRightBorder();
+    writeRightBorder(source.config);
 }
 
 std::int64_t percentage(std::int64_t value, std::int64_t total) {
@@ -93,30 +90,33 @@ void appendValueGroup(Text& line, std::int64_t current, std::int64_t total, std:
 // The rows of the first table, kept for the other two.
 SavedLine savedRows[maxPlayers];
 
-void buildRow(const PlayerRecord& record) {
+void buildRow(const TableSource& source, const PlayerRecord& record) {
     Text line = textOf(" ");
     appendText(line, record.name);
     padTo(line, idColumn);
     appendNumber(line, record.id, idWidth);
     padTo(line, planetsColumn);
-    appendValueGroup(line, record.planetsCurrent, totalPlanets, record.planetsLast, planetsWidth);
+    appendValueGroup(line, record.planetsCurrent, source.roster.totalPlanets, record.planetsLast,
+                     planetsWidth);
     padTo(line, productionColumn);
-    appendValueGroup(line, record.productionCurrent, totalProduction, record.productionLast, productionWidth);
+    appendValueGroup(line, record.productionCurrent, source.roster.totalProduction, record.productionLast,
+                     productionWidth);
     padTo(line, statusColumn);
     appendLiteral(line, record.alive != 0 ? "Alive" : "*DEAD*");
-    writeTextLine(line, record.alive != 0 ? rankConfig.aliveRowColor : rankConfig.deadRowColor, false);
+    writeTextLine(source, line, record.alive != 0 ? source.config.aliveRowColor : source.config.deadRowColor,
+                  false);
 }
 
 // A row is the same in every table: built for the first, written again
 // from what was kept for the others.
-void writeRow(int slot, bool firstTable) {
+void writeRow(const TableSource& source, int slot, bool firstTable) {
     SavedLine& saved = savedRows[slot];
     if (!firstTable && saved.saved) {
         writeSavedLine(saved);
         return;
     }
     saveNextLine(saved);
-    buildRow(playerTable.slots[slot]);
+    buildRow(source, source.standings.empires[slot]);
 }
 
 void writeBackdropLine(const TableVariant& variant) {
@@ -129,17 +129,17 @@ void writeBackdropLine(const TableVariant& variant) {
 
 // The backdrop line above the box and the box's top edge, which casts no
 // shadow: its right side is backdrop only.
-void writeTopEdge(const TableVariant& variant) {
+void writeTopEdge(const TableSource& source, const TableVariant& variant) {
     if (variant.clearsScreen) {
         writeAnsiBytes("\x1b[2J", 4);
     }
     writeAnsiReset();
-    writeAnsiColor(rankConfig.backdropColor);
+    writeAnsiColor(source.config.backdropColor);
     writeBackdropLine(variant);
-    writeLeftBorder();
-    writeAnsiColor(rankConfig.frameColor);
+    writeLeftBorder(source.config);
+    writeAnsiColor(source.config.frameColor);
     writeEdge(topLeft, doubleHorizontal, topRight);
-    writeAnsiColor(rankConfig.backdropColor);
+    writeAnsiColor(source.config.backdropColor);
     writeAllRepeated(lightShade, 2);
     if (variant.resetsBeforeLineEnds) {
         writeAnsiReset();
@@ -147,33 +147,33 @@ void writeTopEdge(const TableVariant& variant) {
     writeLineAll(noText);
 }
 
-void writeTitles(const TableVariant& variant) {
+void writeTitles(const TableSource& source, const TableVariant& variant) {
     Text line = textOf(" Kyvorath Player Rankings created by ");
     appendLiteral(line, programTitle);
-    writeTextLine(line, rankConfig.headingColor, variant.repeatsFirstFrameColor);
+    writeTextLine(source, line, source.config.headingColor, variant.repeatsFirstFrameColor);
 
     line = textOf(" Presented to you by ");
-    appendText(line, rankConfig.presenterName);
-    writeTextLine(line, rankConfig.headingColor, true);
+    appendText(line, source.config.presenterName);
+    writeTextLine(source, line, source.config.headingColor, true);
 
     line = textOf(variant.rankingTitle);
-    appendText(line, listingTitle);
-    writeTextLine(line, rankConfig.headingColor, true);
+    appendText(line, source.roster.listingTitle);
+    writeTextLine(source, line, source.config.headingColor, true);
 }
 
-void writeSeparator() {
-    writeFramedLine(separatorLeft, singleHorizontal, separatorRight);
+void writeSeparator(const TableSource& source) {
+    writeFramedLine(source, separatorLeft, singleHorizontal, separatorRight);
 }
 
-void writeHeadings() {
-    writeSeparator();
+void writeHeadings(const TableSource& source) {
+    writeSeparator(source);
 
     Text line = textOf("");
     padTo(line, planetsHeadingColumn);
     appendLiteral(line, "Planets Owned");
     padTo(line, productionHeadingColumn);
     appendLiteral(line, "Production Points");
-    writeTextLine(line, rankConfig.headingColor, false);
+    writeTextLine(source, line, source.config.headingColor, false);
 
     line = textOf(" Empire Name");
     padTo(line, idColumn);
@@ -184,25 +184,25 @@ void writeHeadings() {
     appendLiteral(line, "(Current/Last)");
     padTo(line, statusHeadingColumn);
     appendLiteral(line, "Status");
-    writeTextLine(line, rankConfig.headingColor, false);
+    writeTextLine(source, line, source.config.headingColor, false);
 
-    writeSeparator();
+    writeSeparator(source);
 }
 
 // The bottom edge, the shadow line under it (from column 4 to column 78)
 // and the backdrop line that closes the table.
-void writeShadow(const TableVariant& variant) {
-    writeFramedLine(bottomLeft, doubleHorizontal, bottomRight);
-    writeAnsiColor(rankConfig.backdropColor);
+void writeShadow(const TableSource& source, const TableVariant& variant) {
+    writeFramedLine(source, bottomLeft, doubleHorizontal, bottomRight);
+    writeAnsiColor(source.config.backdropColor);
     writeAllRepeated(lightShade, shadowIndent);
-    writeAnsiColor(rankConfig.shadowColor);
+    writeAnsiColor(source.config.shadowColor);
     writeAllRepeated(lightShade, shadowWidth);
-    writeAnsiColor(rankConfig.backdropColor);
+    writeAnsiColor(source.config.backdropColor);
     writeAllRepeated(lightShade, 1);
     if (variant.resetsBeforeLineEnds) {
         writeAnsiReset();
         writeLineAll(noText);
-        writeAnsiColor(rankConfig.backdropColor);
+        writeAnsiColor(source.config.backdropColor);
     } else {
         writeLineAll(noText);
     }
@@ -214,12 +214,12 @@ void writeShadow(const TableVariant& variant) {
 
 } // namespace
 
-void writeRankingTable(const TableVariant& variant, const std::uint8_t* order, int count) {
-    writeTopEdge(variant);
-    writeTitles(variant);
-    writeHeadings();
-    for (int place = 0; place < count; ++place) {
-        writeRow(order[place], variant.buildsRows);
+void writeRankingTable(const TableVariant& variant, const TableSource& source, const std::uint8_t* order) {
+    writeTopEdge(source, variant);
+    writeTitles(source, variant);
+    writeHeadings(source);
+    for (int place = 0; place < source.standings.count; ++place) {
+        writeRow(source, order[place], variant.buildsRows);
     }
-    writeShadow(variant);
+    writeShadow(source, variant);
 }

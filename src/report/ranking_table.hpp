@@ -2,6 +2,10 @@
 // per empire, on a shaded backdrop with a drop shadow.
 #pragma once
 
+#include "config/rank_config.hpp"
+#include "roster/roster.hpp"
+#include "roster/standings.hpp"
+
 #include <cstdint>
 
 // What sets one of the three tables apart: its title and the few bytes of
@@ -22,6 +26,14 @@ struct TableVariant {
     bool buildsRows;
 };
 
-// Writes the table: a row for each slot of the player table in order
-// (count of them, the table's order from the run's ranking).
-void writeRankingTable(const TableVariant& variant, const std::uint8_t* order, int count);
+// What every table shows: the configuration's name and colours, the
+// listing's title and the game's totals, and the ranked empires.
+struct TableSource {
+    const RankConfig& config;
+    const Roster& roster;
+    const Standings& standings;
+};
+
+// Writes the table: a row for each ranked empire, in order (slot numbers,
+// one of the standings' orders).
+void writeRankingTable(const TableVariant& variant, const TableSource& source, const std::uint8_t* order);

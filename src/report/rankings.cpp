@@ -4,8 +4,9 @@
 #include "report/ranking_table.hpp"
 #include "roster/standings.hpp"
 
-void writeRankings(const Standings& ranking) {
-    writeRankingTable(byIdTable, ranking.byId, ranking.count);
-    writeRankingTable(byPlanetsTable, ranking.byPlanets, ranking.count);
-    writeRankingTable(byProductionTable, ranking.byProduction, ranking.count);
+void writeRankings(const Standings& standings, const RankConfig& rankConfig, const Roster& roster) {
+    TableSource source{rankConfig, roster, standings};
+    writeRankingTable(byIdTable, source, standings.byId);
+    writeRankingTable(byPlanetsTable, source, standings.byPlanets);
+    writeRankingTable(byProductionTable, source, standings.byProduction);
 }

@@ -32,4 +32,4 @@ inline constexpr TableVariant byProductionTable = {
 
 // Writes the three tables, each in its order from the run's ranking, to the
 // open report files and the console.
-void writeRankings(const Standings& ranking);
+void writeRankings(const Standings& standings, const RankConfig& rankConfig, const Roster& roster);

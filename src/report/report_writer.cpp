@@ -26,22 +26,23 @@ struct StagedLine {
     char bytes[stagedCapacity];
 };
 
-// The writer's run state: the run's file numbers of the two reports and
+// The writer's stream: the transaction's numbers of the two reports and
 // the line being gathered for each.
 struct ReportSinks {
+    Transaction* transaction;
     int plainNumber;
     int ansiNumber;
     StagedLine plainLine;
     StagedLine ansiLine;
 };
-ReportSinks sinks = {-1, -1, {}, {}};
+ReportSinks sinks = {nullptr, -1, -1, {}, {}};
 
 TextFile& plainFile() {
-    return stagedFile(sinks.plainNumber);
+    return stagedFile(*sinks.transaction, sinks.plainNumber);
 }
 
 TextFile& ansiFile() {
-    return stagedFile(sinks.ansiNumber);
+    return stagedFile(*sinks.transaction, sinks.ansiNumber);
 }
 
 void sendPlain() {
@@ -106,16 +107,18 @@ void endLine() {
 
 } // namespace
 
-void useReportFile(ReportFile which, int number) {
-    (which == ReportFile::plain ? sinks.plainNumber : sinks.ansiNumber) = number;
+void useReportFiles(Transaction& transaction, int plainNumber, int ansiNumber) {
+    sinks.transaction = &transaction;
+    sinks.plainNumber = plainNumber;
+    sinks.ansiNumber = ansiNumber;
     sinks.plainLine.length = 0;
     sinks.ansiLine.length = 0;
 }
 
 ReportFile closeReportFiles(int& code) {
     endLine();
-    finishStagedFile(sinks.plainNumber);
-    finishStagedFile(sinks.ansiNumber);
+    finishStagedFile(*sinks.transaction, sinks.plainNumber);
+    finishStagedFile(*sinks.transaction, sinks.ansiNumber);
     // The shared pending failure is replaced by the files' own record of
     // which of them failed first.
     takeIoFailure();
@@ -176,14 +179,14 @@ void writeAnsiReset() {
     writeAnsiBytes(resetSequence, 4);
 }
 
-void writeLeftBorder() {
+void writeLeftBorder(const RankConfig& rankConfig) {
     constexpr char border[] = {lightShade, lightShade};
     stagePlain(border, 2);
     writeAnsiColor(rankConfig.backdropColor);
     stageAnsi(border, 2);
 }
 
-void writeRightBorder() {
+void writeRightBorder(const RankConfig& rankConfig) {
     constexpr char border[] = {lightShade, lightShade, '\r', '\n'};
     stagePlain(border, 4);
     writeAnsiColor(rankConfig.shadowColor);

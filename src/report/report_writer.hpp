@@ -5,15 +5,16 @@
 #pragma once
 
 #include "config/rank_config.hpp"
+#include "io/transaction.hpp"
 #include "support/text.hpp"
 
 #include <cstdint>
 
 enum class ReportFile : std::uint8_t { none, plain, ansi };
 
-// Takes the run file (begun by the run) that one of the two reports is
-// written to.
-void useReportFile(ReportFile which, int number);
+// Takes the files of the transaction (begun by the run) that the two
+// reports are written to.
+void useReportFiles(Transaction& transaction, int plainNumber, int ansiNumber);
 // Writes out and closes both report files, the plain one first. Returns
 // the file that met the first failure since it was created, with its error
 // code, or none when both are complete.
@@ -35,9 +36,9 @@ void writeAnsiColor(ColorPair color);
 // ESC "[0m", which resets every attribute.
 void writeAnsiReset();
 // Two shade characters, in the backdrop colour in the ANSI file.
-void writeLeftBorder();
+void writeLeftBorder(const RankConfig& rankConfig);
 // The shadow column and the backdrop column, then the line end.
-void writeRightBorder();
+void writeRightBorder(const RankConfig& rankConfig);
 
 // A whole line kept for writing again: a table row is the same in all
 // three tables.

@@ -2,31 +2,18 @@
 #include "roster/index_trailer.hpp"
 #include "io/text_reading.hpp"
 
-#include "roster/player_table.hpp"
 #include "support/fingerprint.hpp"
 
 namespace {
 
 constexpr char trailerTag[] = "Stelvix index trailer 1";
 
-struct IndexTrailer {
-    bool present;
-    std::uint64_t fingerprint;
-    int count;
-    std::int32_t productionLast[maxPlayers];
-    std::int16_t planetsLast[maxPlayers];
-    // What the trailer's history line says, after its tag; empty for none.
-    Text historyLine;
-};
-
-IndexTrailer trailer;
-
 bool parseFingerprint(const Text& line, std::uint64_t& value) {
     return ::parseFingerprint(line.bytes, line.length, value);
 }
 
 // Reads the empires of the trailer; false unless they are the loaded ones.
-bool readEntries(TextFile& file) {
+bool readEntries(TextFile& file, IndexTrailer& trailer, const PlayerTable& playerTable) {
     bool same = trailer.count == playerTable.count;
     for (int slot = 0; slot < trailer.count; ++slot) {
         Text name;
@@ -49,7 +36,7 @@ void writeHex(TextFile& file, std::uint64_t value) {
 }
 
 // The history's line, kept as it is: the history reads it.
-void readHistoryLine(TextFile& file) {
+void readHistoryLine(TextFile& file, IndexTrailer& trailer) {
     clearText(trailer.historyLine);
     Text line;
     if (readLine(file, line) && textStartsWith(line, historyTag)) {
@@ -60,8 +47,10 @@ void readHistoryLine(TextFile& file) {
 
 } // namespace
 
-void readIndexTrailer(TextFile& file) {
+void readIndexTrailer(TextFile& file, Roster& roster) {
+    IndexTrailer& trailer = roster.trailer;
     trailer.present = false;
+    clearText(trailer.historyLine);
     Text line;
     if (!readLine(file, line) || !textEquals(line, trailerTag) || !readLine(file, line) ||
         !parseFingerprint(line, trailer.fingerprint)) {
@@ -73,24 +62,18 @@ void readIndexTrailer(TextFile& file) {
         dropFailureOfReadFile();
         return;
     }
-    trailer.present = readEntries(file);
+    trailer.present = readEntries(file, trailer, roster.playerTable);
     if (!ioFailurePending()) {
-        readHistoryLine(file);
+        readHistoryLine(file, trailer);
     }
     dropFailureOfReadFile();
 }
 
-void forgetIndexTrailer() {
-    trailer.present = false;
-    clearText(trailer.historyLine);
-}
-
-const Text& trailerHistoryLine() {
-    return trailer.historyLine;
-}
-
-bool keepLastValuesOfSameListing(std::uint64_t listingFingerprint) {
-    if (!trailer.present || trailer.fingerprint != listingFingerprint || trailer.count != playerTable.count) {
+bool keepLastValuesOfSameListing(Roster& roster) {
+    const IndexTrailer& trailer = roster.trailer;
+    PlayerTable& playerTable = roster.playerTable;
+    if (!roster.listingFingerprint.known || !trailer.present ||
+        trailer.fingerprint != roster.listingFingerprint.value || trailer.count != playerTable.count) {
         return false;
     }
     for (int slot = 0; slot < trailer.count; ++slot) {
@@ -100,14 +83,16 @@ bool keepLastValuesOfSameListing(std::uint64_t listingFingerprint) {
     return true;
 }
 
-bool lastListingDiffers(std::uint64_t listingFingerprint) {
-    return trailer.present && trailer.fingerprint != listingFingerprint;
+bool lastListingDiffers(const Roster& roster) {
+    return roster.listingFingerprint.known && roster.trailer.present &&
+           roster.trailer.fingerprint != roster.listingFingerprint.value;
 }
 
-void writeIndexTrailer(TextFile& file, std::uint64_t listingFingerprint, const Text& historyLine) {
+void writeIndexTrailer(TextFile& file, const Roster& roster, const Text& historyLine) {
+    const PlayerTable& playerTable = roster.playerTable;
     writeLiteral(file, trailerTag);
     writeLineEnd(file);
-    writeHex(file, listingFingerprint);
+    writeHex(file, roster.listingFingerprint.value);
     writeLineEnd(file);
     writeNumber(file, playerTable.count);
     writeLineEnd(file);

@@ -9,16 +9,11 @@
 #include "io/text_reading.hpp"
 #include "io/transaction.hpp"
 #include "roster/index_trailer.hpp"
-#include "roster/player_table.hpp"
 
 namespace {
 
-// The loader's run state: the index file and how many empires it loaded.
-struct IndexLoad {
-    TextFile indexFile;
-    int loaded;
-};
-IndexLoad load;
+// The index's file and its buffer; open only while it is loaded.
+TextFile indexFile;
 
 void announce(const char* verb, const Text& indexPath) {
     consoleWriteLiteral(verb);
@@ -30,8 +25,8 @@ void announce(const char* verb, const Text& indexPath) {
 // Nothing is rewritten after a stop here, so every empire of the file
 // survives for the next run.
 [[noreturn]] void stopLoading(const char* message, const Text& indexPath, const Text& reason) {
-    if (load.indexFile.mode != FileMode::closed) {
-        closeTextFile(load.indexFile);
+    if (indexFile.mode != FileMode::closed) {
+        closeTextFile(indexFile);
         dropFailureOfReadFile();
     }
     abortRun(message, indexPath, "", reason);
@@ -41,10 +36,10 @@ void announce(const char* verb, const Text& indexPath) {
 [[noreturn]] void stopTooMany(const Text& indexPath) {
     int empires = maxPlayers;
     Text name;
-    while (readLine(load.indexFile, name) && !textEquals(name, "---")) {
+    while (readLine(indexFile, name) && !textEquals(name, "---")) {
         ++empires;
-        readNumber(load.indexFile);
-        readNumber(load.indexFile);
+        readNumber(indexFile);
+        readNumber(indexFile);
     }
     Text rest;
     clearText(rest);
@@ -57,9 +52,9 @@ void announce(const char* verb, const Text& indexPath) {
 
 // Reads the empires up to the line "---" or the end of the file; true when
 // the "---" line was there.
-bool readEmpires(const Text& indexPath) {
+bool readEmpires(const Text& indexPath, Roster& roster) {
     Text name;
-    bool haveLine = readLine(load.indexFile, name);
+    bool haveLine = readLine(indexFile, name);
     for (;;) {
         if (ioFailurePending()) {
             int code = takeIoFailure();
@@ -71,22 +66,22 @@ bool readEmpires(const Text& indexPath) {
         if (textEquals(name, "---")) {
             return true;
         }
-        if (load.loaded == maxPlayers) {
+        if (roster.loadedCount == maxPlayers) {
             stopTooMany(indexPath);
         }
-        PlayerRecord& record = playerTable.slots[load.loaded];
+        PlayerRecord& record = roster.playerTable.slots[roster.loadedCount];
         record.name = name;
-        record.productionLast = readNumber(load.indexFile);
+        record.productionLast = readNumber(indexFile);
         // The low 16 bits of the value, as the field holds them.
-        record.planetsLast = static_cast<std::int16_t>(readNumber(load.indexFile));
-        ++load.loaded;
-        haveLine = readLine(load.indexFile, name);
+        record.planetsLast = static_cast<std::int16_t>(readNumber(indexFile));
+        ++roster.loadedCount;
+        haveLine = readLine(indexFile, name);
     }
 }
 
 constexpr char byteOrderMark[] = "\xEF\xBB\xBF";
 
-void writeEmpires(TextFile& file) {
+void writeEmpires(TextFile& file, const PlayerTable& playerTable) {
     // The loader skips a byte order mark at the start: a first name that
     // begins with those bytes gets one in front, so it reads back whole.
     if (playerTable.count > 0 && textStartsWith(playerTable.slots[0].name, byteOrderMark)) {
@@ -102,46 +97,43 @@ void writeEmpires(TextFile& file) {
 
 } // namespace
 
-void loadPlayerIndex(const Text& indexPath) {
+void loadPlayerIndex(const Text& indexPath, Roster& roster) {
     announce("Reading ", indexPath);
-    resetTextFile(load.indexFile);
-    load.loaded = 0;
-    forgetIndexTrailer();
-    openForReading(load.indexFile, indexPath);
+    resetTextFile(indexFile);
+    roster.loadedCount = 0;
+    roster.trailer.present = false;
+    clearText(roster.trailer.historyLine);
+    openForReading(indexFile, indexPath);
     int openFailure = takeIoFailure();
     if (openFailure != 0 && !isMissingFileFailure(openFailure)) {
         stopLoading("Error in reading ", indexPath, failureReason(indexPath, openFailure));
     }
     if (openFailure == 0) {
         // An index saved by an editor may start with a UTF-8 byte order mark.
-        skipLeadingBytes(load.indexFile, byteOrderMark);
-        bool closed = readEmpires(indexPath);
-        playerTable.count = static_cast<std::uint8_t>(load.loaded);
+        skipLeadingBytes(indexFile, byteOrderMark);
+        bool closed = readEmpires(indexPath, roster);
+        roster.playerTable.count = static_cast<std::uint8_t>(roster.loadedCount);
         if (closed) {
-            readIndexTrailer(load.indexFile);
+            readIndexTrailer(indexFile, roster);
         }
-        closeTextFile(load.indexFile);
+        closeTextFile(indexFile);
         dropFailureOfReadFile();
     }
-    playerTable.count = static_cast<std::uint8_t>(load.loaded);
-    if (load.loaded == 0) {
+    roster.playerTable.count = static_cast<std::uint8_t>(roster.loadedCount);
+    if (roster.loadedCount == 0) {
         consoleWriteLiteral("Creating new player index");
         consoleLineEnd();
     }
 }
 
-int loadedEmpireCount() {
-    return load.loaded;
-}
-
-void savePlayerIndex(const Text& indexPath, const Text* sameAs, ListingFingerprint listing,
-                     const Text& historyLine) {
+void savePlayerIndex(const Text& indexPath, const Text* sameAs, const Roster& roster, const Text& historyLine,
+                     Transaction& transaction) {
     announce("Writing ", indexPath);
-    int number = beginOutput(indexPath, true, "Error writing ", sameAs);
-    TextFile& file = stagedFile(number);
-    writeEmpires(file);
-    if (listing.known) {
-        writeIndexTrailer(file, listing.value, historyLine);
+    int number = beginOutput(transaction, indexPath, true, "Error writing ", sameAs);
+    TextFile& file = stagedFile(transaction, number);
+    writeEmpires(file, roster.playerTable);
+    if (roster.listingFingerprint.known) {
+        writeIndexTrailer(file, roster, historyLine);
     }
-    finishOutput(number, indexPath);
+    finishOutput(transaction, number, indexPath);
 }

@@ -3,21 +3,19 @@
 // trailer after it that lets a re-run of the same listing show the same.
 #pragma once
 
-#include "roster/score_listing.hpp"
+#include "io/transaction.hpp"
+#include "roster/roster.hpp"
 #include "support/text.hpp"
 
 // Loads the previous run's values from the file at indexPath into the
-// player table. A missing file starts a new index; a file that cannot be
-// read ends the run.
-void loadPlayerIndex(const Text& indexPath);
-
-// The number of empires the index gave the table.
-int loadedEmpireCount();
+// roster's table, counting them in loadedCount, and its trailer. A missing
+// file starts a new index; a file that cannot be read ends the run.
+void loadPlayerIndex(const Text& indexPath, Roster& roster);
 
 // Announces the rewrite ("Writing <indexPath>."), ends the run when sameAs
 // names a file the index must not overwrite, then writes the file at
 // indexPath from the table's current values as a file of the run's
 // transaction, renamed into place only at the commit. Its trailer names the
 // listing and carries historyLine, what the history will be (empty: none).
-void savePlayerIndex(const Text& indexPath, const Text* sameAs, ListingFingerprint listing,
-                     const Text& historyLine);
+void savePlayerIndex(const Text& indexPath, const Text* sameAs, const Roster& roster, const Text& historyLine,
+                     Transaction& transaction);

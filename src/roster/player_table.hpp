@@ -1,4 +1,4 @@
-// The table of at most 20 empires and the totals of their current values.
+// The table of at most 20 empires.
 #pragma once
 
 #include "support/limits.hpp"
@@ -22,10 +22,5 @@ struct PlayerTable {
     std::uint8_t count;
 };
 
-extern PlayerTable playerTable;
-// Summed in 64 bits: hexadecimal listing values can overflow 32.
-extern std::int64_t totalPlanets;
-extern std::int64_t totalProduction;
-
-void initPlayerTable();
-void computeTotals();
+// Every slot empty and alive, none in use.
+void initPlayerTable(PlayerTable& playerTable);

@@ -4,31 +4,32 @@
 #include "io/abort_run.hpp"
 #include "io/text_file.hpp"
 #include "io/text_reading.hpp"
-#include "roster/player_index.hpp"
-#include "roster/player_table.hpp"
 #include "roster/slot_names.hpp"
 #include "support/copy.hpp"
 #include "support/number_word.hpp"
 
 #include <cstring>
 
-Text listingTitle;
-
 namespace {
 
 // The keys of the new names a full table met, each counted once.
 constexpr int maxCountedNames = 512;
 
-// The import's run state: the listing, its fingerprint, which slots it
-// named and, once the table is full, the keys of the new names it met.
+// The listing's file and its buffer; open only while it is imported.
+TextFile listingFile;
+
+// One import: the roster it fills, the names' keys, which slots the
+// listing named and, once the table is full, the keys of the new names it
+// met.
 struct ListingImport {
-    TextFile listingFile;
-    ListingFingerprint lastPrint;
+    Roster& roster;
+    const Text& listingPath;
+    const Text& indexPath;
+    SlotNames names;
     bool namedInListing[maxPlayers];
     std::uint64_t newNameKeys[maxCountedNames];
     int newNameCount;
 };
-ListingImport importing;
 
 // Row columns, counted from 1 as the game prints them.
 constexpr int nameWidth = 23;
@@ -70,14 +71,14 @@ inline std::int32_t columnsNumber(const Text& row, int first, int last) {
 }
 
 [[noreturn]] void stopImport(const char* message, const Text& listingPath, const Text& reason) {
-    closeTextFile(importing.listingFile);
+    closeTextFile(listingFile);
     dropFailureOfReadFile();
     abortRun(message, listingPath, "", reason);
 }
 
 // Whether the row's name is one not met before; a listing with more new
 // names than are kept counts the rest as they come.
-bool firstMeeting(const Text& row) {
+bool firstMeeting(ListingImport& importing, const Text& row) {
     std::uint64_t key = nameKey(row.bytes, row.length < nameWidth ? row.length : nameWidth);
     for (int i = 0; i < importing.newNameCount; ++i) {
         if (importing.newNameKeys[i] == key) {
@@ -92,17 +93,19 @@ bool firstMeeting(const Text& row) {
 
 // "; in players.idx but not in scores.lst: A, B": the empires the operator
 // may remove from the index, as many whole names as fit.
-void appendMissing(Text& reason, const Text& listingPath, const Text& indexPath) {
+void appendMissing(const ListingImport& importing, Text& reason) {
+    const Text& listingPath = importing.listingPath;
+    const Text& indexPath = importing.indexPath;
     Text piece = textOf("; in ");
     appendText(piece, indexPath);
     appendLiteral(piece, " but not in ");
     appendText(piece, listingPath);
     appendLiteral(piece, ": ");
-    for (int slot = 0; slot < loadedEmpireCount(); ++slot) {
+    for (int slot = 0; slot < importing.roster.loadedCount; ++slot) {
         if (importing.namedInListing[slot]) {
             continue;
         }
-        const Text& name = playerTable.slots[slot].name;
+        const Text& name = importing.roster.playerTable.slots[slot].name;
         int length = name.length;
         while (length > 0 && name.bytes[length - 1] == ' ') {
             --length;
@@ -118,19 +121,21 @@ void appendMissing(Text& reason, const Text& listingPath, const Text& indexPath)
 
 // The table is full and this row's empire is new: counts the distinct new
 // empires of the rest of the listing, for the message.
-[[noreturn]] void stopTooMany(const Text& row, const Text& listingPath, const Text& indexPath) {
-    int fromIndex = loadedEmpireCount();
-    int added = playerTable.count - fromIndex;
+[[noreturn]] void stopTooMany(ListingImport& importing, const Text& row) {
+    const Text& listingPath = importing.listingPath;
+    const Text& indexPath = importing.indexPath;
+    int fromIndex = importing.roster.loadedCount;
+    int added = importing.roster.playerTable.count - fromIndex;
     importing.newNameCount = 0;
     Text line = row;
     do {
-        int slot = slotNamed(line.bytes, line.length < nameWidth ? line.length : nameWidth);
+        int slot = slotNamed(importing.names, line.bytes, line.length < nameWidth ? line.length : nameWidth);
         if (slot >= 0) {
             importing.namedInListing[slot] = true;
-        } else if (firstMeeting(line)) {
+        } else if (firstMeeting(importing, line)) {
             ++added;
         }
-    } while (readLine(importing.listingFile, line) && !textStartsWith(line, "---"));
+    } while (readLine(listingFile, line) && !textStartsWith(line, "---"));
     Text rest;
     clearText(rest);
     appendNumber(rest, fromIndex + added, 0);
@@ -145,26 +150,27 @@ void appendMissing(Text& reason, const Text& listingPath, const Text& indexPath)
     appendLiteral(rest, " new in ");
     appendText(rest, listingPath);
     Text reason = joinReason(listingPath, rest);
-    appendMissing(reason, listingPath, indexPath);
+    appendMissing(importing, reason);
     stopImport("Too many empires in ", listingPath, reason);
 }
 
-void mergeRow(const Text& row, const Text& listingPath, const Text& indexPath) {
+void mergeRow(ListingImport& importing, const Text& row) {
+    PlayerTable& playerTable = importing.roster.playerTable;
     std::uint8_t id = static_cast<std::uint8_t>(columnsNumber(row, 25, 26));
     std::int16_t planets = static_cast<std::int16_t>(columnsNumber(row, 32, 34));
     std::int32_t production = columnsNumber(row, 50, 57);
     std::uint8_t alive = row.length >= deadMarkerColumn && row.bytes[deadMarkerColumn - 1] == '*' ? 0 : 1;
 
-    int match = slotNamed(row.bytes, row.length < nameWidth ? row.length : nameWidth);
+    int match = slotNamed(importing.names, row.bytes, row.length < nameWidth ? row.length : nameWidth);
     if (match < 0) {
         if (playerTable.count == maxPlayers) {
-            stopTooMany(row, listingPath, indexPath);
+            stopTooMany(importing, row);
         }
         match = playerTable.count++;
         PlayerRecord& added = playerTable.slots[match];
         clearText(added.name);
         appendBytes(added.name, row.bytes, row.length < nameWidth ? row.length : nameWidth);
-        keySlot(match);
+        keySlot(importing.names, match);
         added.planetsLast = planets;
         added.productionLast = production;
     }
@@ -196,23 +202,23 @@ std::int32_t fieldNumber(const Text& field) {
     return value;
 }
 
-void importScoreListing(const Text& listingPath, const Text& indexPath) {
-    resetTextFile(importing.listingFile);
-    importing.lastPrint.known = false;
-    openForReading(importing.listingFile, listingPath);
+void importScoreListing(const Text& listingPath, const Text& indexPath, Roster& roster) {
+    resetTextFile(listingFile);
+    roster.listingFingerprint.known = false;
+    openForReading(listingFile, listingPath);
     int openFailure = takeIoFailure();
     if (openFailure != 0) {
         abortRun("Cannot locate ", listingPath, "!", failureReason(listingPath, openFailure));
     }
-    startFileFingerprint(importing.listingFile);
-    keySlots();
-    std::memset(importing.namedInListing, 0, sizeof importing.namedInListing);
+    startFileFingerprint(listingFile);
+    ListingImport importing{roster, listingPath, indexPath, {}, {}, {}, 0};
+    keySlots(importing.names, roster.playerTable);
     Text line;
-    clearText(listingTitle);
+    clearText(roster.listingTitle);
     for (int number = 1; number < firstRowLine; ++number) {
-        readLine(importing.listingFile, number == titleLine ? listingTitle : line);
+        readLine(listingFile, number == titleLine ? roster.listingTitle : line);
     }
-    bool haveRow = readLine(importing.listingFile, line);
+    bool haveRow = readLine(listingFile, line);
     for (;;) {
         if (ioFailurePending()) {
             int code = takeIoFailure();
@@ -221,15 +227,11 @@ void importScoreListing(const Text& listingPath, const Text& indexPath) {
         if (textStartsWith(line, "---") || !haveRow) {
             break;
         }
-        mergeRow(line, listingPath, indexPath);
-        haveRow = readLine(importing.listingFile, line);
+        mergeRow(importing, line);
+        haveRow = readLine(listingFile, line);
     }
     // The rest of the file counts for the fingerprint too.
-    importing.lastPrint.known = finishFileFingerprint(importing.listingFile, importing.lastPrint.value);
-    closeTextFile(importing.listingFile);
+    roster.listingFingerprint.known = finishFileFingerprint(listingFile, roster.listingFingerprint.value);
+    closeTextFile(listingFile);
     dropFailureOfReadFile();
-}
-
-ListingFingerprint listingFingerprint() {
-    return importing.lastPrint;
 }

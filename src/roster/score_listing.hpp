@@ -1,27 +1,16 @@
 // Import of the game's fixed-column score listing into the player table.
 #pragma once
 
+#include "roster/roster.hpp"
 #include "support/text.hpp"
 
 #include <cstdint>
 
-// Line 5 of the score listing, shown in every table's third title line.
-extern Text listingTitle;
-
-// The fingerprint of the listing's bytes, when it is known (a listing that
-// could not be read to its end has none).
-struct ListingFingerprint {
-    bool known;
-    std::uint64_t value;
-};
-
-// Reads the listing at listingPath: known empires get this run's values,
-// new ones are appended. Ends the run when it cannot be opened or read, or
-// when its empires and the index's (read from indexPath) are more than fit.
-void importScoreListing(const Text& listingPath, const Text& indexPath);
-
-// The fingerprint of the listing the last import read.
-ListingFingerprint listingFingerprint();
+// Reads the listing at listingPath into the roster: its title and
+// fingerprint; known empires get this run's values, new ones are appended.
+// Ends the run when it cannot be opened or read, or when its empires and
+// the index's (read from indexPath) are more than fit.
+void importScoreListing(const Text& listingPath, const Text& indexPath, Roster& roster);
 
 // The text with every blank (code 32) removed; tabs and the rest stay.
 Text stripBlanks(const Text& text);

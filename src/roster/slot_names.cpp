@@ -1,48 +1,35 @@
 // Finding an empire's slot by its name, through a key for each slot.
 #include "roster/slot_names.hpp"
 
-#include "roster/player_table.hpp"
 #include "support/copy.hpp"
 
 #include <cstring>
 
 namespace {
 
-// A key for each slot's name, so that a row's name is compared byte by
-// byte only with the slots whose key is the same.
-std::uint64_t slotKeys[maxPlayers];
-
 void mixKey(std::uint64_t& key, std::uint64_t word) {
     key = (key ^ word) * 0x100000001B3u;
     key ^= key >> 29;
 }
 
-// Keys to slots: for each key, the highest slot whose name has it.
-constexpr int keyTableSize = 64;
-struct KeyEntry {
-    std::uint64_t key;
-    int slot; // -1: empty
-};
-KeyEntry keyTable[keyTableSize];
-
 // Fills the table from the lowest slot up, so the highest slot of a key
 // stays in it.
-void buildKeyTable() {
-    for (KeyEntry& entry : keyTable) {
+void buildKeyTable(SlotNames& names) {
+    for (SlotKeyEntry& entry : names.keyTable) {
         entry.slot = -1;
     }
     for (int slot = 0; slot < maxPlayers; ++slot) {
-        std::uint64_t key = slotKeys[slot];
-        unsigned at = static_cast<unsigned>(key) % keyTableSize;
-        while (keyTable[at].slot >= 0 && keyTable[at].key != key) {
-            at = (at + 1) % keyTableSize;
+        std::uint64_t key = names.slotKeys[slot];
+        unsigned at = static_cast<unsigned>(key) % slotKeyTableSize;
+        while (names.keyTable[at].slot >= 0 && names.keyTable[at].key != key) {
+            at = (at + 1) % slotKeyTableSize;
         }
-        keyTable[at] = {key, slot};
+        names.keyTable[at] = {key, slot};
     }
 }
 
-bool slotHolds(int slot, const char* bytes, int length) {
-    const Text& name = playerTable.slots[slot].name;
+bool slotHolds(const SlotNames& names, int slot, const char* bytes, int length) {
+    const Text& name = names.table->slots[slot].name;
     return name.length == length && std::memcmp(name.bytes, bytes, static_cast<std::size_t>(length)) == 0;
 }
 
@@ -67,35 +54,36 @@ std::uint64_t nameKey(const char* bytes, int length) {
     return key;
 }
 
-void keySlots() {
+void keySlots(SlotNames& names, const PlayerTable& table) {
+    names.table = &table;
     for (int slot = 0; slot < maxPlayers; ++slot) {
-        const Text& name = playerTable.slots[slot].name;
-        slotKeys[slot] = nameKey(name.bytes, name.length);
+        const Text& name = table.slots[slot].name;
+        names.slotKeys[slot] = nameKey(name.bytes, name.length);
     }
-    buildKeyTable();
+    buildKeyTable(names);
 }
 
-void keySlot(int slot) {
-    const Text& name = playerTable.slots[slot].name;
-    slotKeys[slot] = nameKey(name.bytes, name.length);
-    buildKeyTable();
+void keySlot(SlotNames& names, int slot) {
+    const Text& name = names.table->slots[slot].name;
+    names.slotKeys[slot] = nameKey(name.bytes, name.length);
+    buildKeyTable(names);
 }
 
-int slotNamed(const char* bytes, int length) {
+int slotNamed(const SlotNames& names, const char* bytes, int length) {
     std::uint64_t key = nameKey(bytes, length);
-    unsigned at = static_cast<unsigned>(key) % keyTableSize;
-    while (keyTable[at].slot >= 0 && keyTable[at].key != key) {
-        at = (at + 1) % keyTableSize;
+    unsigned at = static_cast<unsigned>(key) % slotKeyTableSize;
+    while (names.keyTable[at].slot >= 0 && names.keyTable[at].key != key) {
+        at = (at + 1) % slotKeyTableSize;
     }
-    if (keyTable[at].slot < 0) {
+    if (names.keyTable[at].slot < 0) {
         return -1; // no slot's name has this key, so none is this name
     }
-    if (slotHolds(keyTable[at].slot, bytes, length)) {
-        return keyTable[at].slot;
+    if (slotHolds(names, names.keyTable[at].slot, bytes, length)) {
+        return names.keyTable[at].slot;
     }
     // Two names with one key: every slot is asked, the highest first.
     for (int slot = maxPlayers - 1; slot >= 0; --slot) {
-        if (slotHolds(slot, bytes, length)) {
+        if (slotHolds(names, slot, bytes, length)) {
             return slot;
         }
     }

@@ -2,16 +2,32 @@
 // that a name is compared byte by byte only with the slots of its key.
 #pragma once
 
+#include "roster/player_table.hpp"
+
 #include <cstdint>
+
+// Keys to slots: for each key, the highest slot whose name has it.
+inline constexpr int slotKeyTableSize = 64;
+struct SlotKeyEntry {
+    std::uint64_t key;
+    int slot; // -1: empty
+};
+
+// The keys of one table's names.
+struct SlotNames {
+    const PlayerTable* table;
+    std::uint64_t slotKeys[maxPlayers];
+    SlotKeyEntry keyTable[slotKeyTableSize];
+};
 
 // A key of the name's bytes.
 std::uint64_t nameKey(const char* bytes, int length);
 
-// Keys every slot of the player table, used or not.
-void keySlots();
+// Keys every slot of the table, used or not.
+void keySlots(SlotNames& names, const PlayerTable& table);
 // Keys the slot again after its name changed.
-void keySlot(int slot);
+void keySlot(SlotNames& names, int slot);
 
 // The slot holding the name, or -1. Every slot takes part, used or not,
 // and the highest match wins; an empty name thus lands in a free slot.
-int slotNamed(const char* bytes, int length);
+int slotNamed(const SlotNames& names, const char* bytes, int length);

@@ -3,16 +3,11 @@
 
 #include "roster/rank_order.hpp"
 
-Standings standings;
-
-void resetStandings() {
-    standings = {};
-}
-
 namespace {
 
 // The tables' own stable order, on the standings' copy of the table.
-void order(RankOrder key, bool lastValues, const std::uint8_t* from, std::uint8_t* to, int count) {
+void order(const Standings& standings, RankOrder key, bool lastValues, const std::uint8_t* from,
+           std::uint8_t* to, int count) {
     sortPlayers(key, lastValues, standings.empires, from, to, count);
 }
 
@@ -24,20 +19,22 @@ void placesOf(const std::uint8_t* order, int count, std::uint8_t* places) {
 
 } // namespace
 
-void rankStandings(const PlayerTable& table, int loadedCount) {
+Standings rankStandings(const Roster& roster) {
+    const PlayerTable& table = roster.playerTable;
+    Standings standings{};
     int count = table.count;
     standings.count = count;
     std::uint8_t slots[maxPlayers] = {};
     for (int slot = 0; slot < count; ++slot) {
         standings.empires[slot] = table.slots[slot];
-        standings.isNew[slot] = slot >= loadedCount;
+        standings.isNew[slot] = slot >= roster.loadedCount;
         standings.lastPlanetsRank[slot] = 0;
         standings.lastProductionRank[slot] = 0;
         slots[slot] = static_cast<std::uint8_t>(slot);
     }
-    order(RankOrder::byId, false, slots, standings.byId, count);
-    order(RankOrder::byPlanets, false, standings.byId, standings.byPlanets, count);
-    order(RankOrder::byProduction, false, standings.byPlanets, standings.byProduction, count);
+    order(standings, RankOrder::byId, false, slots, standings.byId, count);
+    order(standings, RankOrder::byPlanets, false, standings.byId, standings.byPlanets, count);
+    order(standings, RankOrder::byProduction, false, standings.byPlanets, standings.byProduction, count);
     placesOf(standings.byPlanets, count, standings.planetsRank);
     placesOf(standings.byProduction, count, standings.productionRank);
 
@@ -51,10 +48,11 @@ void rankStandings(const PlayerTable& table, int loadedCount) {
     }
     std::uint8_t lastPlanets[maxPlayers];
     std::uint8_t lastProduction[maxPlayers];
-    order(RankOrder::byPlanets, true, earlier, lastPlanets, known);
-    order(RankOrder::byProduction, true, lastPlanets, lastProduction, known);
+    order(standings, RankOrder::byPlanets, true, earlier, lastPlanets, known);
+    order(standings, RankOrder::byProduction, true, lastPlanets, lastProduction, known);
     placesOf(lastPlanets, known, standings.lastPlanetsRank);
     placesOf(lastProduction, known, standings.lastProductionRank);
+    return standings;
 }
 
 int rankMovement(std::uint8_t rank, std::uint8_t lastRank) {

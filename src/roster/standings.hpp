@@ -4,7 +4,7 @@
 // movement ("up 2", "down 1", "no change", "new").
 #pragma once
 
-#include "roster/player_table.hpp"
+#include "roster/roster.hpp"
 
 #include <cstdint>
 
@@ -25,17 +25,12 @@ struct Standings {
     std::uint8_t lastProductionRank[maxPlayers];
 };
 
-extern Standings standings;
-
-// Ranks the table in slot order, the first loadedCount slots from the
-// index. The current places follow the tables' own rules: by ID, then by
+// Ranks the roster's table in slot order, its first loadedCount slots from
+// the index. The current places follow the tables' own rules: by ID, then by
 // planets with ties in ID order, then by production with ties in planet
 // order. The last places apply the same rules to the last values, among the
 // empires that were there last turn.
-void rankStandings(const PlayerTable& table, int loadedCount);
+Standings rankStandings(const Roster& roster);
 
 // The movement from the last place to the current one: positive is up.
 int rankMovement(std::uint8_t rank, std::uint8_t lastRank);
-
-// No standings: the state of a new run.
-void resetStandings();

@@ -9,25 +9,9 @@
 #include <cerrno>
 #include <cstring>
 
-Text switches[maxArguments];
-std::uint8_t switchCount;
-Text plainArgs[maxArguments];
-std::uint8_t plainArgCount;
-bool helpAsked;
-bool versionAsked;
-bool checkAsked;
-Text unusedPathWord;
-int unusedPathFailure;
-
 namespace {
 
-struct FileOptions {
-    Text paths[runFileKinds];
-    bool asked[runFileKinds];
-};
-FileOptions fileOptions;
-
-void takeFileOption(RunFileKind kind, const char* path) {
+void takeFileOption(FileOptions& fileOptions, RunFileKind kind, const char* path) {
     Text& taken = fileOptions.paths[static_cast<int>(kind)];
     clearText(taken);
     appendLiteral(taken, path);
@@ -39,47 +23,48 @@ void takeFileOption(RunFileKind kind, const char* path) {
 
 } // namespace
 
-const Text* fileOptionPath(RunFileKind kind) {
-    return optionAsked(kind) ? &fileOptions.paths[static_cast<int>(kind)] : nullptr;
+const Text* fileOptionPath(const CommandLine& commandLine, RunFileKind kind) {
+    return optionAsked(commandLine, kind) ? &commandLine.fileOptions.paths[static_cast<int>(kind)] : nullptr;
 }
 
-bool optionAsked(RunFileKind kind) {
-    return fileOptions.asked[static_cast<int>(kind)];
+bool optionAsked(const CommandLine& commandLine, RunFileKind kind) {
+    return commandLine.fileOptions.asked[static_cast<int>(kind)];
 }
 
 namespace {
 
 // An absolute path to something that is not a folder names a file; any
 // other word beginning with "/" stays a switch, as it always was.
-bool namesFile(const char* argument) {
+bool namesFile(CommandLine& commandLine, const char* argument) {
     int failure = fileAtPathFailure(argument);
     if (failure == 0) {
         return true;
     }
-    if (unusedPathWord.length == 0 && std::memchr(argument + 1, '/', std::strlen(argument + 1)) != nullptr) {
-        appendLiteral(unusedPathWord, argument);
-        unusedPathFailure = failure;
+    if (commandLine.unusedPathWord.length == 0 &&
+        std::memchr(argument + 1, '/', std::strlen(argument + 1)) != nullptr) {
+        appendLiteral(commandLine.unusedPathWord, argument);
+        commandLine.unusedPathFailure = failure;
     }
     return false;
 }
 
-void noteOption(const char* argument) {
+void noteOption(CommandLine& commandLine, const char* argument) {
     const OptionRow* option = optionOf(argument);
     if (option == nullptr) {
         return;
     }
     switch (option->kind) {
     case OptionKind::file:
-        takeFileOption(option->file, argument + std::strlen(option->word) + 1);
+        takeFileOption(commandLine.fileOptions, option->file, argument + std::strlen(option->word) + 1);
         break;
     case OptionKind::check:
-        checkAsked = true;
+        commandLine.checkAsked = true;
         break;
     case OptionKind::help:
-        helpAsked = true;
+        commandLine.helpAsked = true;
         break;
     case OptionKind::version:
-        versionAsked = true;
+        commandLine.versionAsked = true;
         break;
     }
 }
@@ -108,39 +93,25 @@ void warnAboutUnknownOptions() {
     }
 }
 
-void collectArguments() {
-    // Only the places an earlier collection filled need clearing: the rest
-    // are empty from the start, and stay untouched.
-    for (int place = 0; place < switchCount; ++place) {
-        clearText(switches[place]);
-    }
-    for (int place = 0; place < plainArgCount; ++place) {
-        clearText(plainArgs[place]);
-    }
-    switchCount = 0;
-    plainArgCount = 0;
-    helpAsked = false;
-    versionAsked = false;
-    checkAsked = false;
-    fileOptions = {};
-    clearText(unusedPathWord);
-    unusedPathFailure = 0;
+void collectArguments(CommandLine& commandLine) {
+    // Filled in place: an overlong path is marked where it is kept.
+    commandLine = {};
     for (int index = 1; index <= commandArgumentCount(); ++index) {
         const char* argument = commandArgument(index);
-        noteOption(argument);
-        bool isSwitch = argument[0] == '-' || (argument[0] == '/' && !namesFile(argument));
+        noteOption(commandLine, argument);
+        bool isSwitch = argument[0] == '-' || (argument[0] == '/' && !namesFile(commandLine, argument));
         if (isSwitch) {
-            if (switchCount < maxArguments) {
-                Text& stored = switches[switchCount++];
+            if (commandLine.switchCount < maxArguments) {
+                Text& stored = commandLine.switches[commandLine.switchCount++];
                 appendLiteral(stored, argument + 1);
                 upperCase(stored);
             }
-        } else if (plainArgCount < maxArguments) {
-            appendLiteral(plainArgs[plainArgCount], argument);
+        } else if (commandLine.plainArgCount < maxArguments) {
+            Text& stored = commandLine.plainArgs[commandLine.plainArgCount++];
+            appendLiteral(stored, argument);
             if (std::strlen(argument) > static_cast<std::size_t>(maxText)) {
-                markOverlongPath(plainArgs[plainArgCount]);
+                markOverlongPath(stored);
             }
-            ++plainArgCount;
         }
     }
 }

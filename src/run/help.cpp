@@ -63,13 +63,13 @@ void writeHelpOrVersion(bool help) {
     consoleWriteLiteral("\n");
 }
 
-void writeUsageHint() {
-    if (unusedPathWord.length == 0) {
+void writeUsageHint(const CommandLine& commandLine) {
+    if (commandLine.unusedPathWord.length == 0) {
         return;
     }
-    Text line = unusedPathWord;
+    Text line = commandLine.unusedPathWord;
     appendLiteral(line, ": ");
-    appendLiteral(line, failureText(unusedPathFailure));
+    appendLiteral(line, failureText(commandLine.unusedPathFailure));
     appendLiteral(line, " (a word beginning with \"/\" names the configuration file only when it exists)");
     writeErrorLine(line.bytes, line.length);
 }

@@ -2,10 +2,12 @@
 // hint that follows the usage line.
 #pragma once
 
+#include "run/arguments.hpp"
+
 // Writes the help (or else the version) text to standard output.
 void writeHelpOrVersion(bool help);
 
 // When a word beginning with "/" looked like a path but named nothing
 // usable, says so on standard error, since the usage line alone gives no
 // hint why it was not taken.
-void writeUsageHint();
+void writeUsageHint(const CommandLine& commandLine);

@@ -14,101 +14,79 @@
 #include "publish/json_document.hpp"
 #include "publish/web_page.hpp"
 #include "roster/index_trailer.hpp"
-#include "roster/player_index.hpp"
-#include "roster/player_table.hpp"
-#include "roster/score_listing.hpp"
-#include "roster/standings.hpp"
-#include "run/arguments.hpp"
 #include "run/run_files.hpp"
 
 #include <cerrno>
 
 namespace {
 
-// The run-file numbers of the published files, -1 for those not written.
 constexpr RunFileKind publishedKinds[] = {RunFileKind::page, RunFileKind::document, RunFileKind::history};
-struct PublishState {
-    // The run-file numbers of the published files, -1 for those not written.
-    int numbers[runFileKinds];
-    // Set when this run replaces the history's last turn with a listing
-    // that is not the one the last run read.
-    bool replacingChangedTurn;
-    // What the index's trailer will say of the history this run writes.
-    Text historyLine;
-    char rowBytes[historyRowCapacity];
-};
-PublishState state;
 
 const Text noPath{};
 
-const Text& historyPath() {
-    const Text* path = pathOfRunFile(RunFileKind::history);
+const Text& historyPath(const RunState& run) {
+    const Text* path = pathOfRunFile(run, RunFileKind::history);
     return path != nullptr ? *path : noPath;
+}
+
+bool historyAsked(const RunState& run) {
+    return optionAsked(run.commandLine, RunFileKind::history);
 }
 
 } // namespace
 
-// What the history will hold once this run commits, for the index's
-// trailer: its size, its fingerprint and where this turn starts.
-void planHistory() {
-    if (!optionAsked(RunFileKind::history) || historyTurn.turn == 0) {
-        return;
+Text planHistory(const RunState& run) {
+    const HistoryTurn& turn = run.history.turn;
+    if (!historyAsked(run) || turn.turn == 0) {
+        return noPath;
     }
-    Fingerprint print = historyTurn.kept;
+    const Standings& standings = run.standings;
+    Fingerprint print = turn.kept;
     long long start =
-        historySummary.exists ? historyTurn.keep : static_cast<long long>(sizeof historyHeader + 1);
+        run.history.summary.exists ? turn.keep : static_cast<long long>(sizeof historyHeader + 1);
     long long size = start;
+    char rowBytes[historyRowCapacity];
     for (int i = 0; i < standings.count; ++i) {
-        int length = formatTurnRow(state.rowBytes, standings.empires[standings.byId[i]]);
-        feedFingerprint(print, reinterpret_cast<const unsigned char*>(state.rowBytes),
+        int length = formatTurnRow(rowBytes, turn, standings.empires[standings.byId[i]]);
+        feedFingerprint(print, reinterpret_cast<const unsigned char*>(rowBytes),
                         static_cast<std::size_t>(length));
         size += length;
     }
-    WrittenHistory planned = {true,
-                              size,
-                              fingerprintValue(print),
-                              historyTurn.turn,
-                              start,
-                              titleFingerprint(historyTurn.title.bytes, historyTurn.title.length)};
-    state.historyLine = historyLineOf(planned);
-}
-
-const Text& plannedHistoryLine() {
-    return state.historyLine;
-}
-
-void resetPublishState() {
-    for (int& number : state.numbers) {
-        number = -1;
-    }
-    state.replacingChangedTurn = false;
-    clearText(state.historyLine);
+    WrittenHistory planned = {true,      size,  fingerprintValue(print),
+                              turn.turn, start, titleFingerprint(turn.title.bytes, turn.title.length)};
+    return historyLineOf(planned);
 }
 
 namespace {
 
 // The path of a published file this run writes, or an empty one.
-Text writtenPath(RunFileKind kind) {
-    const Text* path = pathOfRunFile(kind);
-    bool written = optionAsked(kind) && (kind != RunFileKind::history || historyTurn.turn > 0);
+Text writtenPath(const RunState& run, RunFileKind kind) {
+    const Text* path = pathOfRunFile(run, kind);
+    bool written =
+        optionAsked(run.commandLine, kind) && (kind != RunFileKind::history || run.history.turn.turn > 0);
     return written && path != nullptr ? *path : noPath;
 }
 
-bool writePublishedPage(TextFile& file) {
-    PublishedPaths paths{writtenPath(RunFileKind::page), writtenPath(RunFileKind::document),
-                         writtenPath(RunFileKind::history)};
-    return writeWebPage(file, historyPath(), paths, timeOfGeneration());
+PageSource pageSource(const RunState& run) {
+    return {run.rankConfig, run.roster, run.standings, run.history};
 }
 
-bool writePublishedDocument(TextFile& file) {
-    writeJsonDocument(file);
+bool writePublishedPage(const RunState& run, TextFile& file) {
+    PublishedPaths paths{writtenPath(run, RunFileKind::page), writtenPath(run, RunFileKind::document),
+                         writtenPath(run, RunFileKind::history)};
+    return writeWebPage(file, pageSource(run), historyPath(run), paths, timeOfGeneration());
+}
+
+bool writePublishedDocument(const RunState& run, TextFile& file) {
+    writeJsonDocument(file, pageSource(run));
     return true;
 }
 
-bool writePublishedHistory(TextFile& file) {
-    const Text& path = historyPath();
-    if (historySummary.exists) {
-        if (!keepHistory(path, historyTurn.keep, file)) {
+bool writePublishedHistory(const RunState& run, TextFile& file) {
+    const Text& path = historyPath(run);
+    const HistoryState& history = run.history;
+    if (history.summary.exists) {
+        if (!keepHistory(path, history.summary, history.turn.keep, file)) {
             int code = takeIoFailure();
             abortRun("Error in reading ", path, "", failureReason(path, code == 0 ? EIO : code));
         }
@@ -116,22 +94,25 @@ bool writePublishedHistory(TextFile& file) {
         writeLiteral(file, historyHeader);
         writeLineEnd(file);
     }
+    const Standings& standings = run.standings;
+    char rowBytes[historyRowCapacity];
     for (int i = 0; i < standings.count; ++i) {
-        writeBytes(file, state.rowBytes, formatTurnRow(state.rowBytes, standings.empires[standings.byId[i]]));
+        writeBytes(file, rowBytes,
+                   formatTurnRow(rowBytes, history.turn, standings.empires[standings.byId[i]]));
     }
     return true;
 }
 
 // Writes the published file of that kind whole; false when the history
 // changed while the run read it.
-bool writePublished(RunFileKind kind, TextFile& file) {
+bool writePublished(const RunState& run, RunFileKind kind, TextFile& file) {
     switch (kind) {
     case RunFileKind::page:
-        return writePublishedPage(file);
+        return writePublishedPage(run, file);
     case RunFileKind::document:
-        return writePublishedDocument(file);
+        return writePublishedDocument(run, file);
     case RunFileKind::history:
-        return writePublishedHistory(file);
+        return writePublishedHistory(run, file);
     case RunFileKind::index:
     case RunFileKind::listing:
     case RunFileKind::config:
@@ -146,51 +127,57 @@ bool writePublished(RunFileKind kind, TextFile& file) {
 
 } // namespace
 
-void readHistory() {
-    if (!optionAsked(RunFileKind::history)) {
+void readHistory(RunState& run) {
+    if (!historyAsked(run)) {
         return;
     }
-    const Text& path = historyPath();
-    if (const Text* sameAs = sameFileAs(RunFileKind::history)) {
+    const Text& path = historyPath(run);
+    if (const Text* sameAs = sameFileAs(run, RunFileKind::history)) {
         abortSameFile(outputRow(RunFileKind::history)->lead, path, *sameAs);
     }
-    loadHistory(path);
-    settleHistoryTurn(listingTitle);
-    ListingFingerprint listing = listingFingerprint();
-    state.replacingChangedTurn = historyTurn.turn > 0 && historyTurn.turn == historySummary.lastTurn &&
-                                 listing.known && lastListingDiffers(listing.value);
+    HistoryState& history = run.history;
+    history.summary = loadHistory(path, run.roster.trailer.historyLine);
+    history.turn = settleHistoryTurn(run.roster.listingTitle, history.summary);
+    run.publishing.replacingChangedTurn = history.turn.turn > 0 &&
+                                          history.turn.turn == history.summary.lastTurn &&
+                                          lastListingDiffers(run.roster);
 }
 
-void warnAboutReplacedTurn() {
-    if (!state.replacingChangedTurn) {
+void warnAboutReplacedTurn(const RunState& run) {
+    if (!run.publishing.replacingChangedTurn) {
         return;
     }
     Text rest = textOf("turn ");
-    appendNumber(rest, historyTurn.turn, 0);
+    appendNumber(rest, run.history.turn.turn, 0);
     appendLiteral(rest, " replaced: the listing changed but its title did not");
     Text line = textOf("warning: ");
-    appendText(line, joinReason(historyPath(), rest));
+    appendText(line, joinReason(historyPath(run), rest));
     writeErrorLine(line.bytes, line.length);
 }
 
-void openPublishedFiles() {
+void openPublishedFiles(RunState& run) {
+    for (int& number : run.publishing.numbers) {
+        number = -1;
+    }
     for (RunFileKind kind : publishedKinds) {
         // A listing without a title adds nothing to the history: it stays as it is.
-        bool adding = kind != RunFileKind::history || historyTurn.turn > 0;
-        state.numbers[static_cast<int>(kind)] = optionAsked(kind) && adding ? beginRunOutput(kind) : -1;
+        bool adding = kind != RunFileKind::history || run.history.turn.turn > 0;
+        if (optionAsked(run.commandLine, kind) && adding) {
+            run.publishing.numbers[static_cast<int>(kind)] = beginRunOutput(run, kind);
+        }
     }
 }
 
-void writePublishedFiles() {
+void writePublishedFiles(RunState& run) {
     for (RunFileKind kind : publishedKinds) {
-        int number = state.numbers[static_cast<int>(kind)];
+        int number = run.publishing.numbers[static_cast<int>(kind)];
         if (number < 0) {
             continue;
         }
-        if (!writePublished(kind, stagedFile(number))) {
-            abortRun("Error in reading ", historyPath(), "",
-                     joinReason(historyPath(), "changed while the run read it"));
+        if (!writePublished(run, kind, stagedFile(run.transaction, number))) {
+            const Text& path = historyPath(run);
+            abortRun("Error in reading ", path, "", joinReason(path, "changed while the run read it"));
         }
-        finishOutput(number, *pathOfRunFile(kind));
+        finishOutput(run.transaction, number, *pathOfRunFile(run, kind));
     }
 }

@@ -1,13 +1,12 @@
 // The run's files in one table.
 #include "run/run_files.hpp"
 
-#include "config/rank_config.hpp"
 #include "io/file_identity.hpp"
 #include "io/output_file.hpp"
 #include "io/run_lock.hpp"
-#include "run/arguments.hpp"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -69,19 +68,6 @@ int at(RunFileKind kind) {
     return static_cast<int>(kind);
 }
 
-struct RunFilesState {
-    FileIdentity identities[runFileKinds];
-    // The lock files' paths as texts, for the messages.
-    Text lockTexts[runFileKinds];
-};
-RunFilesState files;
-
-const Text* lockText(RunFileKind kind, LockedFile lock) {
-    Text& text = files.lockTexts[at(kind)];
-    text = textOf(lockPath(lock));
-    return text.length > 0 ? &text : nullptr;
-}
-
 } // namespace
 
 const RunFileRow* outputRow(RunFileKind kind) {
@@ -93,45 +79,48 @@ const RunFileRow* outputRow(RunFileKind kind) {
     return nullptr;
 }
 
-const Text* pathOfRunFile(RunFileKind kind) {
+const Text* pathOfRunFile(const RunState& run, RunFileKind kind) {
+    const RankConfig& rankConfig = run.rankConfig;
     switch (kind) {
     case RunFileKind::index:
         return &rankConfig.indexPath;
     case RunFileKind::listing:
         return &rankConfig.listingPath;
     case RunFileKind::config:
-        return &plainArgs[0];
+        return &run.commandLine.plainArgs[0];
     case RunFileKind::plainReport:
         return &rankConfig.plainReportPath;
     case RunFileKind::ansiReport:
         return &rankConfig.ansiReportPath;
     case RunFileKind::indexLock:
-        return lockText(kind, LockedFile::index);
-    case RunFileKind::historyLock:
-        return lockText(kind, LockedFile::history);
+    case RunFileKind::historyLock: {
+        const Text& text = run.files.lockTexts[at(kind)];
+        return text.length > 0 ? &text : nullptr;
+    }
     case RunFileKind::page:
     case RunFileKind::document:
     case RunFileKind::history:
-        return fileOptionPath(kind);
+        return fileOptionPath(run.commandLine, kind);
     }
     return nullptr;
 }
 
-void forgetRunFileIdentities() {
-    files = {};
-}
-
-void identifyRunFiles() {
+void identifyRunFiles(RunState& run) {
+    RunFiles& files = run.files;
+    for (LockedFile lock : {LockedFile::index, LockedFile::history}) {
+        RunFileKind kind = lock == LockedFile::index ? RunFileKind::indexLock : RunFileKind::historyLock;
+        files.lockTexts[at(kind)] = textOf(lockPath(run.locks, lock));
+    }
     for (int kind = 0; kind < runFileKinds; ++kind) {
         files.identities[kind].comparable = false;
         auto which = static_cast<RunFileKind>(kind);
-        const Text* path = pathOfRunFile(which);
+        const Text* path = pathOfRunFile(run, which);
         // An empty path names no file, so it is the same as none. A lock's
         // path is taken whole, however long.
         if (which == RunFileKind::indexLock || which == RunFileKind::historyLock) {
             LockedFile lock = which == RunFileKind::indexLock ? LockedFile::index : LockedFile::history;
             if (path != nullptr) {
-                identifyPath(files.identities[kind], lockPath(lock));
+                identifyPath(files.identities[kind], lockPath(run.locks, lock));
             }
         } else if (path != nullptr && path->length > 0) {
             identifyFile(files.identities[kind], *path);
@@ -139,19 +128,21 @@ void identifyRunFiles() {
     }
 }
 
-const Text* sameFileAs(RunFileKind kind) {
+const Text* sameFileAs(const RunState& run, RunFileKind kind) {
+    const RunFiles& files = run.files;
     const RunFileRow* row = outputRow(kind);
     std::uint16_t partners = row != nullptr ? row->partners : 0;
     for (int other = 0; other < runFileKinds; ++other) {
         if ((partners & (1u << other)) != 0 &&
             sameFile(files.identities[at(kind)], files.identities[other])) {
-            return pathOfRunFile(static_cast<RunFileKind>(other));
+            return pathOfRunFile(run, static_cast<RunFileKind>(other));
         }
     }
     return nullptr;
 }
 
-int beginRunOutput(RunFileKind kind) {
+int beginRunOutput(RunState& run, RunFileKind kind) {
     const RunFileRow& row = *outputRow(kind);
-    return beginOutput(*pathOfRunFile(kind), row.durable, row.lead, sameFileAs(kind));
+    return beginOutput(run.transaction, *pathOfRunFile(run, kind), row.durable, row.lead,
+                       sameFileAs(run, kind));
 }

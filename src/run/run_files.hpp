@@ -7,6 +7,7 @@
 
 #include "io/text_file.hpp"
 #include "run/run_file_kind.hpp"
+#include "run/run_state.hpp"
 #include "support/text.hpp"
 
 #include <cstdint>
@@ -25,19 +26,16 @@ const RunFileRow* outputRow(RunFileKind kind);
 
 // The path of the run's file of that kind: as configured or typed, an
 // option's FILE, a lock's; nullptr when the run has none (an option not
-// given, a lock not taken).
-const Text* pathOfRunFile(RunFileKind kind);
-
-// Forgets every identity: the state of a new run.
-void forgetRunFileIdentities();
+// given, a lock not taken or not yet identified).
+const Text* pathOfRunFile(const RunState& run, RunFileKind kind);
 
 // Identifies every file of the run, once the locks are taken: none of them
 // changes before the commit, so what is learnt here holds for every check.
-void identifyRunFiles();
+void identifyRunFiles(RunState& run);
 // The path of the first of the file's partners that is the same file as
 // it, or nullptr.
-const Text* sameFileAs(RunFileKind kind);
+const Text* sameFileAs(const RunState& run, RunFileKind kind);
 
 // Begins the file of that kind through the transaction, after its
 // same-file check; ends the run, with the file's lead, when either fails.
-int beginRunOutput(RunFileKind kind);
+int beginRunOutput(RunState& run, RunFileKind kind);

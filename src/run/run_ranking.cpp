@@ -3,7 +3,6 @@
 #include "run/run_ranking.hpp"
 
 #include "config/rank_config.hpp"
-#include "history/history_turn.hpp"
 #include "io/abort_run.hpp"
 #include "io/alarm.hpp"
 #include "io/console.hpp"
@@ -20,6 +19,7 @@
 #include "roster/index_trailer.hpp"
 #include "roster/player_index.hpp"
 #include "roster/player_table.hpp"
+#include "roster/roster.hpp"
 #include "roster/score_listing.hpp"
 #include "roster/standings.hpp"
 #include "run/arguments.hpp"
@@ -27,9 +27,13 @@
 #include "run/options.hpp"
 #include "run/publish.hpp"
 #include "run/run_files.hpp"
+#include "run/run_state.hpp"
 #include "support/version.hpp"
 
 namespace {
+
+// The run, from its command line to its transaction.
+RunState runState;
 
 void writeLine(const char* literal) {
     consoleWriteLiteral(literal);
@@ -42,66 +46,70 @@ void writeBanner() {
     writeLine(copyrightNotice);
 }
 
-const Text& reportPath(ReportFile which) {
+const Text& reportPath(const RankConfig& rankConfig, ReportFile which) {
     return which == ReportFile::plain ? rankConfig.plainReportPath : rankConfig.ansiReportPath;
 }
 
-void openReportFile(ReportFile which) {
-    RunFileKind kind = which == ReportFile::plain ? RunFileKind::plainReport : RunFileKind::ansiReport;
-    useReportFile(which, beginRunOutput(kind));
+// Creates the plain report file, then the ANSI report file; ends the run
+// when either cannot be created.
+void openReportFiles(RunState& run) {
+    int plain = beginRunOutput(run, RunFileKind::plainReport);
+    int ansi = beginRunOutput(run, RunFileKind::ansiReport);
+    useReportFiles(run.transaction, plain, ansi);
 }
 
 // Both report files are closed; the first of them that failed while the
 // tables were written is named.
-void closeReports() {
+void closeReports(const RankConfig& rankConfig) {
     int code = 0;
     ReportFile failed = closeReportFiles(code);
     if (failed != ReportFile::none) {
-        abortRun("Error writing ", reportPath(failed), ".", failureReason(reportPath(failed), code));
+        const Text& path = reportPath(rankConfig, failed);
+        abortRun("Error writing ", path, ".", failureReason(path, code));
     }
 }
 
 // One run at a time on a file: a second one waits, then gives up. A lock
 // file that another user could have planted stops the run at once.
-void lockFile(LockedFile which, const Text& path) {
-    LockState state = lockBeside(which, path);
+void takeRunLock(RunLocks& locks, LockedFile which, const Text& path) {
+    LockState state = lockBeside(locks, which, path);
     if (state == LockState::busy) {
         Text rest = textOf("another run held ");
-        appendText(rest, shortenedInMiddle(textOf(lockPath(which)), maxText / 2));
+        appendText(rest, shortenedInMiddle(textOf(lockPath(locks, which)), maxText / 2));
         appendLiteral(rest, " for ");
         appendNumber(rest, lockWaitSeconds, 0);
         appendLiteral(rest, " seconds");
         abortRun("Another run is using ", path, ".", joinReason(path, rest));
     }
     if (state == LockState::refused) {
-        Text lock = textOf(lockPath(which));
-        abortRun("Error opening ", lock, ".", failureReason(lock, lockFailure(which)));
+        Text lock = textOf(lockPath(locks, which));
+        abortRun("Error opening ", lock, ".", failureReason(lock, lockFailure(locks, which)));
     }
 }
 
 // The index, and the history that games may share, each one run at a time.
-void lockFiles() {
-    lockFile(LockedFile::index, rankConfig.indexPath);
-    if (const Text* history = pathOfRunFile(RunFileKind::history)) {
-        lockFile(LockedFile::history, *history);
+void lockFiles(RunState& run) {
+    takeRunLock(run.locks, LockedFile::index, run.rankConfig.indexPath);
+    if (const Text* history = pathOfRunFile(run, RunFileKind::history)) {
+        takeRunLock(run.locks, LockedFile::history, *history);
     }
 }
 
 // An empty path names no file; the messages say which line or option it is.
-void nameEmptyPaths() {
-    forgetEmptyPathNames();
+void nameEmptyPaths(const RunState& run) {
+    const RankConfig& rankConfig = run.rankConfig;
     const Text* lines[] = {&rankConfig.listingPath, &rankConfig.plainReportPath, &rankConfig.ansiReportPath,
                            &rankConfig.indexPath};
     int number = 2;
     for (const Text* line : lines) {
-        Text description = plainArgs[0];
+        Text description = run.commandLine.plainArgs[0];
         appendLiteral(description, ": line ");
         appendNumber(description, number++, 0);
         appendLiteral(description, " is empty");
         nameEmptyPath(*line, description);
     }
     for (const OptionRow& option : optionTable) {
-        const Text* path = option.takesFile ? pathOfRunFile(option.file) : nullptr;
+        const Text* path = option.takesFile ? pathOfRunFile(run, option.file) : nullptr;
         if (path != nullptr) {
             Text description = textOf(option.word);
             appendLiteral(description, "= names no file");
@@ -112,107 +120,99 @@ void nameEmptyPaths() {
 
 // A re-run of the listing the last run read shows what that run showed:
 // its last values come back before anything is ranked or published.
-void keepLastValuesOfARerun() {
-    ListingFingerprint listing = listingFingerprint();
-    if (listing.known && keepLastValuesOfSameListing(listing.value)) {
+void keepLastValuesOfARerun(Roster& roster) {
+    if (keepLastValuesOfSameListing(roster)) {
         writeLine("Same score listing as the last run: previous values kept.");
     }
 }
 
-void writeIndex() {
-    savePlayerIndex(rankConfig.indexPath, sameFileAs(RunFileKind::index), listingFingerprint(),
-                    plannedHistoryLine());
-}
-
 // Every file is complete: the reports, then the index, go into place; a
 // check run removes them instead, once it knows they could.
-void commit() {
-    int failed = checkAsked ? checkStagedFiles() : commitStagedFiles();
+void commitRun(Transaction& transaction) {
+    int failed = transaction.checking ? checkStagedFiles(transaction) : commitStagedFiles(transaction);
     if (failed >= 0) {
-        const Text& path = stagedFilePath(failed);
-        abortRun("Error writing ", path, ".", runFileFailureReason(failed, path, takeIoFailure()));
+        const Text& path = stagedFilePath(transaction, failed);
+        abortRun("Error writing ", path, ".",
+                 runFileFailureReason(transaction, failed, path, takeIoFailure()));
     }
+}
+
+// The usage case: no configuration file named.
+[[noreturn]] void endWithUsage(const CommandLine& commandLine) {
+    writeLine("Usage: STELVIX Config_file_name");
+    writeLine("");
+    writeUsageHint(commandLine);
+    // A switch such as "-h" or "/?" asked for help the DOS way.
+    if (commandLine.switchCount > 0 && commandLine.unusedPathWord.length == 0) {
+        const char hint[] = "no configuration file named; try --help";
+        writeErrorLine(hint, sizeof hint - 1);
+    }
+    beep();
+    endRun(exitUsage);
 }
 
 } // namespace
 
-void openReportFiles() {
-    openReportFile(ReportFile::plain);
-    openReportFile(ReportFile::ansi);
-}
-
 void runRanking() {
-    if (helpAsked || versionAsked) {
-        writeHelpOrVersion(helpAsked);
+    RunState& run = runState;
+    const CommandLine& commandLine = run.commandLine;
+    if (commandLine.helpAsked || commandLine.versionAsked) {
+        writeHelpOrVersion(commandLine.helpAsked);
         endRun(exitSuccess);
     }
     warnAboutUnknownOptions();
     writeBanner();
-    if (plainArgCount == 0) {
-        writeLine("Usage: STELVIX Config_file_name");
-        writeLine("");
-        writeUsageHint();
-        // A switch such as "-h" or "/?" asked for help the DOS way.
-        if (switchCount > 0 && unusedPathWord.length == 0) {
-            const char hint[] = "no configuration file named; try --help";
-            writeErrorLine(hint, sizeof hint - 1);
-        }
-        beep();
-        endRun(exitUsage);
+    if (commandLine.plainArgCount == 0) {
+        endWithUsage(commandLine);
     }
-    setCheckRun(checkAsked);
-    readRankConfig(plainArgs[0]);
-    nameEmptyPaths();
-    lockFiles();
-    identifyRunFiles();
-    initPlayerTable();
-    loadPlayerIndex(rankConfig.indexPath);
-    importScoreListing(rankConfig.listingPath, rankConfig.indexPath);
-    computeTotals();
-    readHistory();
-    keepLastValuesOfARerun();
+    startTransaction(run.transaction, commandLine.checkAsked);
+    readRankConfig(commandLine.plainArgs[0], run.rankConfig);
+    nameEmptyPaths(run);
+    lockFiles(run);
+    identifyRunFiles(run);
+    Roster& roster = run.roster;
+    initPlayerTable(roster.playerTable);
+    loadPlayerIndex(run.rankConfig.indexPath, roster);
+    importScoreListing(run.rankConfig.listingPath, run.rankConfig.indexPath, roster);
+    computeTotals(roster);
+    readHistory(run);
+    keepLastValuesOfARerun(roster);
     // The ranking, once, for the tables, the page, the document and the
     // history alike.
-    rankStandings(playerTable, loadedEmpireCount());
-    planHistory();
-    writeIndex();
-    openReportFiles();
-    openPublishedFiles();
-    writeRankings(standings);
-    closeReports();
-    writePublishedFiles();
-    commit();
-    if (checkAsked) {
+    run.standings = rankStandings(roster);
+    run.publishing.historyLine = planHistory(run);
+    savePlayerIndex(run.rankConfig.indexPath, sameFileAs(run, RunFileKind::index), roster,
+                    run.publishing.historyLine, run.transaction);
+    openReportFiles(run);
+    openPublishedFiles(run);
+    writeRankings(run.standings, run.rankConfig, roster);
+    closeReports(run.rankConfig);
+    writePublishedFiles(run);
+    commitRun(run.transaction);
+    if (run.transaction.checking) {
         writeLine("Check only: no file changed.");
     } else {
-        warnAboutReplacedTurn();
+        warnAboutReplacedTurn(run);
     }
     endRun(exitSuccess);
 }
 
-void resetRunState() {
+void startRunState() {
+    // What an earlier run left open goes first: its temporaries, its locks.
     abandonStagedFiles();
-    setCheckRun(false);
     releaseRunLocks();
-    resetTextFileState();
-    forgetInvalidNumber();
-    forgetEmptyPathNames();
-    forgetOverlongPaths();
-    rankConfig = {};
-    initPlayerTable();
-    forgetIndexTrailer();
-    resetHistoryState();
-    resetStandings();
-    resetPublishState();
-    forgetRunFileIdentities();
+    startFailureState();
+    runState = RunState{};
+    startRunLocks(runState.locks);
+    startTransaction(runState.transaction, false);
 }
 
 void startProgram(int argumentCount, char** arguments) {
-    resetRunState();
+    startRunState();
     startPlatform(argumentCount, arguments);
     startAlarm();
     startConsole();
     fillColorPalette();
-    collectArguments();
+    collectArguments(runState.commandLine);
     runRanking();
 }

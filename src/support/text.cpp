@@ -73,3 +73,21 @@ bool parseDigits(const char* bytes, int length, int maxDigits, std::uint64_t& va
     auto [stop, fault] = std::from_chars(bytes, bytes + length, value);
     return fault == std::errc() && stop == bytes + length;
 }
+
+Text shortenedInMiddle(const Text& text, int room) {
+    constexpr char ellipsis[] = "\xE2\x80\xA6";
+    constexpr int ellipsisLength = sizeof ellipsis - 1;
+    if (text.length <= room) {
+        return text;
+    }
+    Text shortened = textOf(ellipsis);
+    if (room > ellipsisLength) {
+        int head = (room - ellipsisLength) / 2;
+        int tail = room - ellipsisLength - head;
+        clearText(shortened);
+        appendBytes(shortened, text.bytes, head);
+        appendLiteral(shortened, ellipsis);
+        appendBytes(shortened, text.bytes + text.length - tail, tail);
+    }
+    return shortened;
+}

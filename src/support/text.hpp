@@ -83,3 +83,7 @@ inline bool textStartsWith(const Text& text, const char* literal) {
 // Turns "a" to "z" into "A" to "Z" in place and returns the result; every
 // other byte stays.
 Text upperCase(Text& text);
+
+// The text itself when it has at most room bytes, else its start and end
+// around "…".
+Text shortenedInMiddle(const Text& text, int room);

@@ -7,7 +7,7 @@
 namespace {
 
 void readConfig() {
-    readRankConfig(textOf("fuzz.cfg"));
+    readRankConfig(textOf("fuzz.cfg"), fuzzRun().rankConfig);
 }
 
 } // namespace

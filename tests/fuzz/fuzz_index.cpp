@@ -11,14 +11,19 @@
 namespace {
 
 void load() {
-    initPlayerTable();
-    loadPlayerIndex(rankConfig.indexPath);
+    FuzzRun& run = fuzzRun();
+    run.roster = Roster{};
+    initPlayerTable(run.roster.playerTable);
+    loadPlayerIndex(run.rankConfig.indexPath, run.roster);
 }
 
 void saveLoaded() {
-    makePreviousValuesCurrent();
-    savePlayerIndex(rankConfig.indexPath, nullptr, ListingFingerprint{false, 0}, Text{});
-    commitStagedFiles();
+    FuzzRun& run = fuzzRun();
+    makePreviousValuesCurrent(run.roster.playerTable);
+    run.roster.listingFingerprint.known = false;
+    startTransaction(run.transaction, false);
+    savePlayerIndex(run.rankConfig.indexPath, nullptr, run.roster, Text{}, run.transaction);
+    commitStagedFiles(run.transaction);
 }
 
 PlayerTable firstLoad;
@@ -30,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     folder.write("fuzz.idx", bytesOf(data, size));
     startModules();
     std::string console;
-    rankConfig.indexPath = textOf("fuzz.idx");
+    fuzzRun().rankConfig.indexPath = textOf("fuzz.idx");
+    const PlayerTable& playerTable = fuzzRun().roster.playerTable;
     int status = callModule(load, console);
     require(status == -1 || status == 1);
     if (status == -1) {

@@ -8,9 +8,11 @@
 namespace {
 
 void import() {
-    initPlayerTable();
-    importScoreListing(rankConfig.listingPath, rankConfig.indexPath);
-    computeTotals();
+    FuzzRun& run = fuzzRun();
+    run.roster = Roster{};
+    initPlayerTable(run.roster.playerTable);
+    importScoreListing(run.rankConfig.listingPath, run.rankConfig.indexPath, run.roster);
+    computeTotals(run.roster);
 }
 
 } // namespace
@@ -20,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     folder.write("fuzz.lst", bytesOf(data, size));
     startModules();
     std::string console;
-    rankConfig.listingPath = textOf("fuzz.lst");
+    fuzzRun().rankConfig.listingPath = textOf("fuzz.lst");
+    const PlayerTable& playerTable = fuzzRun().roster.playerTable;
     int status = callModule(import, console);
     require(status == -1 || status == 1);
     require(playerTable.count <= 20);

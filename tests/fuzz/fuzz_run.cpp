@@ -39,12 +39,15 @@ std::string withoutEscapes(const std::string& ansi) {
 }
 
 void reloadAndSave() {
-    initPlayerTable();
-    loadPlayerIndex(rankConfig.indexPath);
-    makePreviousValuesCurrent();
-    rankConfig.indexPath = textOf("again.idx");
-    savePlayerIndex(rankConfig.indexPath, nullptr, ListingFingerprint{false, 0}, Text{});
-    commitStagedFiles();
+    FuzzRun& run = fuzzRun();
+    run.roster = Roster{};
+    initPlayerTable(run.roster.playerTable);
+    loadPlayerIndex(textOf("fuzz.idx"), run.roster);
+    makePreviousValuesCurrent(run.roster.playerTable);
+    run.roster.listingFingerprint.known = false;
+    startTransaction(run.transaction, false);
+    savePlayerIndex(textOf("again.idx"), nullptr, run.roster, Text{}, run.transaction);
+    commitStagedFiles(run.transaction);
 }
 
 } // namespace
@@ -91,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Fed its own index and the same listing, a run shows the same again.
     // Only a full table can stop it: a row with an empty name lands in a
     // free slot, and with all 20 slots taken it is one empire too many.
-    int empires = playerTable.count;
+    // The rewritten index holds the run's empires, as reloadAndSave loaded them.
+    int empires = fuzzRun().roster.playerTable.count;
     RunResult again = runProgram({"fuzz.cfg"});
     if (again.status == 1) {
         require(empires == 20 && again.console.find("Too many empires in fuzz.lst") != std::string::npos);

@@ -13,7 +13,12 @@ const ScratchFolder& fuzzFolder() {
     return folder;
 }
 
-void makePreviousValuesCurrent() {
+FuzzRun& fuzzRun() {
+    static FuzzRun run;
+    return run;
+}
+
+void makePreviousValuesCurrent(PlayerTable& playerTable) {
     for (int slot = 0; slot < playerTable.count; ++slot) {
         PlayerRecord& record = playerTable.slots[slot];
         record.productionCurrent = record.productionLast;

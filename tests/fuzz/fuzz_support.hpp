@@ -2,7 +2,10 @@
 // in-process harness that turns the program's exit into a return.
 #pragma once
 
+#include "config/rank_config.hpp"
 #include "harness.hpp"
+#include "io/transaction.hpp"
+#include "roster/roster.hpp"
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,9 +14,17 @@
 // One folder for the whole fuzzing process, entered once.
 const ScratchFolder& fuzzFolder();
 
+// What the module targets read and fill, kept as a run keeps it.
+struct FuzzRun {
+    RankConfig rankConfig;
+    Roster roster;
+    Transaction transaction;
+};
+FuzzRun& fuzzRun();
+
 // Gives every loaded empire its previous values as current ones, so that a
 // save writes back exactly what was loaded.
-void makePreviousValuesCurrent();
+void makePreviousValuesCurrent(PlayerTable& playerTable);
 
 // Calls abort when a property does not hold, so the fuzzer reports it.
 inline void require(bool property) {

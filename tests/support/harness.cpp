@@ -18,7 +18,7 @@ void runWithArguments() {
 } // namespace
 
 void startModules() {
-    resetRunState();
+    startRunState();
     startAlarm();
     startConsole();
 }

@@ -10,11 +10,12 @@
 
 #include <string>
 
-class Transaction : public ::testing::Test {
+class StagedFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         takeIoFailure();
         abandonStagedFiles();
+        startTransaction(transaction, false);
     }
     void TearDown() override {
         stopCounting();
@@ -23,13 +24,13 @@ protected:
     }
     // Begins a file and writes the content; true when it finished whole.
     bool stage(const std::string& path, const std::string& content, bool durable = false) {
-        int number = beginStagedFile(textFrom(path), durable);
-        TextFile& file = stagedFile(number);
+        int number = beginStagedFile(transaction, textFrom(path), durable);
+        TextFile& file = stagedFile(transaction, number);
         for (std::size_t at = 0; at < content.size(); at += 200) {
             std::string piece = content.substr(at, 200);
             writeBytes(file, piece.data(), static_cast<int>(piece.size()));
         }
-        bool done = finishStagedFile(number);
+        bool done = finishStagedFile(transaction, number);
         takeIoFailure();
         return done;
     }
@@ -38,10 +39,11 @@ protected:
             abandonStagedFiles();
             return false;
         }
-        bool committed = commitStagedFiles() < 0;
+        bool committed = commitStagedFiles(transaction) < 0;
         takeIoFailure();
         return committed;
     }
+    ::Transaction transaction{};
     FakeSystem fake;
     ScratchFolder folder;
 };

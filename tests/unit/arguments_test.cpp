@@ -12,7 +12,11 @@ namespace {
 
 using Words = std::vector<std::string>;
 
-void collect(Words words) {
+// The command line as the run collects it, kept in one place as the run
+// keeps it.
+CommandLine commandLine;
+
+const CommandLine& collect(Words words) {
     words.insert(words.begin(), "stelvix");
     std::vector<char*> argv;
     for (std::string& word : words) {
@@ -20,7 +24,8 @@ void collect(Words words) {
     }
     argv.push_back(nullptr);
     startPlatform(static_cast<int>(words.size()), argv.data());
-    collectArguments();
+    collectArguments(commandLine);
+    return commandLine;
 }
 
 Words listed(const Text* list, int count) {
@@ -49,15 +54,15 @@ TEST(Arguments, SortsSwitchesFromPlainArguments) {
         {{"+x", "\\y", "x/y"}, {"+x", "\\y", "x/y"}, {}},
     };
     for (const Case& c : cases) {
-        collect(c.arguments);
-        EXPECT_EQ(listed(plainArgs, plainArgCount), c.plain);
-        EXPECT_EQ(listed(switches, switchCount), c.switchesSeen);
+        const CommandLine& line = collect(c.arguments);
+        EXPECT_EQ(listed(line.plainArgs, line.plainArgCount), c.plain);
+        EXPECT_EQ(listed(line.switches, line.switchCount), c.switchesSeen);
         // Every place past the counts holds the empty text.
-        for (int i = plainArgCount; i < maxArguments; ++i) {
-            EXPECT_EQ(plainArgs[i].length, 0);
+        for (int i = line.plainArgCount; i < maxArguments; ++i) {
+            EXPECT_EQ(line.plainArgs[i].length, 0);
         }
-        for (int i = switchCount; i < maxArguments; ++i) {
-            EXPECT_EQ(switches[i].length, 0);
+        for (int i = line.switchCount; i < maxArguments; ++i) {
+            EXPECT_EQ(line.switches[i].length, 0);
         }
     }
 }
@@ -68,16 +73,16 @@ TEST(Arguments, IgnoresArgumentsPastTheThirtiethOfEachKind) {
         words.push_back("p" + std::to_string(i));
         words.push_back("/s" + std::to_string(i));
     }
-    collect(words);
-    ASSERT_EQ(plainArgCount, 30);
-    ASSERT_EQ(switchCount, 30);
-    EXPECT_EQ(listed(plainArgs, 30).back(), "p30");
-    EXPECT_EQ(listed(switches, 30).back(), "S30");
+    const CommandLine& line = collect(words);
+    ASSERT_EQ(line.plainArgCount, 30);
+    ASSERT_EQ(line.switchCount, 30);
+    EXPECT_EQ(listed(line.plainArgs, 30).back(), "p30");
+    EXPECT_EQ(listed(line.switches, 30).back(), "S30");
 }
 
 TEST(Arguments, KeepsTheFirst255BytesOfALongArgument) {
-    collect({std::string(300, 'c')});
-    EXPECT_EQ(listed(plainArgs, plainArgCount), Words{std::string(255, 'c')});
+    const CommandLine& line = collect({std::string(300, 'c')});
+    EXPECT_EQ(listed(line.plainArgs, line.plainArgCount), Words{std::string(255, 'c')});
 }
 
 } // namespace

@@ -11,17 +11,19 @@
 namespace {
 
 std::string configName;
+RankConfig rankConfig;
 
 void readNamedConfig() {
     Text name = textOf("");
     appendBytes(name, configName.data(), static_cast<int>(configName.size()));
-    readRankConfig(name);
+    readRankConfig(name, rankConfig);
 }
 
 class Config : public ::testing::Test {
 protected:
     void SetUp() override {
         startModules();
+        rankConfig = {};
     }
     // Reads the content as a configuration file; returns the exit status
     // (-1 when the reader returned).

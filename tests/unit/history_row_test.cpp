@@ -16,11 +16,14 @@ std::string formatted(const std::string& field) {
     return std::string(out, static_cast<std::size_t>(length));
 }
 
+// The row parseRow reads into.
+ParsedRow parsed;
+
 // The name of a row with this field as its name, as parseRow reads it.
 std::string nameReadBack(const std::string& field) {
     std::string line = "3,Turn 3,1," + formatted(field) + ",1,10,500";
-    EXPECT_TRUE(parseRow(line.data(), static_cast<int>(line.size()))) << line;
-    return std::string(views[3].bytes, static_cast<std::size_t>(views[3].length));
+    EXPECT_TRUE(parseRow(parsed, line.data(), static_cast<int>(line.size()))) << line;
+    return std::string(parsed.views[3].bytes, static_cast<std::size_t>(parsed.views[3].length));
 }
 
 struct FieldCase {
@@ -55,7 +58,8 @@ TEST(HistoryField, FormulaCharactersAreGuardedAndEveryNameReadsBackAsItWas) {
 
 TEST(HistoryField, TheTitleIsGuardedAndReadBackToo) {
     std::string line = "2," + formatted("=Turn 2") + ",1,Vael,1,10,500";
-    ASSERT_TRUE(parseRow(line.data(), static_cast<int>(line.size())));
+    ASSERT_TRUE(parseRow(parsed, line.data(), static_cast<int>(line.size())));
     EXPECT_EQ(line, "2,'=Turn 2,1,Vael,1,10,500");
-    EXPECT_EQ(std::string(views[1].bytes, static_cast<std::size_t>(views[1].length)), "=Turn 2");
+    EXPECT_EQ(std::string(parsed.views[1].bytes, static_cast<std::size_t>(parsed.views[1].length)),
+              "=Turn 2");
 }

@@ -10,7 +10,8 @@
 #include "io/text_file.hpp"
 #include "io/transaction.hpp"
 #include "roster/player_table.hpp"
-#include "roster/score_listing.hpp"
+#include "roster/roster.hpp"
+#include "roster/standings.hpp"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,11 @@ TEST(ColorPalette, MapsPcColourNumbersToAnsiSequences) {
     }
 }
 
+// What the tables show, kept as the run keeps it.
+RankConfig rankConfig;
+Roster roster;
+Transaction transaction;
+
 class Sinks : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -61,17 +67,19 @@ protected:
         rankConfig.aliveRowColor = {11, 1};
         rankConfig.deadRowColor = {12, 1};
         abandonStagedFiles();
+        startTransaction(transaction, false);
         std::filesystem::create_directory(folder.path("p"));
         std::filesystem::create_directory(folder.path("a"));
-        useReportFile(ReportFile::plain, beginStagedFile(textFrom(folder.path("p/plain.txt")), false));
-        useReportFile(ReportFile::ansi, beginStagedFile(textFrom(folder.path("a/ansi.ans")), false));
+        int plainNumber = beginStagedFile(transaction, textFrom(folder.path("p/plain.txt")), false);
+        int ansiNumber = beginStagedFile(transaction, textFrom(folder.path("a/ansi.ans")), false);
+        useReportFiles(transaction, plainNumber, ansiNumber);
         ASSERT_EQ(takeIoFailure(), 0);
     }
     void finish() {
         int code = 0;
         closed = closeReportFiles(code);
         if (closed == ReportFile::none) {
-            commitStagedFiles();
+            commitStagedFiles(transaction);
         }
         abandonStagedFiles();
         flushConsole();
@@ -88,11 +96,11 @@ protected:
 };
 
 TEST_F(Sinks, EscapeSequencesReachTheAnsiFileAlone) {
-    writeLeftBorder();
+    writeLeftBorder(rankConfig);
     writeAnsiColor(rankConfig.frameColor);
     writeAll(textOf("x"));
     writeAnsiReset();
-    writeRightBorder();
+    writeRightBorder(rankConfig);
     writeLineAll(textOf(""));
     writeLineAll(textOf("\xB0"));
     finish();
@@ -129,7 +137,7 @@ std::vector<std::string> rowTexts(const std::string& plain, int rows) {
 
 void setEmpire(int slot, const std::string& name, int id, int planets, int planetsLast, int production,
                int productionLast, int alive) {
-    PlayerRecord& r = playerTable.slots[slot];
+    PlayerRecord& r = roster.playerTable.slots[slot];
     r.name = textFrom(name);
     r.id = static_cast<std::uint8_t>(id);
     r.planetsCurrent = static_cast<std::int16_t>(planets);
@@ -143,17 +151,27 @@ void setEmpire(int slot, const std::string& name, int id, int planets, int plane
 const std::uint8_t slotOrder[maxPlayers] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
                                             10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
 
+// The table by ID of the roster's empires, in slot order.
+void writeTableById() {
+    Standings standings{};
+    standings.count = roster.playerTable.count;
+    for (int slot = 0; slot < standings.count; ++slot) {
+        standings.empires[slot] = roster.playerTable.slots[slot];
+    }
+    writeRankingTable(byIdTable, TableSource{rankConfig, roster, standings}, slotOrder);
+}
+
 TEST_F(Sinks, RowsPlaceEveryPieceInItsColumns) {
-    initPlayerTable();
-    playerTable.count = 5;
+    initPlayerTable(roster.playerTable);
+    roster.playerTable.count = 5;
     setEmpire(0, "Hegemony of Vael", 1, 31, 27, 1840, 1602, 1);
     setEmpire(1, std::string(25, 'n'), 200, 1000, -100, 123456, -5, 0);
     setEmpire(2, std::string(27, 'w'), 3, 0, 0, 0, 0, 1);
     setEmpire(3, "Ctl\x1b[2J\x7f", 4, 100, 0, 5600, 0, 1);
     setEmpire(4, "Neg", 5, -31, 0, -1840, 0, 1);
-    totalPlanets = 100;
-    totalProduction = 5600;
-    writeRankingTable(byIdTable, slotOrder, playerTable.count);
+    roster.totalPlanets = 100;
+    roster.totalProduction = 5600;
+    writeTableById();
     finish();
     std::vector<std::string> rows = rowTexts(plain, 5);
     EXPECT_EQ(rows[0], " Hegemony of Vael          1  31 (% 31)/ 27  1840 (% 32)/ 1602   Alive   ");
@@ -166,26 +184,26 @@ TEST_F(Sinks, RowsPlaceEveryPieceInItsColumns) {
 }
 
 TEST_F(Sinks, AZeroTotalShowsZeroPercent) {
-    initPlayerTable();
-    playerTable.count = 1;
+    initPlayerTable(roster.playerTable);
+    roster.playerTable.count = 1;
     setEmpire(0, "Idle", 1, 0, 4, 0, 9, 1);
-    totalPlanets = 0;
-    totalProduction = 0;
-    writeRankingTable(byIdTable, slotOrder, playerTable.count);
+    roster.totalPlanets = 0;
+    roster.totalProduction = 0;
+    writeTableById();
     finish();
     EXPECT_EQ(rowTexts(plain, 1)[0],
               " Idle                      1   0 (%  0)/  4     0 (%  0)/    9   Alive   ");
 }
 
 TEST_F(Sinks, TitlesGrowPastTheBoxOnlyWhenOverlong) {
-    initPlayerTable();
-    totalPlanets = 0;
-    totalProduction = 0;
+    initPlayerTable(roster.playerTable);
+    roster.totalPlanets = 0;
+    roster.totalProduction = 0;
     for (int length : {52, 53}) {
         SetUp();
         rankConfig.presenterName = textFrom(std::string(static_cast<std::size_t>(length), 'p'));
-        listingTitle = textFrom("Ti\ttle");
-        writeRankingTable(byIdTable, slotOrder, playerTable.count);
+        roster.listingTitle = textFrom("Ti\ttle");
+        writeTableById();
         finish();
         std::vector<std::string> lines = plainLines(plain);
         EXPECT_EQ(lines[3].size(), length == 52 ? 79u : 80u);

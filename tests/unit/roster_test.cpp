@@ -58,10 +58,14 @@ std::ostream& operator<<(std::ostream& out, const Empire& e) {
                << " production " << e.productionCurrent << '/' << e.productionLast << " alive " << e.alive;
 }
 
+// The run's empires and its files, kept as the run keeps them.
+Roster roster;
+Transaction transaction;
+
 std::vector<Empire> table() {
     std::vector<Empire> empires;
-    for (int slot = 0; slot < playerTable.count; ++slot) {
-        const PlayerRecord& r = playerTable.slots[slot];
+    for (int slot = 0; slot < roster.playerTable.count; ++slot) {
+        const PlayerRecord& r = roster.playerTable.slots[slot];
         empires.push_back({str(r.name), r.id, r.planetsCurrent, r.planetsLast, r.productionCurrent,
                            r.productionLast, r.alive});
     }
@@ -72,22 +76,26 @@ Text indexPath;
 Text listingPath;
 
 void loadAndImport() {
-    initPlayerTable();
-    loadPlayerIndex(indexPath);
-    importScoreListing(listingPath, indexPath);
-    computeTotals();
+    roster = Roster{};
+    initPlayerTable(roster.playerTable);
+    loadPlayerIndex(indexPath, roster);
+    importScoreListing(listingPath, indexPath, roster);
+    computeTotals(roster);
 }
 
 // Saves without a trailer, as a run whose listing has no fingerprint.
 void saveIndex() {
-    savePlayerIndex(indexPath, nullptr, ListingFingerprint{false, 0}, Text{});
-    commitStagedFiles();
+    Roster unprinted = roster;
+    unprinted.listingFingerprint.known = false;
+    savePlayerIndex(indexPath, nullptr, unprinted, Text{}, transaction);
+    commitStagedFiles(transaction);
 }
 
-class Roster : public ::testing::Test {
+class PlayerRoster : public ::testing::Test {
 protected:
     void SetUp() override {
         startModules();
+        startTransaction(transaction, false);
         indexPath = textFrom(folder.path("players.idx"));
         listingPath = textFrom(folder.path("scores.lst"));
     }
@@ -113,28 +121,28 @@ protected:
 
 const std::string vael = "Vaels" + std::string(18, ' '); // 23 columns
 
-TEST_F(Roster, ANewEmpireTakesItsRowAsCurrentAndLastValues) {
+TEST_F(PlayerRoster, ANewEmpireTakesItsRowAsCurrentAndLastValues) {
     ASSERT_EQ(run(nullptr, listing({row(vael, " 3", " 12", "    4567", '*')})), -1);
     EXPECT_EQ(table(), (std::vector<Empire>{{vael, 3, 12, 12, 4567, 4567, 0}}));
     EXPECT_EQ(console, indexLine() + "Creating new player index\r\n");
-    EXPECT_EQ(str(listingTitle), "Game 1");
+    EXPECT_EQ(str(roster.listingTitle), "Game 1");
 }
 
-TEST_F(Roster, AKnownEmpireKeepsItsLastValues) {
+TEST_F(PlayerRoster, AKnownEmpireKeepsItsLastValues) {
     std::string index = vael + "\r\n4000\r\n10\r\n---\r\n";
     ASSERT_EQ(run(&index, listing({row(vael, " 3", " 12", "    4567")})), -1);
     EXPECT_EQ(table(), (std::vector<Empire>{{vael, 3, 12, 10, 4567, 4000, 1}}));
     EXPECT_EQ(console, indexLine());
 }
 
-TEST_F(Roster, NamesMatchExactlyWithTheirBlanks) {
+TEST_F(PlayerRoster, NamesMatchExactlyWithTheirBlanks) {
     std::string index = "Vaels\r\n4000\r\n10\r\n---\r\n";
     ASSERT_EQ(run(&index, listing({row(vael, " 3", " 12", "    4567")})), -1);
     EXPECT_EQ(table(),
               (std::vector<Empire>{{"Vaels", 0, 0, 10, 0, 4000, 1}, {vael, 3, 12, 12, 4567, 4567, 1}}));
 }
 
-TEST_F(Roster, ListingFieldsFollowTheColumnRules) {
+TEST_F(PlayerRoster, ListingFieldsFollowTheColumnRules) {
     std::string shortRow = row("Short", " 1", "  5", "      77");
     shortRow.resize(60);
     std::string letter = row("Letter", " 2", " 1x", " 1 234 5");
@@ -152,34 +160,34 @@ TEST_F(Roster, ListingFieldsFollowTheColumnRules) {
                            {"Cut", 0, 0, 0, 0, 0, 1},
                            {"Tabbed" + std::string(17, ' '), 0, 0, 0, 16, 16, 1},
                        }));
-    EXPECT_EQ(str(listingTitle), "  Title  ");
+    EXPECT_EQ(str(roster.listingTitle), "  Title  ");
 }
 
-TEST_F(Roster, AFirstRowOfDashesMergesNothing) {
+TEST_F(PlayerRoster, AFirstRowOfDashesMergesNothing) {
     std::string index = "Kept\r\n5\r\n6\r\n---\r\n";
     ASSERT_EQ(run(&index, listing({"---", row(vael, " 3", " 12", "    4567")})), -1);
     EXPECT_EQ(table(), (std::vector<Empire>{{"Kept", 0, 0, 6, 0, 5, 1}}));
 }
 
-TEST_F(Roster, AShortListingEndsTheImport) {
+TEST_F(PlayerRoster, AShortListingEndsTheImport) {
     ASSERT_EQ(run(nullptr, "one\r\ntwo\r\n"), -1);
-    EXPECT_EQ(playerTable.count, 0);
-    EXPECT_EQ(str(listingTitle), "");
+    EXPECT_EQ(roster.playerTable.count, 0);
+    EXPECT_EQ(str(roster.listingTitle), "");
     ASSERT_EQ(run(nullptr, listing({row("A", " 1", "  1", "1")}).substr(0, 200)), -1);
 }
 
-TEST_F(Roster, TheIndexFormatKeepsSixteenBitPlanetsAndSignedProduction) {
+TEST_F(PlayerRoster, TheIndexFormatKeepsSixteenBitPlanetsAndSignedProduction) {
     std::string index = "One\r\n-12\r\n70000\r\n--- \r\n$10\r\n+3\r\n---\r\nNot read\r\n";
     ASSERT_EQ(run(&index, listing({})), -1);
     EXPECT_EQ(table(), (std::vector<Empire>{{"One", 0, 0, 4464, 0, -12, 1}, {"--- ", 0, 0, 3, 0, 16, 1}}));
 }
 
-TEST_F(Roster, EveryValueTheIndexHoldsIsReadBackAfterASave) {
+TEST_F(PlayerRoster, EveryValueTheIndexHoldsIsReadBackAfterASave) {
     std::string index = "Low\r\n$80000000\r\n$8000\r\n---\r\n";
     ASSERT_EQ(run(&index, listing({})), -1);
-    for (int slot = 0; slot < playerTable.count; ++slot) {
-        playerTable.slots[slot].productionCurrent = playerTable.slots[slot].productionLast;
-        playerTable.slots[slot].planetsCurrent = playerTable.slots[slot].planetsLast;
+    for (int slot = 0; slot < roster.playerTable.count; ++slot) {
+        roster.playerTable.slots[slot].productionCurrent = roster.playerTable.slots[slot].productionLast;
+        roster.playerTable.slots[slot].planetsCurrent = roster.playerTable.slots[slot].planetsLast;
     }
     ASSERT_EQ(save(), -1);
     EXPECT_EQ(folder.read("players.idx"), "Low\r\n-2147483648\r\n-32768\r\n---\r\n");
@@ -188,22 +196,22 @@ TEST_F(Roster, EveryValueTheIndexHoldsIsReadBackAfterASave) {
     EXPECT_EQ(table(), (std::vector<Empire>{{"Low", 0, 0, -32768, 0, -2147483647 - 1, 1}}));
 }
 
-TEST_F(Roster, AnIndexWithoutEmpiresStartsANewOne) {
+TEST_F(PlayerRoster, AnIndexWithoutEmpiresStartsANewOne) {
     for (const std::string index : {"", "---\r\n", "---"}) {
         ASSERT_EQ(run(&index, listing({})), -1);
-        EXPECT_EQ(playerTable.count, 0);
+        EXPECT_EQ(roster.playerTable.count, 0);
         EXPECT_EQ(console, indexLine() + "Creating new player index\r\n");
     }
 }
 
-TEST_F(Roster, AnIndexThatEndsEarlyKeepsWhatItHas) {
+TEST_F(PlayerRoster, AnIndexThatEndsEarlyKeepsWhatItHas) {
     std::string index = "One\r\n5\r\n6\r\nTwo\r\n7";
     ASSERT_EQ(run(&index, listing({})), -1);
     EXPECT_EQ(table(), (std::vector<Empire>{{"One", 0, 0, 6, 0, 5, 1}, {"Two", 0, 0, 0, 0, 7, 1}}));
 }
 
 // Every way the index or the listing stops the run, each with its message.
-TEST_F(Roster, AnIndexOrListingThatCannotBeReadStopsTheRun) {
+TEST_F(PlayerRoster, AnIndexOrListingThatCannotBeReadStopsTheRun) {
     std::string twenty;
     for (int i = 1; i <= 20; ++i) {
         twenty += "Empire " + std::to_string(i) + "\r\n1\r\n1\r\n";
@@ -260,27 +268,27 @@ TEST_F(Roster, AnIndexOrListingThatCannotBeReadStopsTheRun) {
     }
 }
 
-TEST_F(Roster, TwentyEmpiresFit) {
+TEST_F(PlayerRoster, TwentyEmpiresFit) {
     std::string index;
     for (int i = 1; i <= 20; ++i) {
         index += "Empire " + std::to_string(i) + "\r\n1\r\n1\r\n";
     }
     std::string full = index + "---\r\n";
     ASSERT_EQ(run(&full, listing({})), -1);
-    EXPECT_EQ(playerTable.count, 20);
+    EXPECT_EQ(roster.playerTable.count, 20);
 }
 
-TEST_F(Roster, TotalsAreSummedWithoutOverflow) {
+TEST_F(PlayerRoster, TotalsAreSummedWithoutOverflow) {
     std::vector<std::string> rows;
     for (int i = 1; i <= 20; ++i) {
         rows.push_back(row("E" + std::to_string(i), " 1", "-5", "$FFFFFFF"));
     }
     ASSERT_EQ(run(nullptr, listing(rows)), -1);
-    EXPECT_EQ(totalPlanets, -100);
-    EXPECT_EQ(totalProduction, 20LL * 0xFFFFFFF);
+    EXPECT_EQ(roster.totalPlanets, -100);
+    EXPECT_EQ(roster.totalProduction, 20LL * 0xFFFFFFF);
 }
 
-TEST_F(Roster, TheSavedIndexHoldsCurrentValuesInSlotOrder) {
+TEST_F(PlayerRoster, TheSavedIndexHoldsCurrentValuesInSlotOrder) {
     std::string index = "Old \r\n100\r\n7\r\n" + vael + "\r\n4000\r\n10\r\n---\r\n";
     ASSERT_EQ(run(&index, listing({row("New", " 2", " -3", "   -1200"), row(vael, " 3", " 12", "    4567")})),
               -1);
@@ -289,12 +297,12 @@ TEST_F(Roster, TheSavedIndexHoldsCurrentValuesInSlotOrder) {
     EXPECT_EQ(folder.read("players.idx"), "Old \r\n0\r\n0\r\n" + vael + "\r\n4567\r\n12\r\nNew" +
                                               std::string(20, ' ') + "\r\n-1200\r\n-3\r\n---\r\n");
 
-    initPlayerTable();
+    initPlayerTable(roster.playerTable);
     ASSERT_EQ(save(), -1);
     EXPECT_EQ(folder.read("players.idx"), "---\r\n");
 }
 
-TEST_F(Roster, AFailedRewriteKeepsTheOldIndex) {
+TEST_F(PlayerRoster, AFailedRewriteKeepsTheOldIndex) {
     std::string old;
     for (int i = 0; i < 20; ++i) {
         old += std::string(250, static_cast<char>('a' + i)) + "\r\n5\r\n6\r\n";

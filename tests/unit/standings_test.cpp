@@ -60,7 +60,8 @@ TEST(Standings, PlacesFollowTheTablesAndLastValues) {
          {{2, 1}, {2, 1}, {2, 1}, {2, 1}}},
     };
     for (const Case& c : cases) {
-        PlayerTable table{};
+        Roster roster{};
+        PlayerTable& table = roster.playerTable;
         table.count = static_cast<std::uint8_t>(c.empires.size());
         for (std::size_t slot = 0; slot < c.empires.size(); ++slot) {
             const Empire& e = c.empires[slot];
@@ -73,7 +74,8 @@ TEST(Standings, PlacesFollowTheTablesAndLastValues) {
             r.productionLast = e.productionLast;
             r.alive = static_cast<std::uint8_t>(e.alive);
         }
-        rankStandings(table, c.loaded);
+        roster.loadedCount = c.loaded;
+        Standings standings = rankStandings(roster);
         Places seen;
         for (int slot = 0; slot < table.count; ++slot) {
             seen.planets.push_back(standings.planetsRank[slot]);

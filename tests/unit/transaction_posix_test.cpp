@@ -13,7 +13,7 @@
 
 namespace {
 
-TEST_F(Transaction, KeepsPermissionBitsAndSymbolicLinks) {
+TEST_F(StagedFiles, KeepsPermissionBitsAndSymbolicLinks) {
     folder.write("target", "old");
     ::chmod(folder.path("target").c_str(), 0640);
     ASSERT_EQ(::symlink("target", folder.path("link").c_str()), 0);
@@ -29,7 +29,7 @@ TEST_F(Transaction, KeepsPermissionBitsAndSymbolicLinks) {
 // What a killed run left is removed by the next run: temporaries that no
 // run holds a lock on, never one a live run holds, nor a name with more
 // around the pattern, nor another user's.
-TEST_F(Transaction, RemovesTheTemporariesOfDeadRuns) {
+TEST_F(StagedFiles, RemovesTheTemporariesOfDeadRuns) {
     std::string dead = ".stelvix-00000000000000aa.tmp";
     std::string live = ".stelvix-00000000000000bb.tmp";
     folder.write(dead, "left by a killed run");
@@ -65,7 +65,7 @@ TEST_F(Transaction, RemovesTheTemporariesOfDeadRuns) {
 // user may write without the sticky bit; in a folder with the sticky bit
 // another user's file is not replaced; in any other folder another user's
 // link to that user's own file is followed and the file replaced.
-TEST_F(Transaction, OnlyAStickyWorldWritableFolderIsShared) {
+TEST_F(StagedFiles, OnlyAStickyWorldWritableFolderIsShared) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root to give a link to another user";
     }
@@ -89,10 +89,10 @@ TEST_F(Transaction, OnlyAStickyWorldWritableFolderIsShared) {
         ASSERT_EQ(::symlink("target", folder.path(name + "/link").c_str()), 0);
         ASSERT_EQ(::lchown(folder.path(name + "/link").c_str(), otherUser, otherUser), 0);
         ASSERT_EQ(::chmod(folder.path(name).c_str(), c.mode), 0);
-        int number = beginStagedFile(textFrom(folder.path(name + "/link")), true);
-        finishStagedFile(number);
-        int failed = takeIoFailure() != 0 ? number : commitStagedFiles();
-        EXPECT_EQ(failed < 0 ? 0 : stagedFile(number).failureCode, c.failure);
+        int number = beginStagedFile(transaction, textFrom(folder.path(name + "/link")), true);
+        finishStagedFile(transaction, number);
+        int failed = takeIoFailure() != 0 ? number : commitStagedFiles(transaction);
+        EXPECT_EQ(failed < 0 ? 0 : stagedFile(transaction, number).failureCode, c.failure);
         abandonStagedFiles();
         takeIoFailure();
         EXPECT_EQ(folder.read(name + "/target"), c.failure == 0 ? "" : "old");
@@ -128,7 +128,7 @@ void plantFile() {
 // A FIFO at an output path, swapped between the look and the open for a
 // link to another file or a second name of it: the run opens neither, and
 // the other file keeps its bytes. A check run never opens the FIFO.
-TEST_F(Transaction, ADeviceSwappedBeforeItsOpenIsNeverWritten) {
+TEST_F(StagedFiles, ADeviceSwappedBeforeItsOpenIsNeverWritten) {
     struct Case {
         const char* name;
         void (*swap)();
@@ -143,28 +143,28 @@ TEST_F(Transaction, ADeviceSwappedBeforeItsOpenIsNeverWritten) {
         ::unlink(raceTarget.c_str());
         ASSERT_EQ(::mkfifo(raceTarget.c_str(), 0600), 0);
         beforeOperation(Operation::open, "out.ans", c.swap);
-        beginStagedFile(textFrom(raceTarget), false);
+        beginStagedFile(transaction, textFrom(raceTarget), false);
         EXPECT_EQ(takeIoFailure(), c.failure);
         abandonStagedFiles();
         EXPECT_EQ(folder.read("secret"), "secret");
     }
     ::unlink(raceTarget.c_str());
     ASSERT_EQ(::mkfifo(raceTarget.c_str(), 0600), 0);
-    setCheckRun(true);
+    transaction.checking = true;
     countOperations(0, Operation::open);
-    int number = beginStagedFile(textFrom(raceTarget), false);
-    writeBytes(stagedFile(number), "tables", 6);
-    EXPECT_TRUE(finishStagedFile(number));
-    EXPECT_EQ(checkStagedFiles(), -1);
+    int number = beginStagedFile(transaction, textFrom(raceTarget), false);
+    writeBytes(stagedFile(transaction, number), "tables", 6);
+    EXPECT_TRUE(finishStagedFile(transaction, number));
+    EXPECT_EQ(checkStagedFiles(transaction), -1);
     stopCounting();
-    setCheckRun(false);
+    transaction.checking = false;
     for (const OperationRecord& op : operationLog()) {
         EXPECT_FALSE(op.path == raceTarget) << "a check run opened the FIFO";
     }
 }
 
 // An input swapped the same way between the walk's look and the open.
-TEST_F(Transaction, AnInputSwappedBeforeItsOpenIsNeverRead) {
+TEST_F(StagedFiles, AnInputSwappedBeforeItsOpenIsNeverRead) {
     folder.write("secret", "secret\r\n");
     folder.write("listing", "listing\r\n");
     raceTarget = folder.path("listing");
@@ -180,14 +180,14 @@ TEST_F(Transaction, AnInputSwappedBeforeItsOpenIsNeverRead) {
 // A file that appears at an absent target between the checks and the
 // renames: that rename fails, the renames before it are undone, and no
 // file has changed; the one that appeared keeps its bytes.
-TEST_F(Transaction, AFileThatAppearsAtTheCommitUndoesIt) {
+TEST_F(StagedFiles, AFileThatAppearsAtTheCommitUndoesIt) {
     folder.write("report", "old report");
     fixRandomValues({1, 2});
     ASSERT_TRUE(stage(folder.path("index"), "new index", true)); // .stelvix-...1.tmp
     ASSERT_TRUE(stage(folder.path("report"), "new report"));     // .stelvix-...2.tmp
     raceTarget = folder.path("index");
     beforeOperation(Operation::rename, ".stelvix-0000000000000001.tmp", plantFile);
-    EXPECT_EQ(commitStagedFiles(), 0);
+    EXPECT_EQ(commitStagedFiles(transaction), 0);
     EXPECT_EQ(takeIoFailure(), EEXIST);
     EXPECT_EQ(folder.read("report"), "old report");
     EXPECT_EQ(folder.read("index"), "theirs");

@@ -13,7 +13,7 @@
 
 namespace {
 
-TEST_F(Transaction, ReplacesFilesOnlyAtTheCommit) {
+TEST_F(StagedFiles, ReplacesFilesOnlyAtTheCommit) {
     folder.write("index", "old index");
     folder.write("report", "old report");
     ASSERT_TRUE(stage(folder.path("index"), "new index", true));
@@ -28,7 +28,7 @@ TEST_F(Transaction, ReplacesFilesOnlyAtTheCommit) {
         }
     }
     countAllOperations(0);
-    EXPECT_EQ(commitStagedFiles(), -1);
+    EXPECT_EQ(commitStagedFiles(transaction), -1);
     stopCounting();
     EXPECT_EQ(folder.read("index"), "new index");
     EXPECT_EQ(folder.read("report"), "new report");
@@ -50,7 +50,7 @@ TEST_F(Transaction, ReplacesFilesOnlyAtTheCommit) {
 
 // Temporaries are named ".stelvix-" and 16 random hex digits, ".tmp",
 // beside their target; they are made 0600 and given their bits after.
-TEST_F(Transaction, NamesTemporariesRandomlyAndOpensThemPrivately) {
+TEST_F(StagedFiles, NamesTemporariesRandomlyAndOpensThemPrivately) {
     countWritingOperations(0, Operation::open);
     ASSERT_TRUE(stage(folder.path("index"), "new", true));
     ASSERT_TRUE(stage(folder.path("report"), "new"));
@@ -72,7 +72,7 @@ TEST_F(Transaction, NamesTemporariesRandomlyAndOpensThemPrivately) {
 }
 
 // A name another user holds costs nothing: another random name is tried.
-TEST_F(Transaction, PassesOverATemporaryNameThatIsTaken) {
+TEST_F(StagedFiles, PassesOverATemporaryNameThatIsTaken) {
     std::string taken = ".stelvix-0000000000000001.tmp";
     folder.write(taken, "another run's");
     // The other run holds it, so it is no leftover.
@@ -80,7 +80,7 @@ TEST_F(Transaction, PassesOverATemporaryNameThatIsTaken) {
     fixRandomValues({1, 1, 2});
     EXPECT_TRUE(stage(folder.path("index"), "new", true));
     EXPECT_TRUE(folder.exists(".stelvix-0000000000000002.tmp"));
-    EXPECT_EQ(commitStagedFiles(), -1);
+    EXPECT_EQ(commitStagedFiles(transaction), -1);
     EXPECT_EQ(folder.read("index"), "new");
     EXPECT_EQ(folder.read(taken), "another run's");
     releaseLockedOpen(holder);
@@ -89,7 +89,7 @@ TEST_F(Transaction, PassesOverATemporaryNameThatIsTaken) {
 // Each folder that holds a file of the run is synced once, however alike
 // their names: "d" is not the folder of "dd/file", nor of "d/e/file",
 // whichever comes first.
-TEST_F(Transaction, SyncsEveryFolderOfTheRun) {
+TEST_F(StagedFiles, SyncsEveryFolderOfTheRun) {
     struct Case {
         const char* name;
         std::vector<std::string> files; // in the order they are staged
@@ -108,7 +108,7 @@ TEST_F(Transaction, SyncsEveryFolderOfTheRun) {
             ASSERT_TRUE(stage(folder.path(c.files[i]), "new", i == 0));
         }
         countOperations(0, Operation::sync);
-        EXPECT_EQ(commitStagedFiles(), -1);
+        EXPECT_EQ(commitStagedFiles(transaction), -1);
         stopCounting();
         std::vector<std::string> synced;
         for (const OperationRecord& op : operationLog()) {
@@ -126,35 +126,35 @@ TEST_F(Transaction, SyncsEveryFolderOfTheRun) {
 
 // A file past what the table holds fails as a file that cannot be opened,
 // and the others are committed as they were.
-TEST_F(Transaction, AFileMoreThanTheTableHoldsFails) {
+TEST_F(StagedFiles, AFileMoreThanTheTableHoldsFails) {
     for (int i = 0; i < maxRunFiles; ++i) {
         ASSERT_TRUE(stage(folder.path("f" + std::to_string(i)), "new"));
     }
-    int extra = beginStagedFile(textFrom(folder.path("extra")), false);
+    int extra = beginStagedFile(transaction, textFrom(folder.path("extra")), false);
     EXPECT_EQ(takeIoFailure(), EMFILE);
-    EXPECT_FALSE(finishStagedFile(extra));
+    EXPECT_FALSE(finishStagedFile(transaction, extra));
     takeIoFailure();
-    EXPECT_EQ(commitStagedFiles(), -1);
+    EXPECT_EQ(commitStagedFiles(transaction), -1);
     EXPECT_EQ(folder.read("f0"), "new");
     EXPECT_FALSE(folder.exists("extra"));
 }
 
 // A check run writes and syncs every file, then removes them all.
-TEST_F(Transaction, ACheckRunSyncsEveryFileAndChangesNone) {
+TEST_F(StagedFiles, ACheckRunSyncsEveryFileAndChangesNone) {
     folder.write("report", "old report");
-    setCheckRun(true);
+    transaction.checking = true;
     countOperations(0, Operation::sync);
     ASSERT_TRUE(stage(folder.path("report"), "new report"));
     ASSERT_TRUE(stage(folder.path("index"), "new index", true));
     stopCounting();
-    setCheckRun(false);
+    transaction.checking = false;
     EXPECT_EQ(operationsCounted(), 2);
-    EXPECT_EQ(checkStagedFiles(), -1);
+    EXPECT_EQ(checkStagedFiles(transaction), -1);
     EXPECT_EQ(folder.read("report"), "old report");
     EXPECT_EQ(folder.names(), std::vector<std::string>{"report"});
 }
 
-TEST_F(Transaction, AbandonedFilesLeaveTheTargetsAndNoTemporary) {
+TEST_F(StagedFiles, AbandonedFilesLeaveTheTargetsAndNoTemporary) {
     folder.write("index", "old");
     ASSERT_TRUE(stage(folder.path("index"), "new", true));
     ASSERT_TRUE(stage(folder.path("fresh"), "new"));
@@ -164,7 +164,7 @@ TEST_F(Transaction, AbandonedFilesLeaveTheTargetsAndNoTemporary) {
 }
 
 // Devices of our own, so the machine's /dev is never written.
-TEST_F(Transaction, WritesADeviceInPlace) {
+TEST_F(StagedFiles, WritesADeviceInPlace) {
     if (!folder.makeDevice("null", 1, 3) || !folder.makeDevice("full", 1, 7)) {
         GTEST_SKIP() << "device nodes can be made only as root";
     }
@@ -173,7 +173,7 @@ TEST_F(Transaction, WritesADeviceInPlace) {
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"full", "null"}));
 }
 
-TEST_F(Transaction, AFailureAtAnyStepLeavesTheOldFile) {
+TEST_F(StagedFiles, AFailureAtAnyStepLeavesTheOldFile) {
     const Operation steps[] = {Operation::open, Operation::write, Operation::sync, Operation::close,
                                Operation::rename};
     for (Operation step : steps) {
@@ -187,7 +187,7 @@ TEST_F(Transaction, AFailureAtAnyStepLeavesTheOldFile) {
 }
 
 // The rename is made durable by syncing the folder that holds it.
-TEST_F(Transaction, SyncsTheFolderAfterTheRename) {
+TEST_F(StagedFiles, SyncsTheFolderAfterTheRename) {
     folder.write("index", "old");
     countAllOperations(0);
     EXPECT_TRUE(replaceWith(folder.path("index"), "new"));
@@ -209,11 +209,11 @@ TEST_F(Transaction, SyncsTheFolderAfterTheRename) {
 
 // The files are in place by then: a folder that cannot be opened or synced
 // never fails the commit; a real input/output error earns a warning.
-TEST_F(Transaction, AFolderSyncFailureOnlyWarns) {
+TEST_F(StagedFiles, AFolderSyncFailureOnlyWarns) {
     folder.write("index", "old");
     ASSERT_TRUE(stage(folder.path("index"), "new", true));
     countOperations(1, Operation::sync); // the folder's sync
-    EXPECT_EQ(commitStagedFiles(), -1);
+    EXPECT_EQ(commitStagedFiles(transaction), -1);
     stopCounting();
     EXPECT_EQ(folder.read("index"), "new");
     EXPECT_EQ(takeErrors(), "stelvix: warning: cannot sync the folder of " + folder.path("index") +
@@ -222,7 +222,7 @@ TEST_F(Transaction, AFolderSyncFailureOnlyWarns) {
 
 // A configured name holds at most 255 bytes: a name of that length is
 // taken from the folder the run starts in.
-TEST_F(Transaction, TakesTargetNamesOfTheFullLength) {
+TEST_F(StagedFiles, TakesTargetNamesOfTheFullLength) {
     std::filesystem::path start = std::filesystem::current_path();
     std::filesystem::current_path(folder.root);
     std::string name(255, 'n');

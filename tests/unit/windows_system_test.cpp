@@ -103,7 +103,7 @@ TEST(WindowsSystem, ErrorsCarryTheWindowsText) {
 }
 
 // NUL is a device: written in place, with no temporary beside it.
-TEST_F(Transaction, WritesTheNulDeviceInPlace) {
+TEST_F(StagedFiles, WritesTheNulDeviceInPlace) {
     std::filesystem::path start = std::filesystem::current_path();
     std::filesystem::current_path(folder.root);
     EXPECT_TRUE(replaceWith("NUL", "anything"));
