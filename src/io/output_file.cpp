@@ -6,7 +6,7 @@
 #include "io/text_file.hpp"
 #include "io/transaction.hpp"
 
-Text runFileFailureReason(const Transaction& transaction, int number, const Text& path, int code) {
+Text stagedFileFailureReason(const Transaction& transaction, int number, const Text& path, int code) {
     char folder[pathCapacity];
     if (!stagedFileFolderRefused(transaction, number, folder)) {
         return failureReason(path, code);
@@ -26,7 +26,7 @@ int beginOutput(Transaction& transaction, const Text& path, bool durable, const 
     int number = beginStagedFile(transaction, path, durable);
     int code = takeIoFailure();
     if (code != 0) {
-        abortRun(lead, path, ".", runFileFailureReason(transaction, number, path, code));
+        abortRun(lead, path, ".", stagedFileFailureReason(transaction, number, path, code));
     }
     return number;
 }
@@ -36,6 +36,6 @@ void finishOutput(Transaction& transaction, int number, const Text& path) {
     int code = stagedFile(transaction, number).failureCode;
     takeIoFailure();
     if (!written) {
-        abortRun("Error writing ", path, ".", runFileFailureReason(transaction, number, path, code));
+        abortRun("Error writing ", path, ".", stagedFileFailureReason(transaction, number, path, code));
     }
 }

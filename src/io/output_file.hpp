@@ -16,7 +16,7 @@ int beginOutput(Transaction& transaction, const Text& path, bool durable, const 
 // Why file number failed with code: the folder that refused the run
 // ("players.idx: cannot write in folder /srv/game: Permission denied"),
 // else the file's own failure.
-Text runFileFailureReason(const Transaction& transaction, int number, const Text& path, int code);
+Text stagedFileFailureReason(const Transaction& transaction, int number, const Text& path, int code);
 
 // Writes out and closes the file; ends the run with "Error writing <path>."
 // when any of its operations failed.

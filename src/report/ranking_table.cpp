@@ -43,9 +43,9 @@ constexpr char bottomRight = '\xBC';
 constexpr Text noText = {0, {}};
 
 void writeEdge(char left, char fill, char right) {
-    writeAllBytes(&left, 1);
-    writeAllRepeated(fill, contentWidth);
-    writeAllBytes(&right, 1);
+    writeBytesToSinks(&left, 1);
+    writeRepeatedToSinks(fill, contentWidth);
+    writeBytesToSinks(&right, 1);
 }
 
 // A box edge or separator between the borders.
@@ -65,11 +65,11 @@ void writeTextLine(const TableSource& source, Text& line, ColorPair textColor, b
     if (frameTwice) {
         writeAnsiColor(source.config.frameColor);
     }
-    writeAllBytes(&doubleVertical, 1);
+    writeBytesToSinks(&doubleVertical, 1);
     writeAnsiColor(textColor);
-    writeAllShowable(line);
+    writeShowableToSinks(line);
     writeAnsiColor(source.config.frameColor);
-    writeAllBytes(&doubleVertical, 1);
+    writeBytesToSinks(&doubleVertical, 1);
     writeRightBorder(source.config);
 }
 
@@ -120,11 +120,11 @@ void writeRow(const TableSource& source, int slot, bool firstTable) {
 }
 
 void writeBackdropLine(const TableVariant& variant) {
-    writeAllRepeated(lightShade, lineWidth);
+    writeRepeatedToSinks(lightShade, lineWidth);
     if (variant.resetsBeforeLineEnds) {
         writeAnsiReset();
     }
-    writeLineAll(noText);
+    writeLineToSinks(noText);
 }
 
 // The backdrop line above the box and the box's top edge, which casts no
@@ -140,11 +140,11 @@ void writeTopEdge(const TableSource& source, const TableVariant& variant) {
     writeAnsiColor(source.config.frameColor);
     writeEdge(topLeft, doubleHorizontal, topRight);
     writeAnsiColor(source.config.backdropColor);
-    writeAllRepeated(lightShade, 2);
+    writeRepeatedToSinks(lightShade, 2);
     if (variant.resetsBeforeLineEnds) {
         writeAnsiReset();
     }
-    writeLineAll(noText);
+    writeLineToSinks(noText);
 }
 
 void writeTitles(const TableSource& source, const TableVariant& variant) {
@@ -194,17 +194,17 @@ void writeHeadings(const TableSource& source) {
 void writeShadow(const TableSource& source, const TableVariant& variant) {
     writeFramedLine(source, bottomLeft, doubleHorizontal, bottomRight);
     writeAnsiColor(source.config.backdropColor);
-    writeAllRepeated(lightShade, shadowIndent);
+    writeRepeatedToSinks(lightShade, shadowIndent);
     writeAnsiColor(source.config.shadowColor);
-    writeAllRepeated(lightShade, shadowWidth);
+    writeRepeatedToSinks(lightShade, shadowWidth);
     writeAnsiColor(source.config.backdropColor);
-    writeAllRepeated(lightShade, 1);
+    writeRepeatedToSinks(lightShade, 1);
     if (variant.resetsBeforeLineEnds) {
         writeAnsiReset();
-        writeLineAll(noText);
+        writeLineToSinks(noText);
         writeAnsiColor(source.config.backdropColor);
     } else {
-        writeLineAll(noText);
+        writeLineToSinks(noText);
     }
     writeBackdropLine(variant);
     if (variant.resetsAtEnd) {

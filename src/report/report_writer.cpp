@@ -133,32 +133,32 @@ ReportFile closeReportFiles(int& code) {
     return plainFirst ? ReportFile::plain : ReportFile::ansi;
 }
 
-void writeAll(const Text& text) {
-    writeAllBytes(text.bytes, text.length);
+void writeToSinks(const Text& text) {
+    writeBytesToSinks(text.bytes, text.length);
 }
 
-void writeAllBytes(const char* bytes, int count) {
+void writeBytesToSinks(const char* bytes, int count) {
     stagePlain(bytes, count);
     stageAnsi(bytes, count);
 }
 
-void writeAllRepeated(char c, int count) {
+void writeRepeatedToSinks(char c, int count) {
     // Runs are at most a line wide (79), far below the staged capacity.
     stageRepeated(c, count);
 }
 
-void writeAllShowable(const Text& text) {
+void writeShowableToSinks(const Text& text) {
     char shown[maxText];
     for (int i = 0; i < text.length; ++i) {
         unsigned char c = static_cast<unsigned char>(text.bytes[i]);
         shown[i] = c < 32 || c == 127 ? '?' : text.bytes[i];
     }
-    writeAllBytes(shown, text.length);
+    writeBytesToSinks(shown, text.length);
 }
 
-void writeLineAll(const Text& text) {
-    writeAll(text);
-    writeAllBytes(lineEnd, 2);
+void writeLineToSinks(const Text& text) {
+    writeToSinks(text);
+    writeBytesToSinks(lineEnd, 2);
     endLine();
 }
 

@@ -20,15 +20,17 @@ void useReportFiles(Transaction& transaction, int plainNumber, int ansiNumber);
 // code, or none when both are complete.
 ReportFile closeReportFiles(int& code);
 
-void writeAll(const Text& text);
-void writeAllBytes(const char* bytes, int count);
+// The sinks are the plain report, the ANSI report and the console: the
+// writers below send each piece to all three.
+void writeToSinks(const Text& text);
+void writeBytesToSinks(const char* bytes, int count);
 // The same byte count times over.
-void writeAllRepeated(char c, int count);
+void writeRepeatedToSinks(char c, int count);
 // Names and titles come from players and the game: control bytes in them
 // would drive every terminal that shows the reports, so they show as "?".
-void writeAllShowable(const Text& text);
+void writeShowableToSinks(const Text& text);
 // The text and a line end; the line is then complete.
-void writeLineAll(const Text& text);
+void writeLineToSinks(const Text& text);
 void writeAnsi(const Text& text);
 void writeAnsiBytes(const char* bytes, int count);
 // The foreground sequence, then the background sequence.

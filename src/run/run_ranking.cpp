@@ -133,7 +133,7 @@ void commitRun(Transaction& transaction) {
     if (failed >= 0) {
         const Text& path = stagedFilePath(transaction, failed);
         abortRun("Error writing ", path, ".",
-                 runFileFailureReason(transaction, failed, path, takeIoFailure()));
+                 stagedFileFailureReason(transaction, failed, path, takeIoFailure()));
     }
 }
 

@@ -98,11 +98,11 @@ protected:
 TEST_F(Sinks, EscapeSequencesReachTheAnsiFileAlone) {
     writeLeftBorder(rankConfig);
     writeAnsiColor(rankConfig.frameColor);
-    writeAll(textOf("x"));
+    writeToSinks(textOf("x"));
     writeAnsiReset();
     writeRightBorder(rankConfig);
-    writeLineAll(textOf(""));
-    writeLineAll(textOf("\xB0"));
+    writeLineToSinks(textOf(""));
+    writeLineToSinks(textOf("\xB0"));
     finish();
     EXPECT_EQ(plain, "\xB0\xB0x\xB0\xB0\r\n\r\n\xB0\r\n");
     EXPECT_EQ(console, plain);
@@ -218,7 +218,7 @@ TEST_F(Sinks, TitlesGrowPastTheBoxOnlyWhenOverlong) {
 TEST_F(Sinks, ClosingNamesTheReportFileThatFailedFirst) {
     failWritesTo(folder.path("a/"));
     failWritesTo(folder.path("p/"));
-    writeAll(textOf("x"));
+    writeToSinks(textOf("x"));
     for (int piece = 0; piece < 300; ++piece) { // more than the ANSI file's buffer holds
         writeAnsi(textFrom(std::string(255, 'a')));
     }
@@ -226,13 +226,13 @@ TEST_F(Sinks, ClosingNamesTheReportFileThatFailedFirst) {
     EXPECT_EQ(closed, ReportFile::ansi);
 
     SetUp();
-    writeAll(textOf("x"));
+    writeToSinks(textOf("x"));
     finish();
     EXPECT_EQ(closed, ReportFile::plain);
 
     stopFailingWrites();
     SetUp();
-    writeAll(textOf("x"));
+    writeToSinks(textOf("x"));
     finish();
     EXPECT_EQ(closed, ReportFile::none);
     EXPECT_EQ(plain, "x");
