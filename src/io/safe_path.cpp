@@ -1,6 +1,8 @@
 // Paths walked one part at a time from a folder handle.
 #include "io/safe_path.hpp"
 
+#include "io/kept_walks.hpp"
+
 #include <cerrno>
 #include <cstring>
 
@@ -231,9 +233,7 @@ int step(Walk& walk, WalkedPath& walked, int& hops) {
     return appendPath(walk.resolved, name, length) && appendPath(walk.resolved, "/", 1) ? 0 : -ENAMETOOLONG;
 }
 
-} // namespace
-
-int walkPath(char (&path)[pathCapacity], WalkedPath& walked) {
+int walkAnew(char (&path)[pathCapacity], WalkedPath& walked) {
     walked.folder = -1;
     walked.exists = false;
     walked.name[0] = '\0';
@@ -278,6 +278,21 @@ int walkPath(char (&path)[pathCapacity], WalkedPath& walked) {
         walked.folderStatus = walk.folderStatus;
     } else if (walk.folder >= 0) {
         systemCalls.close(walk.folder);
+    }
+    return code;
+}
+
+} // namespace
+
+int walkPath(char (&path)[pathCapacity], WalkedPath& walked) {
+    if (takeKeptWalk(path, walked)) {
+        return 0;
+    }
+    char asked[pathCapacity];
+    std::memcpy(asked, path, std::strlen(path) + 1);
+    int code = walkAnew(path, walked);
+    if (code == 0) {
+        keepWalk(asked, path, walked);
     }
     return code;
 }

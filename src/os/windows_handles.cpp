@@ -214,13 +214,24 @@ int windowsClose(int fd) {
 
 int windowsDuplicate(int fd) {
     OpenHandle* slot = slotOf(fd);
-    if (slot == nullptr || slot->folder) {
+    if (slot == nullptr) {
         errno = EBADF;
         return -1;
     }
     int index = freeSlot();
     if (index < 0) {
         return -1;
+    }
+    // A folder is its path: the copy names the same one, with no scan
+    // under way.
+    if (slot->folder) {
+        OpenHandle& copy = handles[index];
+        copy.used = true;
+        copy.folder = true;
+        copy.search = INVALID_HANDLE_VALUE;
+        copy.searchDone = false;
+        std::memcpy(copy.pattern, slot->pattern, sizeof copy.pattern);
+        return firstHandle + index;
     }
     HANDLE copy = INVALID_HANDLE_VALUE;
     if (!DuplicateHandle(GetCurrentProcess(), slot->handle, GetCurrentProcess(), &copy, 0, FALSE,

@@ -7,6 +7,7 @@
 #include "io/alarm.hpp"
 #include "io/console.hpp"
 #include "io/error_line.hpp"
+#include "io/kept_walks.hpp"
 #include "io/output_file.hpp"
 #include "io/process_end.hpp"
 #include "io/process_start.hpp"
@@ -169,6 +170,9 @@ void runRanking() {
     readRankConfig(commandLine.plainArgs[0], run.rankConfig);
     nameEmptyPaths(run);
     lockFiles(run);
+    // Under the locks no file of the run changes before the commit: each
+    // path is walked and looked up once from here on.
+    keepWalks();
     identifyRunFiles(run);
     Roster& roster = run.roster;
     initPlayerTable(roster.playerTable);
@@ -201,6 +205,7 @@ void startRunState() {
     // What an earlier run left open goes first: its temporaries, its locks.
     abandonStagedFiles();
     releaseRunLocks();
+    startKeptWalks();
     startFailureState();
     runState = RunState{};
     startRunLocks(runState.locks);

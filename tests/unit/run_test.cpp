@@ -1,9 +1,11 @@
 // Whole runs driven in-process.
 #include "harness.hpp"
 #include "os/process.hpp"
+#include "os/system.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -154,6 +156,37 @@ TEST_F(Run, AStopWithAFailedConsoleStillSaysWhyInOneLine) {
     failConsole(false);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.errors, "stelvix: missing.cfg: " + missingFileText(false) + errorLineEnd);
+}
+
+// The names each lookup of a run asked for, by the last part.
+std::vector<std::string> lookedUp;
+int (*lookUpBefore)(int, const char*, FileStatus*) = nullptr;
+
+int countedLookUp(int folder, const char* name, FileStatus* status) {
+    lookedUp.emplace_back(name);
+    return lookUpBefore(folder, name, status);
+}
+
+// Once the run holds its locks no file of it changes before the commit, so
+// each path is looked up once: the index before its lock and once after,
+// every other file once, however often it is read or checked.
+TEST_F(Run, EachPathIsLookedUpOnceUnderTheLocks) {
+    ASSERT_EQ(runProgram({config, "--history=" + folder.path("h.csv")}).status, 0);
+    lookedUp.clear();
+    lookUpBefore = systemCalls.statusAt;
+    systemCalls.statusAt = countedLookUp;
+    RunResult result =
+        runProgram({config, "--history=" + folder.path("h.csv"), "--html=" + folder.path("p.html")});
+    systemCalls.statusAt = lookUpBefore;
+    ASSERT_EQ(result.status, 0) << result.console;
+    auto times = [](const char* name) {
+        return std::count(lookedUp.begin(), lookedUp.end(), std::string(name));
+    };
+    EXPECT_EQ(times("players.idx"), 2);
+    EXPECT_EQ(times("scores.lst"), 1);
+    EXPECT_EQ(times("h.csv"), 2); // the history's own lock, as the index's
+    EXPECT_EQ(times("plain.txt"), 1);
+    EXPECT_EQ(times("p.html"), 1);
 }
 
 } // namespace
