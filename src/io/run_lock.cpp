@@ -183,7 +183,11 @@ void startRunLocks(RunLocks& locks) {
         releaseRunLocks();
     }
     for (RunLock& lock : locks.locks) {
-        lock = RunLock{};
+        lock.handle = -1;
+        lock.failure = 0;
+        lock.shared = false;
+        lock.path[0] = '\0';
+        lock.name[0] = '\0';
     }
     inForce = &locks;
 }

@@ -21,21 +21,21 @@ inline constexpr long long lockWaitMillis = lockWaitSeconds * 1000LL;
 // One lock file of the run: its handle (-1 while none is held), why it
 // was refused, and what it is.
 struct RunLock {
-    int handle = -1;
-    int failure = 0;
+    int handle;
+    int failure;
     // Set when the lock file is one the run holds already, for another file.
-    bool shared = false;
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    char path[pathCapacity] = {};
-    char name[nameCapacity + 1] = {};
+    bool shared;
+    std::uint64_t device;
+    std::uint64_t inode;
+    char path[pathCapacity];
+    char name[nameCapacity + 1];
 };
 
 struct RunLocks {
     RunLock locks[lockedFileKinds];
 };
 
-// Starts the run's locks: none held. They stay in force for the end of
+// Starts the run's locks: none held (a handle of -1). They stay in force for the end of
 // the process, which releases them (releaseRunLocks).
 void startRunLocks(RunLocks& locks);
 

@@ -94,8 +94,6 @@ void warnAboutUnknownOptions() {
 }
 
 void collectArguments(CommandLine& commandLine) {
-    // Filled in place: an overlong path is marked where it is kept.
-    commandLine = {};
     for (int index = 1; index <= commandArgumentCount(); ++index) {
         const char* argument = commandArgument(index);
         noteOption(commandLine, argument);

@@ -47,6 +47,8 @@ bool optionAsked(const CommandLine& commandLine, RunFileKind kind);
 // that is not a folder exists at that path; otherwise it is a switch, as is
 // every word beginning with "-". Arguments past the 30th of either kind
 // are ignored.
+// Fills an empty command line in place: an overlong path is marked where
+// it is kept.
 void collectArguments(CommandLine& commandLine);
 
 // Names on standard error, one line each, every word beginning with "--"

@@ -35,6 +35,9 @@ namespace {
 
 // The run, from its command line to its transaction.
 RunState runState;
+// Whether runState holds a run already: a process's first run finds it
+// empty (static storage starts zeroed) and need not clear its 90 KB.
+bool runStateUsed = false;
 
 void writeLine(const char* literal) {
     consoleWriteLiteral(literal);
@@ -207,7 +210,10 @@ void startRunState() {
     releaseRunLocks();
     startKeptWalks();
     startFailureState();
-    runState = RunState{};
+    if (runStateUsed) {
+        runState = RunState{};
+    }
+    runStateUsed = true;
     startRunLocks(runState.locks);
     startTransaction(runState.transaction, false);
 }

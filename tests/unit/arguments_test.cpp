@@ -24,6 +24,7 @@ const CommandLine& collect(Words words) {
     }
     argv.push_back(nullptr);
     startPlatform(static_cast<int>(words.size()), argv.data());
+    commandLine = {};
     collectArguments(commandLine);
     return commandLine;
 }
