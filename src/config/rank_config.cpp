@@ -3,6 +3,7 @@
 #include "config/rank_config.hpp"
 
 #include "io/abort_run.hpp"
+#include "io/error_line.hpp"
 #include "io/text_file.hpp"
 #include "io/text_reading.hpp"
 
@@ -13,14 +14,37 @@ namespace {
 // The configuration's file and its buffer; open only while it is read.
 TextFile configFile;
 
-std::uint8_t readColorNumber() {
-    // Only the low 8 bits of the value count, so 256 gives 0 and -1 gives 255.
+constexpr int configLines = 17;
+
+// Only the low 8 bits of the value count, so 256 gives 0 and -1 gives 255.
+// present counts the values the file held.
+std::uint8_t readColorNumber(int& present) {
+    present += noWordFollows(configFile) ? 0 : 1;
     return static_cast<std::uint8_t>(readNumber(configFile));
 }
 
-void readColorPair(ColorPair& pair) {
-    pair.foreground = readColorNumber();
-    pair.background = readColorNumber();
+void readColorPair(ColorPair& pair, int& present) {
+    pair.foreground = readColorNumber(present);
+    pair.background = readColorNumber(present);
+}
+
+// A file that ends early gives its missing colours 0, black on black: it
+// is said, naming the lines that are missing.
+void warnAboutMissingLines(const Text& fileName, int present) {
+    if (present >= configLines) {
+        return;
+    }
+    Text rest = textOf(present + 1 == configLines ? "line " : "lines ");
+    appendNumber(rest, present + 1, 0);
+    if (present + 1 < configLines) {
+        appendLiteral(rest, " to ");
+        appendNumber(rest, configLines, 0);
+    }
+    appendLiteral(rest, present + 1 == configLines ? " is missing" : " are missing");
+    appendLiteral(rest, " (a configuration has 17 lines; a missing colour is 0)");
+    Text line = textOf("warning: ");
+    appendText(line, joinReason(fileName, rest));
+    writeErrorLine(line.bytes, line.length);
 }
 
 } // namespace
@@ -32,29 +56,35 @@ void readRankConfig(const Text& fileName, RankConfig& rankConfig) {
     if (openFailure != 0) {
         abortRun("Cannot open ", fileName, "", failureReason(fileName, openFailure));
     }
+    if (looksLikeUtf16(configFile)) {
+        closeTextFile(configFile);
+        dropFailureOfReadFile();
+        abortRun("Error in reading ", fileName, "", failureReason(fileName, utf16TextFailure));
+    }
     // Windows editors may start a UTF-8 file with a byte order mark.
     skipLeadingBytes(configFile, "\xEF\xBB\xBF");
-    readLine(configFile, rankConfig.presenterName);
+    int present = readLine(configFile, rankConfig.presenterName) ? 1 : 0;
     // A path longer than a text holds names no file: cut, it could name
     // another one.
     for (Text* path : {&rankConfig.listingPath, &rankConfig.plainReportPath, &rankConfig.ansiReportPath,
                        &rankConfig.indexPath}) {
-        readLine(configFile, *path);
+        present += readLine(configFile, *path) ? 1 : 0;
         if (configFile.lastLineLength > maxText) {
             markOverlongPath(*path);
         }
     }
     // The file lists the pairs in this order, foreground first in each.
-    readColorPair(rankConfig.headingColor);
-    readColorPair(rankConfig.frameColor);
-    readColorPair(rankConfig.aliveRowColor);
-    readColorPair(rankConfig.backdropColor);
-    readColorPair(rankConfig.shadowColor);
-    readColorPair(rankConfig.deadRowColor);
+    readColorPair(rankConfig.headingColor, present);
+    readColorPair(rankConfig.frameColor, present);
+    readColorPair(rankConfig.aliveRowColor, present);
+    readColorPair(rankConfig.backdropColor, present);
+    readColorPair(rankConfig.shadowColor, present);
+    readColorPair(rankConfig.deadRowColor, present);
     int readFailure = takeIoFailure();
     closeTextFile(configFile);
     dropFailureOfReadFile();
     if (readFailure != 0) {
         abortRun("Error in reading ", fileName, "", failureReason(fileName, readFailure));
     }
+    warnAboutMissingLines(fileName, present);
 }

@@ -28,6 +28,8 @@ const char* failureText(int code) {
         return "a folder every user may write, without the sticky bit";
     case changedFileFailure:
         return "the file changed while it was opened";
+    case utf16TextFailure:
+        return "UTF-16 text: save it as plain text";
     default:
         return errorText(code);
     }

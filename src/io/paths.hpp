@@ -11,14 +11,16 @@
 // Failure codes of the program's own, beside the errno values: a link or a
 // file that another user may have planted in a shared folder, a lock file
 // that is not a plain file, a path that another user's part leads astray,
-// a folder every user may write without the sticky bit, and a file that
-// changed between its look and its opening.
+// a folder every user may write without the sticky bit, a file that
+// changed between its look and its opening, and a text file saved as
+// UTF-16, which no reader of the program can read.
 inline constexpr int foreignLinkFailure = 1001;
 inline constexpr int foreignFileFailure = 1002;
 inline constexpr int notRegularFailure = 1003;
 inline constexpr int unsafePathFailure = 1004;
 inline constexpr int openFolderFailure = 1005;
 inline constexpr int changedFileFailure = 1006;
+inline constexpr int utf16TextFailure = 1007;
 
 // Copies a text into a NUL-terminated path; false with errno EINVAL when it
 // holds a NUL byte, which no file name can contain, and ENAMETOOLONG when

@@ -3,6 +3,7 @@
 #include "io/process_end.hpp"
 
 #include "io/console.hpp"
+#include "io/kept_walks.hpp"
 #include "io/run_lock.hpp"
 #include "io/transaction.hpp"
 #include "os/system.hpp"
@@ -11,6 +12,7 @@
 
 void endProcess(int code) {
     flushConsole();
+    startKeptWalks();
     releaseRunLocks();
     abandonStagedFiles();
     systemCalls.exitProcess(code);

@@ -69,6 +69,7 @@ void forgetHandle(TextFile& file) {
     file.filled = 0;
     file.line = 1;
     file.lastLineLength = 0;
+    file.lastLineEnd = LineEndKind::none;
     file.scan = {-1, -1, -1};
 }
 

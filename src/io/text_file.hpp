@@ -20,6 +20,10 @@ inline constexpr int invalidNumberFailure = 1000;
 
 enum class FileMode : std::uint8_t { closed, reading, writing };
 
+// How the last line read ended: CR LF, CR alone, LF alone, or with the
+// file (its end or a Ctrl-Z).
+enum class LineEndKind : std::uint8_t { none, crLf, carriageReturn, lineFeed };
+
 // Where the next line end of each kind lies in the buffer; a value below
 // the read position is stale and is searched again.
 struct LineEndScan {
@@ -44,6 +48,7 @@ struct TextFile {
     // How many bytes the last line read had, the ones past a text's room
     // included.
     int lastLineLength;
+    LineEndKind lastLineEnd;
     // Order number of this file's first failure, 0 while none; tells which
     // of several files failed first.
     unsigned firstFailure;

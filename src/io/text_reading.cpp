@@ -97,6 +97,7 @@ void takeBlank(TextFile& file, int c) {
 void takeLine(TextFile& file, Text* keep) {
     file.afterCarriageReturn = false;
     file.lastLineLength = 0;
+    file.lastLineEnd = LineEndKind::none;
     for (;;) {
         if (file.position >= file.filled && !fillBuffer(file)) {
             return;
@@ -121,8 +122,10 @@ void takeLine(TextFile& file, Text* keep) {
         }
         file.position = stop + 1;
         ++file.line;
+        file.lastLineEnd = c == '\n' ? LineEndKind::lineFeed : LineEndKind::carriageReturn;
         if (c == '\r' && peekByte(file) == '\n') {
             ++file.position;
+            file.lastLineEnd = LineEndKind::crLf;
         }
         return;
     }
@@ -141,6 +144,18 @@ bool readLine(TextFile& file, Text& line) {
         return false;
     }
     return true;
+}
+
+bool noWordFollows(TextFile& file) {
+    if (!readable(file)) {
+        return true;
+    }
+    int c = peekByte(file);
+    while (c >= 0 && c <= ' ') {
+        takeBlank(file, c);
+        c = peekByte(file);
+    }
+    return c < 0;
 }
 
 std::int32_t readNumber(TextFile& file) {
@@ -195,6 +210,26 @@ int nextRawBytes(TextFile& file, const char*& bytes) {
     int count = file.filled - file.position;
     file.position = file.filled;
     return count;
+}
+
+bool looksLikeUtf16(TextFile& file) {
+    if (peekByte(file) < 0 && file.filled == 0) {
+        return false;
+    }
+    const unsigned char* start = file.buffer + file.position;
+    int count = file.filled - file.position;
+    if (count >= 2 && ((start[0] == 0xFF && start[1] == 0xFE) || (start[0] == 0xFE && start[1] == 0xFF))) {
+        return true;
+    }
+    // A UTF-8 byte order mark says what the text is.
+    if (count >= 3 && start[0] == 0xEF && start[1] == 0xBB && start[2] == 0xBF) {
+        return false;
+    }
+    // The first line as far as the buffer holds it: UTF-16 text of ASCII
+    // letters has a NUL byte beside each.
+    int end = earliest(nextOf(file, file.scan.nextLineFeed, '\n'),
+                       nextOf(file, file.scan.nextCarriageReturn, '\r'), file.filled);
+    return std::memchr(start, '\0', static_cast<std::size_t>(end - file.position)) != nullptr;
 }
 
 bool skipLeadingBytes(TextFile& file, const char* bytes) {

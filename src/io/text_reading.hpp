@@ -16,6 +16,9 @@ bool readLine(TextFile& file, Text& line);
 // word, then skips the rest of its line. A malformed word is a failure with
 // the value 0; the end of the file gives 0 and no failure.
 std::int32_t readNumber(TextFile& file);
+// Skips bytes of code 32 or less, as readNumber does, and says whether the
+// file ends there (or a failure is pending): no number word follows.
+bool noWordFollows(TextFile& file);
 // The next bytes of the file as they are, without line or Ctrl-Z rules:
 // points bytes at them in the file's buffer (valid until the next read) and
 // returns how many, 0 at the end or while a failure is pending.
@@ -23,6 +26,11 @@ int nextRawBytes(TextFile& file, const char*& bytes);
 // Skips the first bytes when they are exactly these (a byte order mark);
 // true when it did.
 bool skipLeadingBytes(TextFile& file, const char* bytes);
+// Whether the file, just opened, holds UTF-16 text (as old editors save
+// "Unicode"): it begins with a UTF-16 byte order mark, or its first line
+// holds a NUL byte and it begins with no UTF-8 byte order mark. Takes
+// nothing from the file.
+bool looksLikeUtf16(TextFile& file);
 
 // Fingerprints every byte of a file opened for reading, as it is read.
 void startFileFingerprint(TextFile& file);

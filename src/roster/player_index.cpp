@@ -10,6 +10,8 @@
 #include "io/transaction.hpp"
 #include "roster/index_trailer.hpp"
 
+#include <cstring>
+
 namespace {
 
 // The index's file and its buffer; open only while it is loaded.
@@ -81,10 +83,18 @@ bool readEmpires(const Text& indexPath, Roster& roster) {
 
 constexpr char byteOrderMark[] = "\xEF\xBB\xBF";
 
+bool readsAsMarked(const Text& name) {
+    return textStartsWith(name, byteOrderMark) || textStartsWith(name, "\xFF\xFE") ||
+           textStartsWith(name, "\xFE\xFF") ||
+           std::memchr(name.bytes, '\0', static_cast<std::size_t>(name.length)) != nullptr;
+}
+
 void writeEmpires(TextFile& file, const PlayerTable& playerTable) {
-    // The loader skips a byte order mark at the start: a first name that
-    // begins with those bytes gets one in front, so it reads back whole.
-    if (playerTable.count > 0 && textStartsWith(playerTable.slots[0].name, byteOrderMark)) {
+    // The loader skips a byte order mark at the start, and takes a file
+    // that begins like UTF-16 text for one, unless a UTF-8 byte order mark
+    // comes first: a first name that begins with either mark, or holds a
+    // NUL byte, gets one in front, so it reads back whole.
+    if (playerTable.count > 0 && readsAsMarked(playerTable.slots[0].name)) {
         writeLiteral(file, byteOrderMark);
     }
     for (int slot = 0; slot < playerTable.count; ++slot) {
@@ -107,6 +117,9 @@ void loadPlayerIndex(const Text& indexPath, Roster& roster) {
     int openFailure = takeIoFailure();
     if (openFailure != 0 && !isMissingFileFailure(openFailure)) {
         stopLoading("Error in reading ", indexPath, failureReason(indexPath, openFailure));
+    }
+    if (openFailure == 0 && looksLikeUtf16(indexFile)) {
+        stopLoading("Error in reading ", indexPath, failureReason(indexPath, utf16TextFailure));
     }
     if (openFailure == 0) {
         // An index saved by an editor may start with a UTF-8 byte order mark.

@@ -4,6 +4,7 @@
 #include "io/abort_run.hpp"
 #include "io/text_file.hpp"
 #include "io/text_reading.hpp"
+#include "roster/listing_warnings.hpp"
 #include "roster/slot_names.hpp"
 #include "support/copy.hpp"
 #include "support/number_word.hpp"
@@ -39,16 +40,19 @@ constexpr int deadMarkerColumn = 73;
 
 // The number in columns first to last (cut at end) by the full rules of
 // fieldNumber; kept out of line, since few fields need it.
-[[gnu::noinline]] std::int32_t wordInColumns(const Text& row, int first, int end) {
+[[gnu::noinline]] std::int32_t wordInColumns(const Text& row, int first, int end, bool& valid) {
     Text field;
     clearText(field);
     appendBytes(field, row.bytes + first - 1, end - first + 1);
-    return fieldNumber(field);
+    Text digits = stripBlanks(field);
+    std::int32_t value = 0;
+    valid = parseNumberWord(digits.bytes, digits.length, value);
+    return valid ? value : 0;
 }
 
 // The number in columns first to last of the row (cut at the row's end),
 // read in place with every blank skipped.
-inline std::int32_t columnsNumber(const Text& row, int first, int last) {
+inline std::int32_t columnsNumber(const Text& row, int first, int last, bool& valid) {
     int end = last < row.length ? last : row.length;
     // Most fields hold blanks and a few decimal digits: those are read at
     // once (eight digits cannot overflow); anything else takes the full rules.
@@ -67,13 +71,22 @@ inline std::int32_t columnsNumber(const Text& row, int first, int last) {
     if (column > end) {
         return value; // blanks alone hold no number: 0
     }
-    return wordInColumns(row, first, end);
+    return wordInColumns(row, first, end, valid);
 }
 
 [[noreturn]] void stopImport(const char* message, const Text& listingPath, const Text& reason) {
     closeTextFile(listingFile);
     dropFailureOfReadFile();
     abortRun(message, listingPath, "", reason);
+}
+
+// A listing that ends before its closing line was copied while the game
+// still wrote it: the empires after the cut would keep 0 for good.
+[[noreturn]] void stopUnclosed(const Text& listingPath, int lines) {
+    Text rest = textOf("the listing ends at line ");
+    appendNumber(rest, lines, 0);
+    appendLiteral(rest, " without its closing line");
+    stopImport("Error in reading ", listingPath, joinReason(listingPath, rest));
 }
 
 // Whether the row's name is one not met before; a listing with more new
@@ -154,12 +167,20 @@ void appendMissing(const ListingImport& importing, Text& reason) {
     stopImport("Too many empires in ", listingPath, reason);
 }
 
-void mergeRow(ListingImport& importing, const Text& row) {
+void mergeRow(ListingImport& importing, const Text& row, int line, bool ownLineEnd) {
     PlayerTable& playerTable = importing.roster.playerTable;
-    std::uint8_t id = static_cast<std::uint8_t>(columnsNumber(row, 25, 26));
-    std::int16_t planets = static_cast<std::int16_t>(columnsNumber(row, 32, 34));
-    std::int32_t production = columnsNumber(row, 50, 57);
+    bool idValid = true;
+    bool planetsValid = true;
+    bool productionValid = true;
+    std::uint8_t id = static_cast<std::uint8_t>(columnsNumber(row, 25, 26, idValid));
+    std::int16_t planets = static_cast<std::int16_t>(columnsNumber(row, 32, 34, planetsValid));
+    std::int32_t production = columnsNumber(row, 50, 57, productionValid);
     std::uint8_t alive = row.length >= deadMarkerColumn && row.bytes[deadMarkerColumn - 1] == '*' ? 0 : 1;
+    RowDoubts doubts = {std::memchr(row.bytes, '\t', static_cast<std::size_t>(row.length)) != nullptr,
+                        ownLineEnd, !idValid, !planetsValid, !productionValid};
+    if (anyDoubt(doubts)) {
+        warnAboutRow(importing.listingPath, line, doubts);
+    }
 
     int match = slotNamed(importing.names, row.bytes, row.length < nameWidth ? row.length : nameWidth);
     if (match < 0) {
@@ -211,25 +232,37 @@ void importScoreListing(const Text& listingPath, const Text& indexPath, Roster& 
         abortRun("Cannot locate ", listingPath, "!", failureReason(listingPath, openFailure));
     }
     startFileFingerprint(listingFile);
+    if (looksLikeUtf16(listingFile)) {
+        stopImport("Error in reading ", listingPath, failureReason(listingPath, utf16TextFailure));
+    }
     ListingImport importing{roster, listingPath, indexPath, {}, {}, {}, 0};
     keySlots(importing.names, roster.playerTable);
     Text line;
     clearText(roster.listingTitle);
+    int linesRead = 0;
     for (int number = 1; number < firstRowLine; ++number) {
-        readLine(listingFile, number == titleLine ? roster.listingTitle : line);
+        linesRead += readLine(listingFile, number == titleLine ? roster.listingTitle : line) ? 1 : 0;
     }
+    // The listing's own line end, as its first lines have it.
+    LineEndKind ownEnd = listingFile.lastLineEnd;
     bool haveRow = readLine(listingFile, line);
     for (;;) {
         if (ioFailurePending()) {
             int code = takeIoFailure();
             stopImport("Error in reading ", listingPath, failureReason(listingPath, code));
         }
-        if (textStartsWith(line, "---") || !haveRow) {
+        if (!haveRow) {
+            stopUnclosed(listingPath, linesRead);
+        }
+        ++linesRead;
+        if (textStartsWith(line, "---")) {
             break;
         }
-        mergeRow(importing, line);
+        LineEndKind end = listingFile.lastLineEnd;
+        mergeRow(importing, line, linesRead, end != ownEnd && end != LineEndKind::none);
         haveRow = readLine(listingFile, line);
     }
+    warnAboutEmpiresWithoutRow(listingPath, roster, importing.namedInListing);
     // The rest of the file counts for the fingerprint too.
     roster.listingFingerprint.known = finishFileFingerprint(listingFile, roster.listingFingerprint.value);
     closeTextFile(listingFile);

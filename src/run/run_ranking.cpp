@@ -133,6 +133,8 @@ void keepLastValuesOfARerun(Roster& roster) {
 // Every file is complete: the reports, then the index, go into place; a
 // check run removes them instead, once it knows they could.
 void commitRun(Transaction& transaction) {
+    // The commit changes the run's files: no walk of before holds after it.
+    startKeptWalks();
     int failed = transaction.checking ? checkStagedFiles(transaction) : commitStagedFiles(transaction);
     if (failed >= 0) {
         const Text& path = stagedFilePath(transaction, failed);

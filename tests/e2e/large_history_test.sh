@@ -10,6 +10,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 printf 'Sysop\r\nscores.lst\r\nranking.txt\r\nranking.ans\r\nplayers.idx\r\n' >stelvix.cfg
+printf '%s\r\n' 15 1 14 1 11 1 1 0 8 0 12 1 >>stelvix.cfg
 printf '\r\n\r\n\r\n\r\nTurn 8\r\n\r\n\r\n\r\n\r\n\r\n\r\n%-23s  1      10              500\r\n---\r\n' Vael >scores.lst
 printf 'turn,title,id,name,alive,planets,production\r\n' >history.csv
 if ! truncate -s 3G history.csv 2>/dev/null || [ "$(stat -c %s history.csv)" != 3221225472 ]; then

@@ -38,6 +38,22 @@ std::string withoutEscapes(const std::string& ansi) {
     return plain;
 }
 
+// Standard error holds warnings, one line each, and after a stop one line
+// that says why.
+bool onlyWarningsBefore(const std::string& errors, bool stopped) {
+    std::size_t start = 0;
+    bool reason = false;
+    while (start < errors.size()) {
+        std::size_t end = errors.find('\n', start);
+        if (end == std::string::npos || reason || errors.compare(start, 9, "stelvix: ") != 0) {
+            return false;
+        }
+        reason = errors.compare(start, 18, "stelvix: warning: ") != 0;
+        start = end + 1;
+    }
+    return reason == stopped;
+}
+
 void reloadAndSave() {
     FuzzRun& run = fuzzRun();
     run.roster = Roster{};
@@ -72,11 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A stop changes nothing and says why in one line.
         require(folder.read("fuzz.idx") == oldIndex);
         require(!folder.exists("fuzz.txt") && !folder.exists("fuzz.ans"));
-        require(result.errors.rfind("stelvix: ", 0) == 0 &&
-                result.errors.find('\n') == result.errors.size() - 1);
+        require(onlyWarningsBefore(result.errors, true));
         return 0;
     }
-    require(result.status == 0 && result.errors.empty());
+    require(result.status == 0 && onlyWarningsBefore(result.errors, false));
     std::string plain = folder.read("fuzz.txt");
     std::string ansi = folder.read("fuzz.ans");
     require(withoutEscapes(ansi) == plain);
@@ -101,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(empires == 20 && again.console.find("Too many empires in fuzz.lst") != std::string::npos);
         return 0;
     }
-    require(again.status == 0 && again.errors.empty());
+    require(again.status == 0 && onlyWarningsBefore(again.errors, false));
     require(folder.read("fuzz.txt") == plain && folder.read("fuzz.ans") == ansi);
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "config/rank_config.hpp"
 
 #include "harness.hpp"
+#include "os/process.hpp"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,34 @@ TEST_F(Config, AFileOfTextLinesAloneGivesZeroColours) {
     ASSERT_EQ(read(configWith("\r\n", {})), -1);
     EXPECT_EQ(numbers(), std::vector<int>(12, 0));
     EXPECT_EQ(console, "");
+}
+
+// A file that ends early is said on standard error, naming what is missing;
+// blank lines between the numbers count for nothing either way.
+TEST_F(Config, AShortFileNamesItsMissingLines) {
+    const std::vector<std::string> sixteen(twelve.begin(), twelve.end() - 1);
+    std::vector<std::string> blankBetween = twelve;
+    blankBetween.insert(blankBetween.begin() + 3, "");
+    const struct {
+        std::string content;
+        std::string missing;
+    } cases[] = {
+        {configWith("\r\n", twelve), ""},
+        {configWith("\r\n", blankBetween), ""},
+        {configWith("\n", twelve).substr(0, configWith("\n", twelve).size() - 1), ""}, // no last line end
+        {configWith("\r\n", sixteen), "line 17 is missing"},
+        {configWith("\r\n", {}), "lines 6 to 17 are missing"},
+        {"Presenter\r\nscores.lst\r\n", "lines 3 to 17 are missing"},
+    };
+    for (const auto& c : cases) {
+        takeErrors();
+        ASSERT_EQ(read(c.content), -1);
+        std::string expected =
+            c.missing.empty() ? ""
+                              : "stelvix: warning: " + configName + ": " + c.missing +
+                                    " (a configuration has 17 lines; a missing colour is 0)" + errorLineEnd;
+        EXPECT_EQ(takeErrors(), expected) << c.missing;
+    }
 }
 
 TEST_F(Config, ABlankNumberLineMovesEveryLaterNumberUp) {

@@ -6,6 +6,7 @@
 #include "io/transaction.hpp"
 
 #include "harness.hpp"
+#include "os/process.hpp"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,16 @@ void loadAndImport() {
     loadPlayerIndex(indexPath, roster);
     importScoreListing(listingPath, indexPath, roster);
     computeTotals(roster);
+}
+
+// Gives the loaded empires their last values as current ones, so that a
+// save writes back what was loaded.
+void makeCurrent() {
+    for (int slot = 0; slot < roster.playerTable.count; ++slot) {
+        PlayerRecord& record = roster.playerTable.slots[slot];
+        record.productionCurrent = record.productionLast;
+        record.planetsCurrent = record.planetsLast;
+    }
 }
 
 // Saves without a trailer, as a run whose listing has no fingerprint.
@@ -169,11 +180,30 @@ TEST_F(PlayerRoster, AFirstRowOfDashesMergesNothing) {
     EXPECT_EQ(table(), (std::vector<Empire>{{"Kept", 0, 0, 6, 0, 5, 1}}));
 }
 
-TEST_F(PlayerRoster, AShortListingEndsTheImport) {
-    ASSERT_EQ(run(nullptr, "one\r\ntwo\r\n"), -1);
-    EXPECT_EQ(roster.playerTable.count, 0);
-    EXPECT_EQ(str(roster.listingTitle), "");
-    ASSERT_EQ(run(nullptr, listing({row("A", " 1", "  1", "1")}).substr(0, 200)), -1);
+// A listing that ends before its closing line (copied while the game still
+// wrote it) stops the run: the empires after the cut would keep 0 for good.
+TEST_F(PlayerRoster, AListingCutBeforeItsClosingLineStopsTheRun) {
+    const std::string full = listing({row("A", " 1", "  1", "1"), row("B", " 2", "  2", "2")});
+    const struct {
+        std::string scores;
+        int endsAt;
+    } cases[] = {
+        {"", 0},
+        {"one\r\ntwo\r\n", 2},
+        {full.substr(0, full.find("---")), 13},
+        {full.substr(0, 200), 13}, // inside the second row
+        {full.substr(0, full.find("---")) + "\x1a---\r\n", 13},
+    };
+    for (const auto& c : cases) {
+        takeErrors();
+        ASSERT_EQ(run(nullptr, c.scores), 1) << c.endsAt;
+        EXPECT_EQ(console, indexLine() + "Creating new player index\r\nError in reading " +
+                               folder.path("scores.lst") + "\r\nAborting...\r\n");
+        EXPECT_EQ(takeErrors(), "stelvix: " + folder.path("scores.lst") + ": the listing ends at line " +
+                                    std::to_string(c.endsAt) + " without its closing line" + errorLineEnd);
+    }
+    ASSERT_EQ(run(nullptr, full), -1);
+    EXPECT_EQ(roster.playerTable.count, 2);
 }
 
 TEST_F(PlayerRoster, TheIndexFormatKeepsSixteenBitPlanetsAndSignedProduction) {
@@ -286,6 +316,31 @@ TEST_F(PlayerRoster, TotalsAreSummedWithoutOverflow) {
     ASSERT_EQ(run(nullptr, listing(rows)), -1);
     EXPECT_EQ(roster.totalPlanets, -100);
     EXPECT_EQ(roster.totalProduction, 20LL * 0xFFFFFFF);
+}
+
+// A first name that would make the saved index begin like a byte order
+// mark or like UTF-16 text is saved behind a UTF-8 byte order mark, so the
+// next run reads it back whole instead of refusing the file.
+TEST_F(PlayerRoster, AnyFirstNameReadsBackFromTheSavedIndex) {
+    for (const std::string& name :
+         {std::string("\xEF\xBB\xBFMarked"), std::string("\xFF\xFEWide"), std::string("\xFE\xFFWide"),
+          std::string("Nul\0In", 6), std::string("Plain")}) {
+        const std::string values = "\r\n5\r\n6\r\n---\r\n";
+        const bool plain = name == "Plain";
+        if (!plain && name[0] != '\xEF') {
+            // Without the mark in front it reads as UTF-16 and is refused.
+            folder.write("players.idx", name + values);
+            ASSERT_EQ(run(nullptr, listing({})), 1) << name;
+        }
+        const std::string saved = (plain ? "" : "\xEF\xBB\xBF") + name + values;
+        folder.write("players.idx", saved);
+        ASSERT_EQ(run(nullptr, listing({})), -1) << name;
+        makeCurrent();
+        ASSERT_EQ(save(), -1);
+        EXPECT_EQ(folder.read("players.idx"), saved) << name;
+        ASSERT_EQ(run(nullptr, listing({})), -1) << name;
+        EXPECT_EQ(table(), (std::vector<Empire>{{name, 0, 0, 6, 0, 5, 1}})) << name;
+    }
 }
 
 TEST_F(PlayerRoster, TheSavedIndexHoldsCurrentValuesInSlotOrder) {
