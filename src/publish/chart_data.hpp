@@ -38,6 +38,9 @@ struct Charts {
     std::int64_t low[chartMetrics];
     std::int64_t high[chartMetrics];
     std::int64_t step[chartMetrics];
+    // The turn number each point shows: the game's own from its turn's
+    // title, else the turn's place in the history.
+    int shownTurn[maxPoints];
     // The turns the x axis labels, and their titles.
     int labelled[labelTurns + 2];
     int labelCount;

@@ -7,6 +7,7 @@
 #include "publish/chart_frame.hpp"
 #include "publish/chart_scale.hpp"
 #include "publish/published_text.hpp"
+#include "support/game_turn.hpp"
 
 namespace {
 
@@ -113,8 +114,9 @@ void writeAxes(TextFile& file, const HistoryTurn& historyTurn) {
         bool thisTurn = turn == charts.turns && historyTurn.turn > 0;
         const HistoryField& title = thisTurn ? historyTurn.title : charts.titles[i];
         long long x = xOf(pointOf(turn));
+        int shown = shownTurnOf(turn, title.bytes, title.length);
         writeLiteral(file, "<g class=\"turn\"><title>Turn ");
-        writeNumber(file, turn);
+        writeNumber(file, shown);
         writeLiteral(file, ": ");
         writeEscapedUtf8(file, title.bytes, title.length, Escaping::html);
         writeLiteral(file, "</title><path d=\"M");
@@ -126,7 +128,7 @@ void writeAxes(TextFile& file, const HistoryTurn& historyTurn) {
         writeLiteral(file, "\" y=\"");
         writeNumber(file, plotBottom + turnLabelDrop);
         writeLiteral(file, "\">");
-        writeNumber(file, turn);
+        writeNumber(file, shown);
         writeLiteral(file, "</text></g>\n");
     }
 }
@@ -225,7 +227,7 @@ void writePointTips(TextFile& file, int empire) {
         writeLiteral(file, "\" cy=\"");
         writeNumber(file, yOf(valueAt(chart.metric, empire, point)));
         writeLiteral(file, "\"><title>Turn ");
-        writeNumber(file, point + 1);
+        writeNumber(file, charts.shownTurn[point]);
         writeLiteral(file, ": ");
         writeValueWords(file, empire, point);
         writeLiteral(file, "</title></circle>");

@@ -10,6 +10,7 @@
 #include "roster/rank_order.hpp"
 #include "roster/standings.hpp"
 #include "support/code_page.hpp"
+#include "support/game_turn.hpp"
 
 #include <cstring>
 
@@ -109,6 +110,8 @@ void visitRow(const HistoryRow& row, void* context) {
         closeTurn();
         turnRows.turn = row.turn;
         keepTitle(row.turn, row.title);
+        // The last turn of a point's stretch stands for it.
+        charts.shownTurn[pointOf(row.turn)] = shownTurnOf(row.turn, row.title.bytes, row.title.length);
     }
     int empire = chartedEmpire(row);
     if (empire >= 0) {
@@ -152,6 +155,9 @@ void prepare(const Standings& standings, const HistoryTurn& historyTurn) {
     if (charts.labelled[charts.labelCount - 1] != charts.turns) {
         charts.labelled[charts.labelCount] = charts.turns;
         charts.titles[charts.labelCount++].length = 0;
+    }
+    for (int point = 0; point < charts.points; ++point) {
+        charts.shownTurn[point] = point + 1;
     }
     turnRows.turn = 0;
     turnRows.count = 0;
@@ -200,6 +206,10 @@ bool writeHistoryCharts(TextFile& file, const Text& path, const Standings& stand
         return false;
     }
     closeTurn();
+    if (historyTurn.turn > 0) {
+        charts.shownTurn[pointOf(charts.turns)] =
+            shownTurnOf(charts.turns, historyTurn.title.bytes, historyTurn.title.length);
+    }
     // This run's own turn, when it adds one.
     for (int empire = 0; empire < charts.empires && historyTurn.turn > 0; ++empire) {
         int slot = standings.byId[empire];

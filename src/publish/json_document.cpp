@@ -68,9 +68,9 @@ void writeJsonDocument(TextFile& file, const PageSource& source) {
     writeString(file, source.config.presenterName);
     writeLiteral(file, ",\n  \"title\": ");
     writeString(file, source.roster.listingTitle);
-    if (source.history.turn.turn > 0) {
+    if (shownTurn(source) >= 0) {
         writeLiteral(file, ",\n  \"turn\": ");
-        writeNumber(file, source.history.turn.turn);
+        writeNumber(file, shownTurn(source));
     }
     writeLiteral(file, ",\n  \"totals\": {");
     writeField(file, "planets", source.roster.totalPlanets);

@@ -7,6 +7,7 @@
 #include "history/history_turn.hpp"
 #include "roster/roster.hpp"
 #include "roster/standings.hpp"
+#include "support/game_turn.hpp"
 
 struct PageSource {
     const RankConfig& config;
@@ -14,3 +15,11 @@ struct PageSource {
     const Standings& standings;
     const HistoryState& history;
 };
+
+// The turn this run shows: the game's own from the listing's title, else
+// this run's turn in the history; -1 for none.
+inline int shownTurn(const PageSource& source) {
+    const Text& title = source.roster.listingTitle;
+    int game = gameTurnOf(title.bytes, title.length);
+    return game >= 0 ? game : source.history.turn.turn > 0 ? source.history.turn.turn : -1;
+}

@@ -165,9 +165,9 @@ void writePreview(TextFile& file, const PageSource& source) {
         writeLiteral(file, " planets and ");
         writeNumber(file, leader.productionCurrent);
         writeLiteral(file, " production points");
-        if (source.history.turn.turn > 0) {
+        if (shownTurn(source) >= 0) {
             writeLiteral(file, " on turn ");
-            writeNumber(file, source.history.turn.turn);
+            writeNumber(file, shownTurn(source));
         }
         writeLiteral(file, ".");
     }

@@ -198,7 +198,7 @@ TEST_F(Allocation, PublishingAndTheHistoryAllocateNothing) {
     runArgumentCount = 2;
     EXPECT_NE(folder.read("rankings.html").find("<g class=\"e k0\">"), std::string::npos);
     EXPECT_NE(folder.read("history.csv").find("\r\n2,"), std::string::npos);
-    EXPECT_NE(folder.read("rankings.json").find("\"turn\": 2"), std::string::npos);
+    EXPECT_NE(folder.read("rankings.json").find("\"turn\": 49"), std::string::npos);
 }
 
 // Each failure in a folder of its own, so every row reaches its own stop.

@@ -1,4 +1,5 @@
 // The fixed-capacity text and upper-casing.
+#include "support/game_turn.hpp"
 #include "support/text.hpp"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,35 @@ TEST(Text, UpperCaseChangesOnlyAsciiLettersInPlace) {
     Text accented = textOf("\x82t\xe9");
     upperCase(accented);
     EXPECT_EQ(str(accented), "\x82T\xe9");
+}
+
+// The game's turn is the number after the last word "turn", in any case.
+TEST(GameTurn, IsTheNumberAfterTheLastWordTurn) {
+    const struct {
+        const char* title;
+        int turn;
+    } cases[] = {
+        {"Game 12 \"Rim of Ashes\", turn 53", 53},
+        {"Turn 8", 8},
+        {"TURN   007 of the season", 7},
+        {"turn 3, then turn 4", 4},
+        {"Game 3", -1},
+        {"", -1},
+        {"Game 2, turn", -1},
+        {"turn 5 and a turn", -1}, // the last word "turn" has no number
+        {"Return 9", -1},          // not a word of its own
+        {"turns 9", -1},
+        {"turn-9", -1},
+        {"turn 0", 0},
+        {"turn 999999999", 999999999},
+        {"turn 1234567890", -1}, // more than a turn number holds
+        {"\x80turn 6", 6},       // code page 437 around it
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(gameTurnOf(c.title, static_cast<int>(std::string(c.title).size())), c.turn) << c.title;
+    }
+    EXPECT_EQ(shownTurnOf(4, "Game 3", 6), 4);
+    EXPECT_EQ(shownTurnOf(4, "Turn 8", 6), 8);
 }
 
 } // namespace

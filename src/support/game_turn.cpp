@@ -1,0 +1,47 @@
+// The game's own turn number in a title.
+#include "support/game_turn.hpp"
+
+namespace {
+
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether the word "turn" stands at at: no letter right before or after it.
+bool turnWordAt(const char* bytes, int length, int at) {
+    if (at + 4 > length || (at > 0 && isLetter(bytes[at - 1])) ||
+        (at + 4 < length && isLetter(bytes[at + 4]))) {
+        return false;
+    }
+    return lower(bytes[at]) == 't' && lower(bytes[at + 1]) == 'u' && lower(bytes[at + 2]) == 'r' &&
+           lower(bytes[at + 3]) == 'n';
+}
+
+} // namespace
+
+int gameTurnOf(const char* bytes, int length) {
+    int word = -1;
+    for (int at = length - 4; at >= 0 && word < 0; --at) {
+        if (turnWordAt(bytes, length, at)) {
+            word = at;
+        }
+    }
+    if (word < 0) {
+        return -1;
+    }
+    int at = word + 4;
+    while (at < length && bytes[at] == ' ') {
+        ++at;
+    }
+    // Nine digits at most: no game counts further, and no int overflows.
+    int value = 0;
+    int digits = 0;
+    for (; at < length && bytes[at] >= '0' && bytes[at] <= '9'; ++at, ++digits) {
+        value = digits < 9 ? value * 10 + (bytes[at] - '0') : value;
+    }
+    return digits > 0 && digits <= 9 ? value : -1;
+}

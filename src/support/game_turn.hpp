@@ -1,0 +1,16 @@
+// The game's own turn number, as a listing's title carries it: "Game 12,
+// turn 53" is turn 53.
+#pragma once
+
+// The number that follows the last word "turn" (any case) of the title,
+// blanks between them allowed; -1 when that word has no number after it,
+// or the title has no such word. Titles as the listing holds them (code
+// page 437) or as the history does (UTF-8) read the same.
+int gameTurnOf(const char* bytes, int length);
+
+// The turn a history's turn shows: the game's own from its title, else
+// its place in the history.
+inline int shownTurnOf(int historyTurn, const char* title, int length) {
+    int game = gameTurnOf(title, length);
+    return game >= 0 ? game : historyTurn;
+}
