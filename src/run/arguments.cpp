@@ -57,6 +57,12 @@ void noteOption(CommandLine& commandLine, const char* argument) {
     case OptionKind::file:
         takeFileOption(commandLine.fileOptions, option->file, argument + std::strlen(option->word) + 1);
         break;
+    case OptionKind::forget:
+        if (commandLine.forgetCount < maxArguments) {
+            Text& name = commandLine.forgetNames[commandLine.forgetCount++];
+            appendLiteral(name, argument + std::strlen(option->word) + 1);
+        }
+        break;
     case OptionKind::check:
         commandLine.checkAsked = true;
         break;
@@ -85,8 +91,13 @@ void warnAboutUnknownOptions() {
             optionOf(argument) != nullptr) {
             continue;
         }
-        if (fileOptionWithoutFile(argument) != nullptr) {
-            warn("warning: option ", argument, " needs =FILE (ignored)");
+        if (const OptionRow* option = optionWithoutValue(argument)) {
+            Text line = textOf("warning: option ");
+            appendLiteral(line, argument);
+            appendLiteral(line, " needs =");
+            appendLiteral(line, option->value);
+            appendLiteral(line, " (ignored)");
+            writeErrorLine(line.bytes, line.length);
         } else {
             warn("warning: unknown option ", argument, " (ignored)");
         }

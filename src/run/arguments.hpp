@@ -32,6 +32,9 @@ struct CommandLine {
     // then removed instead of committed.
     bool checkAsked;
     FileOptions fileOptions;
+    // The empires "--forget=NAME" names, in command-line order.
+    Text forgetNames[maxArguments];
+    int forgetCount;
     // The first word beginning with "/" that was taken for a switch because
     // nothing but a folder, or nothing at all, exists at that path, with
     // the reason; empty when there was none.

@@ -33,8 +33,9 @@ void writeOptionLines() {
     for (const OptionRow& option : optionTable) {
         Text line = textOf("  ");
         appendLiteral(line, option.word);
-        if (option.takesFile) {
-            appendLiteral(line, "=FILE");
+        if (option.value != nullptr) {
+            appendChar(line, '=');
+            appendLiteral(line, option.value);
         }
         while (line.length < wordWidth) {
             appendChar(line, ' ');

@@ -7,16 +7,16 @@ const OptionRow* optionOf(const char* argument) {
     for (const OptionRow& row : optionTable) {
         std::size_t length = std::strlen(row.word);
         if (std::strncmp(argument, row.word, length) == 0 &&
-            (row.takesFile ? argument[length] == '=' : argument[length] == '\0')) {
+            (row.value != nullptr ? argument[length] == '=' : argument[length] == '\0')) {
             return &row;
         }
     }
     return nullptr;
 }
 
-const OptionRow* fileOptionWithoutFile(const char* argument) {
+const OptionRow* optionWithoutValue(const char* argument) {
     for (const OptionRow& row : optionTable) {
-        if (row.takesFile && std::strcmp(argument, row.word) == 0) {
+        if (row.value != nullptr && std::strcmp(argument, row.word) == 0) {
             return &row;
         }
     }
@@ -25,7 +25,7 @@ const OptionRow* fileOptionWithoutFile(const char* argument) {
 
 const OptionRow* optionFor(RunFileKind kind) {
     for (const OptionRow& row : optionTable) {
-        if (row.takesFile && row.file == kind) {
+        if (takesFile(row) && row.file == kind) {
             return &row;
         }
     }

@@ -1,4 +1,4 @@
-// The program's options in one table: each word, whether it takes a file,
+// The program's options in one table: each word, what value it takes,
 // its line in --help and what it does. Parsing, --help, the warning for an
 // unknown option and the names of empty paths all read it.
 #pragma once
@@ -7,12 +7,13 @@
 
 #include <cstdint>
 
-enum class OptionKind : std::uint8_t { file, check, help, version };
+enum class OptionKind : std::uint8_t { file, forget, check, help, version };
 
 struct OptionRow {
     const char* word;
+    // What follows the word and "=" ("FILE", "NAME"), or nullptr for none.
+    const char* value;
     // "--html=FILE": the file the option names is of this kind.
-    bool takesFile;
     RunFileKind file;
     // The option's line in --help, after its word (and "=FILE").
     const char* help;
@@ -20,23 +21,33 @@ struct OptionRow {
 };
 
 inline constexpr OptionRow optionTable[] = {
-    {"--html", true, RunFileKind::page, "also write the rankings as a web page to FILE", OptionKind::file},
-    {"--json", true, RunFileKind::document, "also write the rankings as a JSON document to FILE",
+    {"--html", "FILE", RunFileKind::page, "also write the rankings as a web page to FILE", OptionKind::file},
+    {"--json", "FILE", RunFileKind::document, "also write the rankings as a JSON document to FILE",
      OptionKind::file},
-    {"--history", true, RunFileKind::history, "add this turn to the CSV history in FILE (and chart it)",
+    {"--history", "FILE", RunFileKind::history, "add this turn to the CSV history in FILE (and chart it)",
      OptionKind::file},
-    {"--check", false, RunFileKind::index,
+    {"--forget", "NAME", RunFileKind::index,
+     "drop the empire NAME from the index before the listing\n"
+     "                  is merged (may be given more than once)",
+     OptionKind::forget},
+    {"--check", nullptr, RunFileKind::index,
      "do the whole run, every file written and synced, then\n"
      "                  remove them instead of replacing the old ones",
      OptionKind::check},
-    {"--help", false, RunFileKind::index, "print this help and exit", OptionKind::help},
-    {"--version", false, RunFileKind::index, "print the version and exit", OptionKind::version},
+    {"--help", nullptr, RunFileKind::index, "print this help and exit", OptionKind::help},
+    {"--version", nullptr, RunFileKind::index, "print the version and exit", OptionKind::version},
 };
+
+// Whether the option names a file of the run (and which, in file).
+inline bool takesFile(const OptionRow& row) {
+    return row.kind == OptionKind::file;
+}
 
 // The row of the option the word gives ("--check", "--html=page.html"), or
 // nullptr.
 const OptionRow* optionOf(const char* argument);
-// The row of a file option given without "=FILE" ("--html"), or nullptr.
-const OptionRow* fileOptionWithoutFile(const char* argument);
+// The row of an option given without its "=FILE" or "=NAME" ("--html"),
+// or nullptr.
+const OptionRow* optionWithoutValue(const char* argument);
 // The row of the option that names files of that kind, or nullptr.
 const OptionRow* optionFor(RunFileKind kind);

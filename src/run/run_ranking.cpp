@@ -17,6 +17,7 @@
 #include "report/color_palette.hpp"
 #include "report/rankings.hpp"
 #include "report/report_writer.hpp"
+#include "roster/forgotten_empires.hpp"
 #include "roster/index_trailer.hpp"
 #include "roster/player_index.hpp"
 #include "roster/player_table.hpp"
@@ -113,7 +114,7 @@ void nameEmptyPaths(const RunState& run) {
         nameEmptyPath(*line, description);
     }
     for (const OptionRow& option : optionTable) {
-        const Text* path = option.takesFile ? pathOfRunFile(run, option.file) : nullptr;
+        const Text* path = takesFile(option) ? pathOfRunFile(run, option.file) : nullptr;
         if (path != nullptr) {
             Text description = textOf(option.word);
             appendLiteral(description, "= names no file");
@@ -182,7 +183,10 @@ void runRanking() {
     Roster& roster = run.roster;
     initPlayerTable(roster.playerTable);
     loadPlayerIndex(run.rankConfig.indexPath, roster);
+    forgetEmpires(commandLine.forgetNames, commandLine.forgetCount, run.rankConfig.indexPath, roster);
     importScoreListing(run.rankConfig.listingPath, run.rankConfig.indexPath, roster);
+    warnAboutReturnedEmpires(commandLine.forgetNames, commandLine.forgetCount, run.rankConfig.listingPath,
+                             roster);
     computeTotals(roster);
     readHistory(run);
     keepLastValuesOfARerun(roster);
