@@ -3,8 +3,9 @@
 
 #include "history/history_row.hpp"
 #include "support/code_page.hpp"
+#include "support/game_turn.hpp"
 
-HistoryTurn settleHistoryTurn(const Text& listingTitle, const HistorySummary& summary) {
+HistoryTurn settleHistoryTurn(const Text& listingTitle, const HistorySummary& summary, bool sameListing) {
     HistoryTurn historyTurn{};
     if (listingTitle.length == 0) {
         historyTurn.chartedTurns = summary.lastTurn;
@@ -13,8 +14,12 @@ HistoryTurn settleHistoryTurn(const Text& listingTitle, const HistorySummary& su
     }
     HistoryField& title = historyTurn.title;
     title.length = toShownUtf8(listingTitle.bytes, listingTitle.length, title.bytes, historyFieldCapacity);
-    bool sameTurn =
-        summary.lastTurn > 0 && summary.lastTitleFingerprint == titleFingerprint(title.bytes, title.length);
+    // A title without the game's turn number cannot tell turns apart: only
+    // the listing the last run read is its turn again.
+    bool numbered = gameTurnOf(listingTitle.bytes, listingTitle.length) >= 0;
+    bool sameTurn = summary.lastTurn > 0 &&
+                    summary.lastTitleFingerprint == titleFingerprint(title.bytes, title.length) &&
+                    (numbered || sameListing);
     historyTurn.turn = sameTurn ? summary.lastTurn : summary.lastTurn + 1;
     historyTurn.keep = sameTurn ? summary.lastTurnStart : summary.size;
     historyTurn.kept = sameTurn ? summary.beforeLastTurn : summary.whole;

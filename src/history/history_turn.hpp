@@ -29,8 +29,11 @@ struct HistoryState {
     HistoryTurn turn;
 };
 
-// The turn of a listing with this title, in the history loadHistory found.
-HistoryTurn settleHistoryTurn(const Text& listingTitle, const HistorySummary& summary);
+// The turn of a listing with this title, in the history loadHistory found:
+// the history's last turn again when the title is the last turn's and
+// carries the game's turn number, or when it carries none and the listing
+// is the one the last run read (sameListing); else a new turn.
+HistoryTurn settleHistoryTurn(const Text& listingTitle, const HistorySummary& summary, bool sameListing);
 
 // The empire's row of this turn, as the history holds it, into out (at
 // least historyRowCapacity bytes); returns its length.

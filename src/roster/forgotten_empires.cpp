@@ -64,6 +64,9 @@ void dropSlot(Roster& roster, int slot) {
     --table.count;
     --roster.loadedCount;
     IndexTrailer& trailer = roster.trailer;
+    if (trailer.hasTurn && slot < trailer.loadedCount) {
+        --trailer.loadedCount;
+    }
     if (trailer.present && slot < trailer.count) {
         for (int at = slot; at + 1 < trailer.count; ++at) {
             trailer.productionLast[at] = trailer.productionLast[at + 1];

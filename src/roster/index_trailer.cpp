@@ -3,6 +3,7 @@
 #include "io/text_reading.hpp"
 
 #include "support/fingerprint.hpp"
+#include "support/game_turn.hpp"
 
 namespace {
 
@@ -35,11 +36,44 @@ void writeHex(TextFile& file, std::uint64_t value) {
     writeBytes(file, digits, fingerprintDigits);
 }
 
-// The history's line, kept as it is: the history reads it.
-void readHistoryLine(TextFile& file, IndexTrailer& trailer) {
+constexpr char turnTag[] = "turn ";
+
+// "turn 53 0123456789abcdef 11": the game's turn, the title's fingerprint
+// without it, the empires that run loaded. False when the line is not one.
+bool parseTurnLine(const Text& line, IndexTrailer& trailer) {
+    int at = static_cast<int>(sizeof turnTag - 1);
+    auto number = [&](int& value) {
+        int digits = 0;
+        value = 0;
+        for (; at < line.length && line.bytes[at] >= '0' && line.bytes[at] <= '9' && digits < 9;
+             ++at, ++digits) {
+            value = value * 10 + (line.bytes[at] - '0');
+        }
+        return digits > 0;
+    };
+    if (!number(trailer.turn) || at + 1 + fingerprintDigits + 1 >= line.length || line.bytes[at] != ' ' ||
+        !::parseFingerprint(line.bytes + at + 1, fingerprintDigits, trailer.titleRest)) {
+        return false;
+    }
+    at += 1 + fingerprintDigits;
+    if (line.bytes[at++] != ' ' || !number(trailer.loadedCount) || at != line.length) {
+        return false;
+    }
+    return trailer.loadedCount <= trailer.count;
+}
+
+// The turn's line, when there is one, then the history's, kept as it is:
+// the history reads it.
+void readTurnAndHistoryLines(TextFile& file, IndexTrailer& trailer) {
     clearText(trailer.historyLine);
+    trailer.hasTurn = false;
     Text line;
-    if (readLine(file, line) && textStartsWith(line, historyTag)) {
+    bool read = readLine(file, line);
+    if (read && textStartsWith(line, turnTag)) {
+        trailer.hasTurn = parseTurnLine(line, trailer);
+        read = readLine(file, line);
+    }
+    if (read && textStartsWith(line, historyTag)) {
         int tag = static_cast<int>(sizeof historyTag - 1);
         appendBytes(trailer.historyLine, line.bytes + tag, line.length - tag);
     }
@@ -50,6 +84,7 @@ void readHistoryLine(TextFile& file, IndexTrailer& trailer) {
 void readIndexTrailer(TextFile& file, Roster& roster) {
     IndexTrailer& trailer = roster.trailer;
     trailer.present = false;
+    trailer.hasTurn = false;
     clearText(trailer.historyLine);
     Text line;
     if (!readLine(file, line) || !textEquals(line, trailerTag) || !readLine(file, line) ||
@@ -64,7 +99,7 @@ void readIndexTrailer(TextFile& file, Roster& roster) {
     }
     trailer.present = readEntries(file, trailer, roster.playerTable);
     if (!ioFailurePending()) {
-        readHistoryLine(file, trailer);
+        readTurnAndHistoryLines(file, trailer);
     }
     dropFailureOfReadFile();
 }
@@ -83,6 +118,11 @@ bool keepLastValuesOfSameListing(Roster& roster) {
     return true;
 }
 
+bool sameListingAsLast(const Roster& roster) {
+    return roster.listingFingerprint.known && roster.trailer.present &&
+           roster.trailer.fingerprint == roster.listingFingerprint.value;
+}
+
 bool lastListingDiffers(const Roster& roster) {
     return roster.listingFingerprint.known && roster.trailer.present &&
            roster.trailer.fingerprint != roster.listingFingerprint.value;
@@ -99,6 +139,17 @@ void writeIndexTrailer(TextFile& file, const Roster& roster, const Text& history
     for (int slot = 0; slot < playerTable.count; ++slot) {
         const PlayerRecord& record = playerTable.slots[slot];
         writeEmpireLines(file, record.name, record.productionLast, record.planetsLast);
+    }
+    const Text& title = roster.listingTitle;
+    int turn = gameTurnOf(title.bytes, title.length);
+    if (turn >= 0) {
+        writeLiteral(file, turnTag);
+        writeNumber(file, turn);
+        writeLiteral(file, " ");
+        writeHex(file, titleRestFingerprint(title.bytes, title.length));
+        writeLiteral(file, " ");
+        writeNumber(file, roster.loadedCount);
+        writeLineEnd(file);
     }
     if (historyLine.length > 0) {
         writeLiteral(file, historyTag);

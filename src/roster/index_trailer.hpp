@@ -26,6 +26,8 @@ bool keepLastValuesOfSameListing(Roster& roster);
 // Whether the trailer came from a run on another listing than the
 // roster's.
 bool lastListingDiffers(const Roster& roster);
+// Whether the trailer came from a run on the very listing the roster read.
+bool sameListingAsLast(const Roster& roster);
 
 // Writes an empire as the index holds it: the name, then the production
 // points and the planets, a line each.

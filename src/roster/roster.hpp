@@ -27,6 +27,13 @@ struct IndexTrailer {
     std::int16_t planetsLast[maxPlayers];
     // What the trailer's history line says, after its tag; empty for none.
     Text historyLine;
+    // The game's turn of the listing that run read, when its title gave
+    // one: the number, the fingerprint of the title without it, and how
+    // many of that run's empires came from the index before it.
+    bool hasTurn;
+    int turn;
+    std::uint64_t titleRest;
+    int loadedCount;
 };
 
 struct Roster {

@@ -223,7 +223,7 @@ std::int32_t fieldNumber(const Text& field) {
     return value;
 }
 
-void importScoreListing(const Text& listingPath, const Text& indexPath, Roster& roster) {
+ListingHeader openScoreListing(const Text& listingPath, Roster& roster) {
     resetTextFile(listingFile);
     roster.listingFingerprint.known = false;
     openForReading(listingFile, listingPath);
@@ -235,16 +235,23 @@ void importScoreListing(const Text& listingPath, const Text& indexPath, Roster& 
     if (looksLikeUtf16(listingFile)) {
         stopImport("Error in reading ", listingPath, failureReason(listingPath, utf16TextFailure));
     }
-    ListingImport importing{roster, listingPath, indexPath, {}, {}, {}, 0};
-    keySlots(importing.names, roster.playerTable);
     Text line;
     clearText(roster.listingTitle);
-    int linesRead = 0;
+    ListingHeader header{0, LineEndKind::none};
     for (int number = 1; number < firstRowLine; ++number) {
-        linesRead += readLine(listingFile, number == titleLine ? roster.listingTitle : line) ? 1 : 0;
+        header.linesRead += readLine(listingFile, number == titleLine ? roster.listingTitle : line) ? 1 : 0;
     }
     // The listing's own line end, as its first lines have it.
-    LineEndKind ownEnd = listingFile.lastLineEnd;
+    header.ownEnd = listingFile.lastLineEnd;
+    return header;
+}
+
+void mergeScoreListing(const ListingHeader& header, const Text& listingPath, const Text& indexPath,
+                       Roster& roster) {
+    ListingImport importing{roster, listingPath, indexPath, {}, {}, {}, 0};
+    keySlots(importing.names, roster.playerTable);
+    int linesRead = header.linesRead;
+    Text line;
     bool haveRow = readLine(listingFile, line);
     for (;;) {
         if (ioFailurePending()) {
@@ -259,7 +266,7 @@ void importScoreListing(const Text& listingPath, const Text& indexPath, Roster& 
             break;
         }
         LineEndKind end = listingFile.lastLineEnd;
-        mergeRow(importing, line, linesRead, end != ownEnd && end != LineEndKind::none);
+        mergeRow(importing, line, linesRead, end != header.ownEnd && end != LineEndKind::none);
         haveRow = readLine(listingFile, line);
     }
     warnAboutEmpiresWithoutRow(listingPath, roster, importing.namedInListing);
@@ -267,4 +274,13 @@ void importScoreListing(const Text& listingPath, const Text& indexPath, Roster& 
     roster.listingFingerprint.known = finishFileFingerprint(listingFile, roster.listingFingerprint.value);
     closeTextFile(listingFile);
     dropFailureOfReadFile();
+}
+
+void stopReadingListing(const Text& listingPath, const Text& reason) {
+    stopImport("Error in reading ", listingPath, reason);
+}
+
+void importScoreListing(const Text& listingPath, const Text& indexPath, Roster& roster) {
+    ListingHeader header = openScoreListing(listingPath, roster);
+    mergeScoreListing(header, listingPath, indexPath, roster);
 }

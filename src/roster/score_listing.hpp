@@ -1,6 +1,7 @@
 // Import of the game's fixed-column score listing into the player table.
 #pragma once
 
+#include "io/text_file.hpp"
 #include "roster/roster.hpp"
 #include "support/text.hpp"
 
@@ -11,6 +12,19 @@
 // Ends the run when it cannot be opened or read, or when its empires and
 // the index's (read from indexPath) are more than fit.
 void importScoreListing(const Text& listingPath, const Text& indexPath, Roster& roster);
+
+// The same in two steps, so the run can look at the title before the rows
+// are merged: the first opens the listing and reads its title into the
+// roster, the second merges the rows and closes it.
+struct ListingHeader {
+    int linesRead;
+    LineEndKind ownEnd;
+};
+ListingHeader openScoreListing(const Text& listingPath, Roster& roster);
+void mergeScoreListing(const ListingHeader& header, const Text& listingPath, const Text& indexPath,
+                       Roster& roster);
+// Ends the run between the two steps, as a listing that cannot be read.
+[[noreturn]] void stopReadingListing(const Text& listingPath, const Text& reason);
 
 // The text with every blank (code 32) removed; tabs and the rest stay.
 Text stripBlanks(const Text& text);

@@ -15,6 +15,7 @@
 #include "publish/web_page.hpp"
 #include "roster/index_trailer.hpp"
 #include "run/run_files.hpp"
+#include "support/game_turn.hpp"
 
 #include <cerrno>
 
@@ -137,21 +138,22 @@ void readHistory(RunState& run) {
     }
     HistoryState& history = run.history;
     history.summary = loadHistory(path, run.roster.trailer.historyLine);
-    history.turn = settleHistoryTurn(run.roster.listingTitle, history.summary);
-    run.publishing.replacingChangedTurn = history.turn.turn > 0 &&
-                                          history.turn.turn == history.summary.lastTurn &&
-                                          lastListingDiffers(run.roster);
+    history.turn = settleHistoryTurn(run.roster.listingTitle, history.summary, sameListingAsLast(run.roster));
+    bool replacingChanged = history.turn.turn > 0 && history.turn.turn == history.summary.lastTurn &&
+                            lastListingDiffers(run.roster);
+    run.publishing.correcting = run.publishing.correcting || replacingChanged;
 }
 
-void warnAboutReplacedTurn(const RunState& run) {
-    if (!run.publishing.replacingChangedTurn) {
+void warnAboutCorrectedTurn(const RunState& run) {
+    if (!run.publishing.correcting) {
         return;
     }
+    const Text& title = run.roster.listingTitle;
     Text rest = textOf("turn ");
-    appendNumber(rest, run.history.turn.turn, 0);
-    appendLiteral(rest, " replaced: the listing changed but its title did not");
+    appendNumber(rest, shownTurnOf(run.history.turn.turn, title.bytes, title.length), 0);
+    appendLiteral(rest, " corrected");
     Text line = textOf("warning: ");
-    appendText(line, joinReason(historyPath(run), rest));
+    appendText(line, joinReason(run.rankConfig.listingPath, rest));
     writeErrorLine(line.bytes, line.length);
 }
 

@@ -22,6 +22,6 @@ void openPublishedFiles(RunState& run);
 // Writes and closes the files asked for; ends the run when one fails.
 void writePublishedFiles(RunState& run);
 
-// After the commit: says on standard error when the history's last turn was
-// replaced by a listing that changed although its title did not.
-void warnAboutReplacedTurn(const RunState& run);
+// After the commit: says on standard error when this run's listing
+// corrected the last run's turn ("turn 53 corrected").
+void warnAboutCorrectedTurn(const RunState& run);

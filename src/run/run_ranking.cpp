@@ -19,6 +19,7 @@
 #include "report/report_writer.hpp"
 #include "roster/forgotten_empires.hpp"
 #include "roster/index_trailer.hpp"
+#include "roster/last_turn.hpp"
 #include "roster/player_index.hpp"
 #include "roster/player_table.hpp"
 #include "roster/roster.hpp"
@@ -123,6 +124,24 @@ void nameEmptyPaths(const RunState& run) {
     }
 }
 
+// The listing, by its turn against the last run's: an older turn stops the
+// run; the same turn again (a re-run, or a corrected listing) is merged as
+// the last run merged its listing, so it shows what that run would have.
+void mergeListingOfItsTurn(RunState& run) {
+    Roster& roster = run.roster;
+    const Text& listingPath = run.rankConfig.listingPath;
+    ListingHeader header = openScoreListing(listingPath, roster);
+    TurnAgainstLast against = turnAgainstLast(roster);
+    if (against == TurnAgainstLast::older) {
+        stopOlderTurn(listingPath, roster);
+    }
+    if (against == TurnAgainstLast::same) {
+        restoreBeforeLastRun(roster);
+    }
+    mergeScoreListing(header, listingPath, run.rankConfig.indexPath, roster);
+    run.publishing.correcting = against == TurnAgainstLast::same && lastListingDiffers(roster);
+}
+
 // A re-run of the listing the last run read shows what that run showed:
 // its last values come back before anything is ranked or published.
 void keepLastValuesOfARerun(Roster& roster) {
@@ -184,7 +203,7 @@ void runRanking() {
     initPlayerTable(roster.playerTable);
     loadPlayerIndex(run.rankConfig.indexPath, roster);
     forgetEmpires(commandLine.forgetNames, commandLine.forgetCount, run.rankConfig.indexPath, roster);
-    importScoreListing(run.rankConfig.listingPath, run.rankConfig.indexPath, roster);
+    mergeListingOfItsTurn(run);
     warnAboutReturnedEmpires(commandLine.forgetNames, commandLine.forgetCount, run.rankConfig.listingPath,
                              roster);
     computeTotals(roster);
@@ -205,7 +224,7 @@ void runRanking() {
     if (run.transaction.checking) {
         writeLine("Check only: no file changed.");
     } else {
-        warnAboutReplacedTurn(run);
+        warnAboutCorrectedTurn(run);
     }
     endRun(exitSuccess);
 }

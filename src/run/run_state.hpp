@@ -28,9 +28,10 @@ struct Publishing {
     // The transaction's numbers of the published files, -1 for those not
     // written.
     int numbers[runFileKinds];
-    // Set when this run replaces the history's last turn with a listing
-    // that is not the one the last run read.
-    bool replacingChangedTurn;
+    // Set when this run's listing is a corrected one of the last run's
+    // turn, or replaces the history's last turn with a listing that is not
+    // the one the last run read.
+    bool correcting;
     // What the index's trailer will say of the history this run writes;
     // empty when it writes none.
     Text historyLine;

@@ -1,6 +1,8 @@
 // The game's own turn number in a title.
 #include "support/game_turn.hpp"
 
+#include "support/fingerprint.hpp"
+
 namespace {
 
 bool isLetter(char c) {
@@ -21,9 +23,9 @@ bool turnWordAt(const char* bytes, int length, int at) {
            lower(bytes[at + 3]) == 'n';
 }
 
-} // namespace
-
-int gameTurnOf(const char* bytes, int length) {
+// Where the turn's number lies in the title (from, to), and its value; -1
+// for none.
+int findGameTurn(const char* bytes, int length, int& from, int& to) {
     int word = -1;
     for (int at = length - 4; at >= 0 && word < 0; --at) {
         if (turnWordAt(bytes, length, at)) {
@@ -37,11 +39,35 @@ int gameTurnOf(const char* bytes, int length) {
     while (at < length && bytes[at] == ' ') {
         ++at;
     }
+    from = at;
     // Nine digits at most: no game counts further, and no int overflows.
     int value = 0;
     int digits = 0;
     for (; at < length && bytes[at] >= '0' && bytes[at] <= '9'; ++at, ++digits) {
         value = digits < 9 ? value * 10 + (bytes[at] - '0') : value;
     }
+    to = at;
     return digits > 0 && digits <= 9 ? value : -1;
+}
+
+} // namespace
+
+int gameTurnOf(const char* bytes, int length) {
+    int from = 0;
+    int to = 0;
+    return findGameTurn(bytes, length, from, to);
+}
+
+std::uint64_t titleRestFingerprint(const char* bytes, int length) {
+    int from = length;
+    int to = length;
+    if (findGameTurn(bytes, length, from, to) < 0) {
+        from = to = length;
+    }
+    Fingerprint print;
+    startFingerprint(print);
+    feedFingerprint(print, reinterpret_cast<const unsigned char*>(bytes), static_cast<std::size_t>(from));
+    feedFingerprint(print, reinterpret_cast<const unsigned char*>(bytes + to),
+                    static_cast<std::size_t>(length - to));
+    return fingerprintValue(print);
 }

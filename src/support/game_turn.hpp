@@ -2,11 +2,17 @@
 // turn 53" is turn 53.
 #pragma once
 
+#include <cstdint>
+
 // The number that follows the last word "turn" (any case) of the title,
 // blanks between them allowed; -1 when that word has no number after it,
 // or the title has no such word. Titles as the listing holds them (code
 // page 437) or as the history does (UTF-8) read the same.
 int gameTurnOf(const char* bytes, int length);
+
+// The fingerprint of the title without its turn's number: the same for
+// every turn of one game whose title changes only there.
+std::uint64_t titleRestFingerprint(const char* bytes, int length);
 
 // The turn a history's turn shows: the game's own from its title, else
 // its place in the history.

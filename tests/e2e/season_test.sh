@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# A season of one game, turn by turn, as an operator plays it with the
+# page, the document and the history: new turns, a re-run, a corrected
+# listing, an older listing, and a game whose title carries no turn
+# number. Each step's status and standard error are exact; a corrected turn
+# leaves every file as a run of the corrected listing straight after the
+# turn before it would.
+#   season_test.sh STELVIX_BINARY
+set -u
+bin=$1
+runner=${STELVIX_RUNNER:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export SOURCE_DATE_EPOCH=1798156800
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+# A listing: its title, the planets of two empires (production a hundred
+# times that), and a third empire's name when it is in the game.
+listing() { # title, vael, talon [, third]
+  printf 'KYVORATH\r\n\r\n\r\n\r\n%s\r\n\r\n\r\n\r\n\r\n\r\n\r\n' "$1"
+  printf '%-23s %2s     %3s               %8s\r\n' "Hegemony of Vael" 1 "$2" $(($2 * 100)) \
+    "Red Talon Dominion" 2 "$3" $(($3 * 100))
+  if [ -n "${4:-}" ]; then
+    printf '%-23s %2s     %3s               %8s\r\n' "$4" 3 5 500
+  fi
+  printf -- '---\r\n'
+}
+new_game() { # folder
+  rm -rf "$1"
+  mkdir -p "$1"
+  printf 'Sysop\r\nscores.lst\r\nranking.txt\r\nranking.ans\r\nplayers.idx\r\n' >"$1/game.cfg"
+  printf '%s\r\n' 15 1 14 1 11 1 1 0 8 0 12 1 >>"$1/game.cfg"
+}
+# Plays one turn in the folder; status, console and errors tell how it went.
+play() { # folder, title, vael, talon [, third]
+  listing "$2" "$3" "$4" "${5:-}" >"$1/scores.lst"
+  (cd "$1" && $runner "$bin" game.cfg --history=h.csv --json=r.json --html=r.html >out 2>err </dev/null)
+  status=$?
+  console=$(tr -d '\r' <"$1/out")
+  errors=$(tr -d '\r' <"$1/err")
+}
+files() { # folder: every file the runs write, by content
+  (cd "$1" && md5sum players.idx h.csv r.json r.html ranking.txt ranking.ans)
+}
+expect() { # step, status, errors
+  [ "$status" = "$2" ] || fail "$1: status $status, expected $2 ($errors)"
+  [ "$errors" = "$3" ] || fail "$1: standard error [$errors], expected [$3]"
+}
+
+season=$work/season
+title='Game 12 "Rim of Ashes", turn'
+new_game "$season"
+play "$season" "$title 48" 10 8
+expect "turn 48" 0 ""
+play "$season" "$title 49" 11 9 "Sable Reach"
+expect "turn 49" 0 ""
+play "$season" "$title 50" 12 9 "Sable Reach"
+expect "turn 50" 0 ""
+grep -q '"turn": 50' "$season/r.json" || fail "turn 50: the document does not show the game's turn"
+grep -q 'on turn 50\.' "$season/r.html" || fail "turn 50: the page's preview does not show the game's turn"
+grep -q '>50</text>' "$season/r.html" || fail "turn 50: the charts' axis does not show the game's turn"
+[ "$(grep -c '^3,' "$season/h.csv")" = 3 ] || fail "turn 50: the history's third turn is not there"
+cp -a "$season" "$work/after-50"
+
+# The same listing again: the run shows what the last one showed.
+before=$(files "$season")
+play "$season" "$title 50" 12 9 "Sable Reach"
+expect "re-run of turn 50" 0 ""
+case $console in *"Same score listing as the last run: previous values kept."*) ;;
+  *) fail "re-run of turn 50: no line says the previous values were kept" ;; esac
+[ "$(files "$season")" = "$before" ] || fail "re-run of turn 50: the files changed"
+
+# Turn 51, then a corrected listing of it: the files are those of the
+# corrected listing played straight after turn 50.
+play "$season" "$title 51" 13 10 "Sable Reach"
+expect "turn 51" 0 ""
+# Sable Reach, new on turn 49, has no row in the corrected listing.
+missing="stelvix: warning: scores.lst: no row for Sable Reach (kept with 0; --forget removes it)"
+play "$season" "$title 51" 13 12
+expect "turn 51 corrected" 0 "$missing"$'\n'"stelvix: warning: scores.lst: turn 51 corrected"
+play "$work/after-50" "$title 51" 13 12
+expect "turn 51 played once" 0 "$missing"
+[ "$(files "$season")" = "$(files "$work/after-50")" ] ||
+  fail "turn 51 corrected: the files differ from those of the corrected listing played after turn 50"
+[ "$(grep -c '^4,.*,Red Talon Dominion,1,12,1200' "$season/h.csv")" = 1 ] && ! grep -q '^5,' "$season/h.csv" ||
+  fail "turn 51 corrected: the history does not hold the corrected turn in place of the first"
+
+# An older turn of the same game stops the run and changes nothing.
+before=$(files "$season")
+play "$season" "$title 49" 11 9 "Sable Reach"
+expect "turn 49 after 51" 1 "stelvix: scores.lst: turn 49 is older than turn 51, which the last run read; nothing changed"
+case $console in *"Error in reading scores.lst"$'\n'"Aborting..."*) ;;
+  *) fail "turn 49 after 51: the console does not end with the listing's read failure" ;; esac
+[ "$(files "$season")" = "$before" ] || fail "turn 49 after 51: a file changed"
+
+# A title without a turn number: every changed listing is a new turn, for
+# the history too; the document then shows the history's turn.
+plain=$work/plain
+new_game "$plain"
+play "$plain" "Game 12" 10 8
+expect "untitled turn 1" 0 ""
+play "$plain" "Game 12" 11 9
+expect "untitled turn 2" 0 ""
+play "$plain" "Game 12" 11 9
+expect "untitled re-run" 0 ""
+[ "$(grep -c '^2,' "$plain/h.csv")" = 2 ] || fail "untitled: the second listing did not make a second turn"
+[ "$(grep -c '^3,' "$plain/h.csv")" = 0 ] || fail "untitled: the re-run made a third turn"
+grep -q '"turn": 2' "$plain/r.json" || fail "untitled: the document does not show the history's turn"
+
+[ $failed = 0 ] && echo "a season of turns, a re-run, a correction and an older turn"
+exit $failed
