@@ -7,7 +7,6 @@
 #include "history/history_turn.hpp"
 #include "roster/roster.hpp"
 #include "roster/standings.hpp"
-#include "support/game_turn.hpp"
 
 struct PageSource {
     const RankConfig& config;
@@ -19,7 +18,6 @@ struct PageSource {
 // The turn this run shows: the game's own from the listing's title, else
 // this run's turn in the history; -1 for none.
 inline int shownTurn(const PageSource& source) {
-    const Text& title = source.roster.listingTitle;
-    int game = gameTurnOf(title.bytes, title.length);
+    int game = source.roster.gameTurn;
     return game >= 0 ? game : source.history.turn.turn > 0 ? source.history.turn.turn : -1;
 }

@@ -3,7 +3,6 @@
 #include "io/text_reading.hpp"
 
 #include "support/fingerprint.hpp"
-#include "support/game_turn.hpp"
 
 namespace {
 
@@ -140,13 +139,12 @@ void writeIndexTrailer(TextFile& file, const Roster& roster, const Text& history
         const PlayerRecord& record = playerTable.slots[slot];
         writeEmpireLines(file, record.name, record.productionLast, record.planetsLast);
     }
-    const Text& title = roster.listingTitle;
-    int turn = gameTurnOf(title.bytes, title.length);
+    int turn = roster.gameTurn;
     if (turn >= 0) {
         writeLiteral(file, turnTag);
         writeNumber(file, turn);
         writeLiteral(file, " ");
-        writeHex(file, titleRestFingerprint(title.bytes, title.length));
+        writeHex(file, roster.titleRest);
         writeLiteral(file, " ");
         writeNumber(file, roster.loadedCount);
         writeLineEnd(file);

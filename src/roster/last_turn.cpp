@@ -4,14 +4,11 @@
 #include "io/abort_run.hpp"
 #include "roster/player_table.hpp"
 #include "roster/score_listing.hpp"
-#include "support/game_turn.hpp"
 
 TurnAgainstLast turnAgainstLast(const Roster& roster) {
     const IndexTrailer& trailer = roster.trailer;
-    const Text& title = roster.listingTitle;
-    int turn = gameTurnOf(title.bytes, title.length);
-    if (!trailer.present || !trailer.hasTurn || turn < 0 ||
-        trailer.titleRest != titleRestFingerprint(title.bytes, title.length)) {
+    int turn = roster.gameTurn;
+    if (!trailer.present || !trailer.hasTurn || turn < 0 || trailer.titleRest != roster.titleRest) {
         return TurnAgainstLast::unknown;
     }
     return turn > trailer.turn    ? TurnAgainstLast::newer
@@ -42,9 +39,8 @@ void restoreBeforeLastRun(Roster& roster) {
 }
 
 void stopOlderTurn(const Text& listingPath, const Roster& roster) {
-    const Text& title = roster.listingTitle;
     Text rest = textOf("turn ");
-    appendNumber(rest, gameTurnOf(title.bytes, title.length), 0);
+    appendNumber(rest, roster.gameTurn, 0);
     appendLiteral(rest, " is older than turn ");
     appendNumber(rest, roster.trailer.turn, 0);
     appendLiteral(rest, ", which the last run read; nothing changed");

@@ -44,6 +44,10 @@ struct Roster {
     std::int64_t totalProduction;
     // Line 5 of the score listing, shown in every table's third title line.
     Text listingTitle;
+    // The game's turn the title carries (-1 for none), and the title's
+    // fingerprint without it.
+    int gameTurn;
+    std::uint64_t titleRest;
     ListingFingerprint listingFingerprint;
     // Slots 0 to loadedCount - 1 came from the index, the rest are new.
     int loadedCount;

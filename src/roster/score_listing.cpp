@@ -7,6 +7,7 @@
 #include "roster/listing_warnings.hpp"
 #include "roster/slot_names.hpp"
 #include "support/copy.hpp"
+#include "support/game_turn.hpp"
 #include "support/number_word.hpp"
 
 #include <cstring>
@@ -243,6 +244,8 @@ ListingHeader openScoreListing(const Text& listingPath, Roster& roster) {
     }
     // The listing's own line end, as its first lines have it.
     header.ownEnd = listingFile.lastLineEnd;
+    roster.gameTurn = gameTurnOf(roster.listingTitle.bytes, roster.listingTitle.length);
+    roster.titleRest = titleRestFingerprint(roster.listingTitle.bytes, roster.listingTitle.length);
     return header;
 }
 

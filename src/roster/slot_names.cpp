@@ -33,6 +33,15 @@ bool slotHolds(const SlotNames& names, int slot, const char* bytes, int length) 
     return name.length == length && std::memcmp(name.bytes, bytes, static_cast<std::size_t>(length)) == 0;
 }
 
+// The entry of the key: where it is, or the empty entry where it would go.
+SlotKeyEntry& entryOf(SlotNames& names, std::uint64_t key) {
+    unsigned at = static_cast<unsigned>(key) % slotKeyTableSize;
+    while (names.keyTable[at].slot >= 0 && names.keyTable[at].key != key) {
+        at = (at + 1) % slotKeyTableSize;
+    }
+    return names.keyTable[at];
+}
+
 } // namespace
 
 // Whole 8-byte words, the last one overlapping the one before it, so a
@@ -63,10 +72,22 @@ void keySlots(SlotNames& names, const PlayerTable& table) {
     buildKeyTable(names);
 }
 
+// Only the two keys involved change: the slot's old key keeps its entry
+// unless the slot was its highest (then the table is built again), and the
+// new key's entry takes the slot when it is the highest of that key.
 void keySlot(SlotNames& names, int slot) {
     const Text& name = names.table->slots[slot].name;
+    std::uint64_t oldKey = names.slotKeys[slot];
     names.slotKeys[slot] = nameKey(name.bytes, name.length);
-    buildKeyTable(names);
+    SlotKeyEntry& old = entryOf(names, oldKey);
+    if (old.slot == slot) {
+        buildKeyTable(names);
+        return;
+    }
+    SlotKeyEntry& entry = entryOf(names, names.slotKeys[slot]);
+    if (entry.slot < slot) {
+        entry = {names.slotKeys[slot], slot};
+    }
 }
 
 int slotNamed(const SlotNames& names, const char* bytes, int length) {
