@@ -45,7 +45,8 @@ for turn, i, name, alive, p, q in rows:
         line = name.encode().ljust(23) + b" %2d     %3d               %8d" % (i, p, q)
         lines.append(line.ljust(72) + (b" " if alive else b"*"))
 open(folder + "/scores.lst", "wb").write(b"\r\n".join(lines + [b"---", b""]))
-open(folder + "/stelvix.cfg", "wb").write(b"Bench\r\nscores.lst\r\nranking.txt\r\nranking.ans\r\nplayers.idx\r\n")
+open(folder + "/stelvix.cfg", "wb").write(b"Bench\r\nscores.lst\r\nranking.txt\r\nranking.ans\r\nplayers.idx\r\n" +
+                                         b"".join(b"%d\r\n" % n for n in (15, 1, 14, 1, 11, 1, 1, 0, 8, 0, 12, 1)))
 PY
 (cd "$folder" && SOURCE_DATE_EPOCH=1798156800 "$stelvix" stelvix.cfg --html=rankings.html --history=history.csv >/dev/null)
 size=$(stat -c %s "$folder/rankings.html")

@@ -135,7 +135,8 @@ with open(path, "wb") as out:
         out.write(block)
     out.write(b"---\r\n")
 PY
-  printf 'Big\r\n%s\r\nbig.txt\r\nbig.ans\r\nbig.idx\r\n' "$name" >"$tmpfs_folder/$name.cfg"
+  { printf 'Big\r\n%s\r\nbig.txt\r\nbig.ans\r\nbig.idx\r\n' "$name"
+    printf '%s\r\n' 15 1 14 1 11 1 1 0 8 0 12 1; } >"$tmpfs_folder/$name.cfg"
   local result
   result=$(cd "$tmpfs_folder" && rm -f big.idx && touch big.idx big.start &&
     "$tools/pair_timer" 11 2 big.idx big.start -- "$stelvix" "$name.cfg" -- /usr/bin/wc -l "$name")

@@ -70,7 +70,8 @@ void forgetHandle(TextFile& file) {
     file.line = 1;
     file.lastLineLength = 0;
     file.lastLineEnd = LineEndKind::none;
-    file.scan = {-1, -1, -1};
+    file.scan = {-1, -1, -1, -1};
+    file.lastLineHadTab = false;
 }
 
 void flushTextFile(TextFile& file) {

@@ -30,6 +30,7 @@ struct LineEndScan {
     int nextLineFeed;
     int nextCarriageReturn;
     int nextEndOfFile;
+    int nextTab;
 };
 
 struct TextFile {
@@ -49,6 +50,9 @@ struct TextFile {
     // included.
     int lastLineLength;
     LineEndKind lastLineEnd;
+    // The last line read held a tab (found with the line ends' scan, so a
+    // file without tabs costs one search a buffer).
+    bool lastLineHadTab;
     // Order number of this file's first failure, 0 while none; tells which
     // of several files failed first.
     unsigned firstFailure;

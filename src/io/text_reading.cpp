@@ -36,7 +36,7 @@ bool fillBuffer(TextFile& file) {
     }
     ssize_t got = systemCalls.read(file.handle, file.buffer, sizeof file.buffer);
     file.position = 0;
-    file.scan = {-1, -1, -1};
+    file.scan = {-1, -1, -1, -1};
     if (got <= 0) {
         if (got < 0) {
             failTextFile(file, errno);
@@ -98,6 +98,7 @@ void takeLine(TextFile& file, Text* keep) {
     file.afterCarriageReturn = false;
     file.lastLineLength = 0;
     file.lastLineEnd = LineEndKind::none;
+    file.lastLineHadTab = false;
     for (;;) {
         if (file.position >= file.filled && !fillBuffer(file)) {
             return;
@@ -105,6 +106,9 @@ void takeLine(TextFile& file, Text* keep) {
         int stop = earliest(nextOf(file, file.scan.nextLineFeed, '\n'),
                             nextOf(file, file.scan.nextCarriageReturn, '\r'),
                             nextOf(file, file.scan.nextEndOfFile, ctrlZ));
+        if (nextOf(file, file.scan.nextTab, '\t') < stop) {
+            file.lastLineHadTab = true;
+        }
         if (keep != nullptr) {
             appendBytes(*keep, reinterpret_cast<const char*>(file.buffer + file.position),
                         stop - file.position);

@@ -168,7 +168,7 @@ void appendMissing(const ListingImport& importing, Text& reason) {
     stopImport("Too many empires in ", listingPath, reason);
 }
 
-void mergeRow(ListingImport& importing, const Text& row, int line, bool ownLineEnd) {
+void mergeRow(ListingImport& importing, const Text& row, int line, bool tab, bool ownLineEnd) {
     PlayerTable& playerTable = importing.roster.playerTable;
     bool idValid = true;
     bool planetsValid = true;
@@ -177,8 +177,7 @@ void mergeRow(ListingImport& importing, const Text& row, int line, bool ownLineE
     std::int16_t planets = static_cast<std::int16_t>(columnsNumber(row, 32, 34, planetsValid));
     std::int32_t production = columnsNumber(row, 50, 57, productionValid);
     std::uint8_t alive = row.length >= deadMarkerColumn && row.bytes[deadMarkerColumn - 1] == '*' ? 0 : 1;
-    RowDoubts doubts = {std::memchr(row.bytes, '\t', static_cast<std::size_t>(row.length)) != nullptr,
-                        ownLineEnd, !idValid, !planetsValid, !productionValid};
+    RowDoubts doubts = {tab, ownLineEnd, !idValid, !planetsValid, !productionValid};
     if (anyDoubt(doubts)) {
         warnAboutRow(importing.listingPath, line, doubts);
     }
@@ -269,7 +268,8 @@ void mergeScoreListing(const ListingHeader& header, const Text& listingPath, con
             break;
         }
         LineEndKind end = listingFile.lastLineEnd;
-        mergeRow(importing, line, linesRead, end != header.ownEnd && end != LineEndKind::none);
+        mergeRow(importing, line, linesRead, listingFile.lastLineHadTab,
+                 end != header.ownEnd && end != LineEndKind::none);
         haveRow = readLine(listingFile, line);
     }
     warnAboutEmpiresWithoutRow(listingPath, roster, importing.namedInListing);
