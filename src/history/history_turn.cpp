@@ -37,10 +37,7 @@ HistoryTurn settleHistoryTurn(const Text& listingTitle, const HistorySummary& su
 
 int formatTurnRow(char* out, const HistoryTurn& historyTurn, const PlayerRecord& empire) {
     HistoryField name;
-    int length = empire.name.length;
-    while (length > 0 && empire.name.bytes[length - 1] == ' ') {
-        --length;
-    }
+    int length = lengthWithoutTrailingBlanks(empire.name);
     name.length = toShownUtf8(empire.name.bytes, length, name.bytes, historyFieldCapacity);
     return formatHistoryRow(out, historyTurn.turn, {historyTurn.title.bytes, historyTurn.title.length},
                             empire.id, {name.bytes, name.length}, empire.alive != 0, empire.planetsCurrent,

@@ -136,10 +136,7 @@ void prepare(const Standings& standings, const HistoryTurn& historyTurn) {
     }
     for (int empire = 0; empire < charts.empires; ++empire) {
         const Text& name = standings.empires[standings.byId[empire]].name;
-        int length = name.length;
-        while (length > 0 && name.bytes[length - 1] == ' ') {
-            --length;
-        }
+        int length = lengthWithoutTrailingBlanks(name);
         charts.names[empire].length =
             toShownUtf8(name.bytes, length, charts.names[empire].bytes, historyFieldCapacity);
         charts.ids[empire] = standings.empires[standings.byId[empire]].id;

@@ -87,11 +87,7 @@ void writeConvertedText(TextFile& file, const Text& text, Escaping escaping) {
 }
 
 void writeConvertedName(TextFile& file, const Text& name, Escaping escaping) {
-    int length = name.length;
-    while (length > 0 && name.bytes[length - 1] == ' ') {
-        --length;
-    }
-    writeConverted(file, name.bytes, length, escaping);
+    writeConverted(file, name.bytes, lengthWithoutTrailingBlanks(name), escaping);
 }
 
 std::int64_t shownPercent(std::int64_t value, std::int64_t total) {

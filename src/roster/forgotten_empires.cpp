@@ -8,17 +8,9 @@
 
 namespace {
 
-int withoutTrailingBlanks(const Text& name) {
-    int length = name.length;
-    while (length > 0 && name.bytes[length - 1] == ' ') {
-        --length;
-    }
-    return length;
-}
-
 bool sameName(const Text& held, const Text& given) {
-    int length = withoutTrailingBlanks(held);
-    return length == withoutTrailingBlanks(given) &&
+    int length = lengthWithoutTrailingBlanks(held);
+    return length == lengthWithoutTrailingBlanks(given) &&
            std::memcmp(held.bytes, given.bytes, static_cast<std::size_t>(length)) == 0;
 }
 
@@ -34,11 +26,11 @@ int slotOf(const PlayerTable& table, int count, const Text& name) {
 
 [[noreturn]] void stopUnknown(const Text& name, const Text& indexPath, const Roster& roster) {
     Text rest = textOf("no empire named \"");
-    appendBytes(rest, name.bytes, withoutTrailingBlanks(name));
+    appendBytes(rest, name.bytes, lengthWithoutTrailingBlanks(name));
     appendLiteral(rest, roster.loadedCount == 0 ? "\"; it holds none" : "\"; it holds ");
     for (int slot = 0; slot < roster.loadedCount; ++slot) {
         const Text& held = roster.playerTable.slots[slot].name;
-        int length = withoutTrailingBlanks(held);
+        int length = lengthWithoutTrailingBlanks(held);
         if (rest.length + indexPath.length + length + 6 > maxText) {
             appendLiteral(rest, ", ...");
             break;
@@ -106,7 +98,7 @@ void warnAboutReturnedEmpires(const Text* names, int count, const Text& listingP
             if (sameName(table.slots[slot].name, names[i])) {
                 Text rest;
                 clearText(rest);
-                appendBytes(rest, names[i].bytes, withoutTrailingBlanks(names[i]));
+                appendBytes(rest, names[i].bytes, lengthWithoutTrailingBlanks(names[i]));
                 appendLiteral(rest, " is still in the listing: it comes back as new");
                 Text line = textOf("warning: ");
                 appendText(line, joinReason(listingPath, rest));

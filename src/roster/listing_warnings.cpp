@@ -19,14 +19,6 @@ void warnAtLine(const Text& path, int number, const char* what) {
     warn(path, rest);
 }
 
-int withoutTrailingBlanks(const Text& name) {
-    int length = name.length;
-    while (length > 0 && name.bytes[length - 1] == ' ') {
-        --length;
-    }
-    return length;
-}
-
 } // namespace
 
 void warnAboutRow(const Text& listingPath, int line, const RowDoubts& doubts) {
@@ -62,7 +54,7 @@ void warnAboutEmpiresWithoutRow(const Text& listingPath, const Roster& roster, c
             continue;
         }
         const Text& name = roster.playerTable.slots[slot].name;
-        int length = withoutTrailingBlanks(name);
+        int length = lengthWithoutTrailingBlanks(name);
         if (rest.length + 2 + length > room) {
             appendLiteral(rest, any ? ", ..." : "...");
             any = true;

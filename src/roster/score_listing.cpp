@@ -120,10 +120,7 @@ void appendMissing(const ListingImport& importing, Text& reason) {
             continue;
         }
         const Text& name = importing.roster.playerTable.slots[slot].name;
-        int length = name.length;
-        while (length > 0 && name.bytes[length - 1] == ' ') {
-            --length;
-        }
+        int length = lengthWithoutTrailingBlanks(name);
         if (reason.length + piece.length + length > maxText) {
             return;
         }

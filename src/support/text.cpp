@@ -91,3 +91,11 @@ Text shortenedInMiddle(const Text& text, int room) {
     }
     return shortened;
 }
+
+int lengthWithoutTrailingBlanks(const Text& name) {
+    int length = name.length;
+    while (length > 0 && name.bytes[length - 1] == ' ') {
+        --length;
+    }
+    return length;
+}

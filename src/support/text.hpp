@@ -87,3 +87,7 @@ Text upperCase(Text& text);
 // The text itself when it has at most room bytes, else its start and end
 // around "…".
 Text shortenedInMiddle(const Text& text, int room);
+
+// The text's length without the blanks (code 32) at its end: a name as the
+// listing pads it, as people write it.
+int lengthWithoutTrailingBlanks(const Text& text);
