@@ -79,6 +79,10 @@ void flushTextFile(TextFile& file) {
         file.filled = 0;
         return;
     }
+    // A written file fingerprinted is fingerprinted as it goes out.
+    if (file.fingerprinting && file.mode == FileMode::writing && file.firstFailure == 0) {
+        feedFingerprint(file.print, file.buffer, static_cast<std::size_t>(file.filled));
+    }
     int done = 0;
     while (done < file.filled) {
         ssize_t put =

@@ -32,7 +32,9 @@ bool skipLeadingBytes(TextFile& file, const char* bytes);
 // nothing from the file.
 bool looksLikeUtf16(TextFile& file);
 
-// Fingerprints every byte of a file opened for reading, as it is read.
+// Fingerprints every byte of a file opened for reading, as it is read, or
+// of a file written, as it is written out (fingerprintValue of its print
+// once it is closed).
 void startFileFingerprint(TextFile& file);
 // Reads what is left of the file into its fingerprint and returns it;
 // false when the rest cannot be read.

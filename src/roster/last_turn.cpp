@@ -43,6 +43,6 @@ void stopOlderTurn(const Text& listingPath, const Roster& roster) {
     appendNumber(rest, roster.gameTurn, 0);
     appendLiteral(rest, " is older than turn ");
     appendNumber(rest, roster.trailer.turn, 0);
-    appendLiteral(rest, ", which the last run read; nothing changed");
+    appendLiteral(rest, ", which the last run read; nothing changed (--undo takes that run back)");
     stopReadingListing(listingPath, joinReason(listingPath, rest));
 }

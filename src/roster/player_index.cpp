@@ -118,6 +118,7 @@ void loadPlayerIndex(const Text& indexPath, Roster& roster) {
     if (openFailure != 0 && !isMissingFileFailure(openFailure)) {
         stopLoading("Error in reading ", indexPath, failureReason(indexPath, openFailure));
     }
+    roster.indexExisted = openFailure == 0;
     if (openFailure == 0 && looksLikeUtf16(indexFile)) {
         stopLoading("Error in reading ", indexPath, failureReason(indexPath, utf16TextFailure));
     }
@@ -139,14 +140,16 @@ void loadPlayerIndex(const Text& indexPath, Roster& roster) {
     }
 }
 
-void savePlayerIndex(const Text& indexPath, const Text* sameAs, const Roster& roster, const Text& historyLine,
-                     Transaction& transaction) {
+std::uint64_t savePlayerIndex(const Text& indexPath, const Text* sameAs, const Roster& roster,
+                              const Text& historyLine, Transaction& transaction) {
     announce("Writing ", indexPath);
     int number = beginOutput(transaction, indexPath, true, "Error writing ", sameAs);
     TextFile& file = stagedFile(transaction, number);
+    startFileFingerprint(file);
     writeEmpires(file, roster.playerTable);
     if (roster.listingFingerprint.known) {
         writeIndexTrailer(file, roster, historyLine);
     }
     finishOutput(transaction, number, indexPath);
+    return fingerprintValue(file.print);
 }

@@ -17,5 +17,6 @@ void loadPlayerIndex(const Text& indexPath, Roster& roster);
 // indexPath from the table's current values as a file of the run's
 // transaction, renamed into place only at the commit. Its trailer names the
 // listing and carries historyLine, what the history will be (empty: none).
-void savePlayerIndex(const Text& indexPath, const Text* sameAs, const Roster& roster, const Text& historyLine,
-                     Transaction& transaction);
+// Returns the fingerprint of the index it wrote.
+std::uint64_t savePlayerIndex(const Text& indexPath, const Text* sameAs, const Roster& roster,
+                              const Text& historyLine, Transaction& transaction);

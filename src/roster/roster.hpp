@@ -51,6 +51,8 @@ struct Roster {
     ListingFingerprint listingFingerprint;
     // Slots 0 to loadedCount - 1 came from the index, the rest are new.
     int loadedCount;
+    // Whether there was an index file to load.
+    bool indexExisted;
     IndexTrailer trailer;
 };
 

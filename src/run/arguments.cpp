@@ -63,6 +63,9 @@ void noteOption(CommandLine& commandLine, const char* argument) {
             appendLiteral(name, argument + std::strlen(option->word) + 1);
         }
         break;
+    case OptionKind::undo:
+        commandLine.undoAsked = true;
+        break;
     case OptionKind::check:
         commandLine.checkAsked = true;
         break;

@@ -31,6 +31,8 @@ struct CommandLine {
     // "--check" likewise: the whole run, every file written and synced,
     // then removed instead of committed.
     bool checkAsked;
+    // "--undo": the last run's change put back instead of a run.
+    bool undoAsked;
     FileOptions fileOptions;
     // The empires "--forget=NAME" names, in command-line order.
     Text forgetNames[maxArguments];

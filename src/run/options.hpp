@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-enum class OptionKind : std::uint8_t { file, forget, check, help, version };
+enum class OptionKind : std::uint8_t { file, forget, undo, check, help, version };
 
 struct OptionRow {
     const char* word;
@@ -30,6 +30,10 @@ inline constexpr OptionRow optionTable[] = {
      "drop the empire NAME from the index before the listing\n"
      "                  is merged (may be given more than once)",
      OptionKind::forget},
+    {"--undo", nullptr, RunFileKind::index,
+     "put the index and the history back as they were before\n"
+     "                  the last run that changed them (one step)",
+     OptionKind::undo},
     {"--check", nullptr, RunFileKind::index,
      "do the whole run, every file written and synced, then\n"
      "                  remove them instead of replacing the old ones",

@@ -36,10 +36,10 @@ bool historyAsked(const RunState& run) {
 
 } // namespace
 
-Text planHistory(const RunState& run) {
+WrittenHistory planHistory(const RunState& run) {
     const HistoryTurn& turn = run.history.turn;
     if (!historyAsked(run) || turn.turn == 0) {
-        return noPath;
+        return WrittenHistory{};
     }
     const Standings& standings = run.standings;
     Fingerprint print = turn.kept;
@@ -55,7 +55,7 @@ Text planHistory(const RunState& run) {
     }
     WrittenHistory planned = {true,      size,  fingerprintValue(print),
                               turn.turn, start, titleFingerprint(turn.title.bytes, turn.title.length)};
-    return historyLineOf(planned);
+    return planned;
 }
 
 namespace {
@@ -121,6 +121,7 @@ bool writePublished(const RunState& run, RunFileKind kind, TextFile& file) {
     case RunFileKind::ansiReport:
     case RunFileKind::indexLock:
     case RunFileKind::historyLock:
+    case RunFileKind::undo:
         break;
     }
     return true;

@@ -3,6 +3,7 @@
 // checked against the run's other files in the same way.
 #pragma once
 
+#include "history/written_history.hpp"
 #include "run/run_state.hpp"
 #include "support/text.hpp"
 
@@ -10,10 +11,10 @@
 // in it; ends the run when the file is not one this program wrote.
 void readHistory(RunState& run);
 
-// What the index's trailer will say of the history, once this run commits
-// it: its size, its fingerprint and where this turn starts, from the run's
-// ranking; empty when the run writes no history.
-Text planHistory(const RunState& run);
+// What the history will be once this run commits it (the index's trailer
+// says so): its size, its fingerprint and where this turn starts, from the
+// run's ranking; not present when the run writes no history.
+WrittenHistory planHistory(const RunState& run);
 
 // Opens the files asked for, right after the reports; ends the run when
 // one names another file of the run or cannot be created.

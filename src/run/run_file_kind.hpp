@@ -15,5 +15,6 @@ enum class RunFileKind : std::uint8_t {
     history,
     indexLock,
     historyLock,
+    undo,
 };
-inline constexpr int runFileKinds = static_cast<int>(RunFileKind::historyLock) + 1;
+inline constexpr int runFileKinds = static_cast<int>(RunFileKind::undo) + 1;

@@ -18,8 +18,8 @@ constexpr std::uint16_t inputs = bit(RunFileKind::listing) | bit(RunFileKind::co
 constexpr std::uint16_t locks = bit(RunFileKind::indexLock) | bit(RunFileKind::historyLock);
 constexpr std::uint16_t reports = bit(RunFileKind::plainReport) | bit(RunFileKind::ansiReport);
 constexpr std::uint16_t published = bit(RunFileKind::page) | bit(RunFileKind::document);
-constexpr std::uint16_t everyOutput =
-    bit(RunFileKind::index) | inputs | reports | published | bit(RunFileKind::history) | locks;
+constexpr std::uint16_t everyOutput = bit(RunFileKind::index) | inputs | reports | published |
+                                      bit(RunFileKind::history) | locks | bit(RunFileKind::undo);
 
 // The files the run writes; the inputs and the locks are never written.
 // The index is written before the reports are opened, so it is not asked
@@ -31,6 +31,12 @@ constexpr RunFileRow outputs[] = {
         .lead = "Error writing ",
         .durable = true,
         .partners = inputs | bit(RunFileKind::history) | bit(RunFileKind::historyLock),
+    },
+    {
+        .kind = RunFileKind::undo,
+        .lead = "Error writing ",
+        .durable = true,
+        .partners = everyOutput & ~reports & ~published & ~bit(RunFileKind::undo),
     },
     {
         .kind = RunFileKind::plainReport,
@@ -101,6 +107,8 @@ const Text* pathOfRunFile(const RunState& run, RunFileKind kind) {
     case RunFileKind::document:
     case RunFileKind::history:
         return fileOptionPath(run.commandLine, kind);
+    case RunFileKind::undo:
+        return run.files.undoPath.length > 0 ? &run.files.undoPath : nullptr;
     }
     return nullptr;
 }

@@ -31,6 +31,7 @@
 #include "run/publish.hpp"
 #include "run/run_files.hpp"
 #include "run/run_state.hpp"
+#include "run/undo_run.hpp"
 #include "support/version.hpp"
 
 namespace {
@@ -193,12 +194,16 @@ void runRanking() {
     }
     startTransaction(run.transaction, commandLine.checkAsked);
     readRankConfig(commandLine.plainArgs[0], run.rankConfig);
+    nameUndoRecord(run);
     nameEmptyPaths(run);
     lockFiles(run);
     // Under the locks no file of the run changes before the commit: each
     // path is walked and looked up once from here on.
     keepWalks();
     identifyRunFiles(run);
+    if (commandLine.undoAsked) {
+        runUndo(run);
+    }
     Roster& roster = run.roster;
     initPlayerTable(roster.playerTable);
     loadPlayerIndex(run.rankConfig.indexPath, roster);
@@ -212,9 +217,12 @@ void runRanking() {
     // The ranking, once, for the tables, the page, the document and the
     // history alike.
     run.standings = rankStandings(roster);
-    run.publishing.historyLine = planHistory(run);
-    savePlayerIndex(run.rankConfig.indexPath, sameFileAs(run, RunFileKind::index), roster,
-                    run.publishing.historyLine, run.transaction);
+    WrittenHistory planned = planHistory(run);
+    run.publishing.historyLine = planned.present ? historyLineOf(planned) : Text{};
+    std::uint64_t indexWritten =
+        savePlayerIndex(run.rankConfig.indexPath, sameFileAs(run, RunFileKind::index), roster,
+                        run.publishing.historyLine, run.transaction);
+    writeUndoRecordOfRun(run, indexWritten, planned);
     openReportFiles(run);
     openPublishedFiles(run);
     writeRankings(run.standings, run.rankConfig, roster);

@@ -21,6 +21,9 @@ struct RunFiles {
     FileIdentity identities[runFileKinds];
     // The lock files' paths as texts, for the messages.
     Text lockTexts[runFileKinds];
+    // The undo record beside the index ("players.idx.undo"); empty when the
+    // index's path leaves no room for it, and the run then keeps none.
+    Text undoPath;
 };
 
 // The published files of this run.

@@ -75,6 +75,7 @@ case $console in *"Same score listing as the last run: previous values kept."*) 
 # corrected listing played straight after turn 50.
 play "$season" "$title 51" 13 10 "Sable Reach"
 expect "turn 51" 0 ""
+cp -a "$season" "$work/after-51"
 # Sable Reach, new on turn 49, has no row in the corrected listing.
 missing="stelvix: warning: scores.lst: no row for Sable Reach (kept with 0; --forget removes it)"
 play "$season" "$title 51" 13 12
@@ -86,13 +87,58 @@ expect "turn 51 played once" 0 "$missing"
 [ "$(grep -c '^4,.*,Red Talon Dominion,1,12,1200' "$season/h.csv")" = 1 ] && ! grep -q '^5,' "$season/h.csv" ||
   fail "turn 51 corrected: the history does not hold the corrected turn in place of the first"
 
+# --undo puts the index and the history back as they were before the
+# correction, one step: --check with it changes nothing, a second one
+# finds nothing to undo.
+undo() { # folder, words...
+  local folder=$1
+  shift
+  (cd "$folder" && $runner "$bin" game.cfg --history=h.csv "$@" >out 2>err </dev/null)
+  status=$?
+  console=$(tr -d '\r' <"$folder/out")
+  errors=$(tr -d '\r' <"$folder/err")
+}
+before=$(files "$season")
+undo "$season" --undo --check
+expect "undo, checked" 0 ""
+case $console in *"--undo would put the index and the history back as before the last run."*"Check only: no file changed.") ;;
+  *) fail "undo, checked: the console does not say what it would restore" ;; esac
+[ "$(files "$season")" = "$before" ] || fail "undo, checked: a file changed"
+undo "$season" --undo
+expect "undo of the correction" 0 ""
+case $console in *"Undone: the index and the history are as before the last run."*) ;;
+  *) fail "undo of the correction: the console does not say it" ;; esac
+(cd "$season" && md5sum players.idx h.csv) >"$work/undone"
+(cd "$work/after-51" && md5sum players.idx h.csv) >"$work/expected"
+cmp -s "$work/undone" "$work/expected" || fail "undo of the correction: the index and the history are not those before it"
+undo "$season" --undo
+expect "second undo" 1 "stelvix: players.idx.undo: nothing to undo (one --undo puts back the last run that changed the index)"
+cmp -s <(cd "$season" && md5sum players.idx h.csv) "$work/expected" || fail "second undo: a file changed"
+# The correction again, so the season goes on from it.
+play "$season" "$title 51" 13 12
+expect "turn 51 corrected again" 0 "$missing"$'\n'"stelvix: warning: scores.lst: turn 51 corrected"
+
 # An older turn of the same game stops the run and changes nothing.
 before=$(files "$season")
 play "$season" "$title 49" 11 9 "Sable Reach"
-expect "turn 49 after 51" 1 "stelvix: scores.lst: turn 49 is older than turn 51, which the last run read; nothing changed"
+expect "turn 49 after 51" 1 "stelvix: scores.lst: turn 49 is older than turn 51, which the last run read; nothing changed (--undo takes that run back)"
 case $console in *"Error in reading scores.lst"$'\n'"Aborting..."*) ;;
   *) fail "turn 49 after 51: the console does not end with the listing's read failure" ;; esac
 [ "$(files "$season")" = "$before" ] || fail "turn 49 after 51: a file changed"
+
+# A listing whose columns were mangled (an editor turned blanks into
+# tabs), then --undo, then the good listing: the season is as clean as if
+# the mangled one had never been read.
+cp -a "$season" "$work/before-52"
+listing "$title 52" 14 12 | sed 's/   /\t/' >"$season/scores.lst"
+(cd "$season" && $runner "$bin" game.cfg --history=h.csv --json=r.json --html=r.html >out 2>err </dev/null)
+[ $? = 0 ] && grep -q "holds a tab" "$season/err" || fail "mangled turn 52: no warning of the tabs"
+undo "$season" --undo
+expect "undo of the mangled turn" 0 ""
+play "$season" "$title 52" 14 12
+play "$work/before-52" "$title 52" 14 12
+[ "$(files "$season")" = "$(files "$work/before-52")" ] ||
+  fail "turn 52 after the undo: the files differ from those of a season that never read the mangled listing"
 
 # A title without a turn number: every changed listing is a new turn, for
 # the history too; the document then shows the history's turn.

@@ -79,8 +79,8 @@ overlap() {
 
 # A run whose ANSI report is a named pipe that a reader holds open with a
 # 4 KiB buffer, reading nothing, blocks when it writes the report out, with
-# the index and the plain report written to temporaries: a signal then
-# finds them there.
+# the index, its undo record and the plain report written to temporaries:
+# a signal then finds them there.
 blocked_run() { # folder
   mkfifo "$1/pipe.ans"
   rm -f "$work/reader-ready"
@@ -96,10 +96,10 @@ time.sleep(60)' "$1/pipe.ans" "$work/reader-ready" &
   (cd "$1" && exec $runner "$bin" pipe.cfg >/dev/null 2>&1) &
   blocked=$!
   local tries=0
-  while [ "$(temporaries "$1")" -lt 2 ] && [ $tries -lt 500 ]; do
+  while [ "$(temporaries "$1")" -lt 3 ] && [ $tries -lt 500 ]; do
     sleep 0.01; tries=$((tries + 1))
   done
-  [ "$(temporaries "$1")" = 2 ] || fail "the blocked run made no temporaries"
+  [ "$(temporaries "$1")" = 3 ] || fail "the blocked run made no temporaries"
 }
 
 signals() {
@@ -115,7 +115,7 @@ signals() {
     number=$(kill -l "$signal")
     [ "$status" = $((128 + number)) ] || fail "SIG$signal: status $status, not $((128 + number))"
     [ "$(temporaries sig)" = 0 ] || fail "SIG$signal left a temporary file"
-    rm sig/pipe.ans sig/pipe.cfg sig/players.idx.lock
+    rm sig/pipe.ans sig/pipe.cfg sig/players.idx.lock sig/players.idx.undo 2>/dev/null
     [ "$(files sig)" = "$start_files" ] || fail "SIG$signal changed a file"
   done
 }
@@ -141,9 +141,27 @@ kill_at_random() {
   blocked_run k
   kill -KILL "$blocked"; wait "$blocked" 2>/dev/null
   kill "$reader"; wait "$reader" 2>/dev/null
-  [ "$(temporaries k)" = 2 ] || fail "SIGKILL should leave the temporaries"
+  [ "$(temporaries k)" = 3 ] || fail "SIGKILL should leave the temporaries"
   (cd k && $runner "$bin" a.cfg >/dev/null) || fail "the run after SIGKILL failed"
   [ "$(temporaries k)" = 0 ] || fail "the run after SIGKILL left the temporaries"
+  # --undo killed at random: the index is the run's or the one before it,
+  # whole, and the next --undo finishes it or finds it done.
+  fresh undone; (cd undone && $runner "$bin" a.cfg >/dev/null)
+  for i in $(seq 1 60); do
+    rm -rf k; cp -a undone k
+    delay=$(printf '0.%03d' $((RANDOM % 12)))
+    (cd k && exec $runner "$bin" a.cfg --undo >/dev/null 2>&1) &
+    sleep "$delay"; kill -KILL $! 2>/dev/null; wait $! 2>/dev/null
+    if ! cmp -s k/players.idx undone/players.idx && ! cmp -s k/players.idx start/players.idx; then
+      fail "undo try $i: the index is neither the run's nor the one before it"
+    fi
+    (cd k && $runner "$bin" a.cfg --undo >/dev/null 2>&1)
+    cmp -s k/players.idx start/players.idx || fail "undo try $i: the next --undo did not put the index back"
+    # One that finds nothing to undo stops before it writes, so the next
+    # run that writes removes what the killed one left.
+    (cd k && $runner "$bin" a.cfg >/dev/null) || fail "undo try $i: the run after the undo failed"
+    [ "$(temporaries k)" = 0 ] || fail "undo try $i: the run after the undo left what the killed one had"
+  done
 }
 
 # Two games, each with its own index, sharing one history: the history's

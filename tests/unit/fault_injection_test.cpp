@@ -23,9 +23,11 @@ bool startsWith(const std::string& text, const std::string& head) {
 }
 
 // The targets of the run's files, by their number in the temporary names:
-// the index first, then the plain and the ANSI report, then the history.
-const char* const targets[] = {"players.idx", "ranking.txt", "ranking.ans", "history.csv"};
-constexpr int targetCount = 4;
+// the index first, its undo record, then the plain and the ANSI report,
+// then the history.
+const char* const targets[] = {"players.idx", "players.idx.undo", "ranking.txt", "ranking.ans",
+                               "history.csv"};
+constexpr int targetCount = 5;
 
 // The runs: on the example's index, on none, and on the example's index
 // with a history of one turn that the run adds its turn to.
@@ -105,8 +107,10 @@ protected:
         case 0:
             return freshIndex() ? "" : oldIndex;
         case 1:
-            return "old plain report";
+            return "";
         case 2:
+            return "old plain report";
+        case 3:
             return "old ANSI report";
         default:
             return withHistory() ? oldHistory : "";
@@ -115,9 +119,17 @@ protected:
     // What a failure of operation n (counted from 1) of the reference run does.
     Expectation expect(const std::vector<OperationRecord>& log, std::size_t n) const {
         const OperationRecord& op = log[n - 1];
+        // The index's temporary begins; the index's reads after it are the
+        // undo record's, which keeps the old index.
+        std::size_t staging = 0;
+        while (staging < log.size() && temporaryNumber(log[staging].path) != 0) {
+            ++staging;
+        }
+        bool forRecord = n > staging;
         bool lastRead = op.kind == Operation::read;
         for (std::size_t i = n; i < log.size() && lastRead; ++i) {
-            lastRead = !(log[i].kind == Operation::read && log[i].path == op.path);
+            bool sameStep = (i >= staging) == forRecord;
+            lastRead = !(log[i].kind == Operation::read && log[i].path == op.path && sameStep);
         }
         if (op.path == "kyvorath.cfg") {
             return op.kind == Operation::open   ? Expectation{Outcome::stops, "Cannot open kyvorath.cfg"}
@@ -131,6 +143,11 @@ protected:
                        ? (lastRead ? Expectation{Outcome::dropsTrailer, ""}
                                    : Expectation{Outcome::stops, "Error in reading scores.lst"})
                        : Expectation{Outcome::losesNothing, ""};
+        }
+        if (op.path == "players.idx" && forRecord) {
+            return op.kind == Operation::close
+                       ? Expectation{Outcome::losesNothing, ""}
+                       : Expectation{Outcome::stops, "Error writing players.idx.undo."};
         }
         if (op.path == "players.idx") {
             // The last read looks past "---" for a trailer the example has not.
@@ -162,7 +179,7 @@ protected:
         int number = temporaryNumber(op.path);
         EXPECT_GE(number, 0) << "unexpected file " << op.path;
         std::string target = number >= 0 ? targets[number] : "?";
-        bool opening = op.kind == Operation::open && number > 0;
+        bool opening = op.kind == Operation::open && number > 1;
         return {Outcome::stops, (opening ? "Error opening " : "Error writing ") + target + "."};
     }
     FakeSystem fake;
@@ -195,9 +212,10 @@ TEST_P(FaultInjection, EveryFailingOperationEndsTheRunSafely) {
     }
     ASSERT_EQ(kinds.size(), 6u); // open, read, write, close, sync, rename all occur
     // The reports, then the index and the history, which are synced.
-    ASSERT_EQ(renameOrder, withHistory() ? (std::vector<int>{1, 2, 0, 3}) : (std::vector<int>{1, 2, 0}));
-    std::set<std::string> allowed = {"kyvorath.cfg",     "scores.lst",  "players.idx",
-                                     "players.idx.lock", "ranking.txt", "ranking.ans"};
+    ASSERT_EQ(renameOrder,
+              withHistory() ? (std::vector<int>{2, 3, 0, 1, 4}) : (std::vector<int>{2, 3, 0, 1}));
+    std::set<std::string> allowed = {"kyvorath.cfg",     "scores.lst",  "players.idx", "players.idx.lock",
+                                     "players.idx.undo", "ranking.txt", "ranking.ans"};
     if (withHistory()) {
         allowed.insert({"history.csv", "history.csv.lock"});
     }
@@ -243,14 +261,15 @@ TEST_P(FaultInjection, EveryFailingOperationEndsTheRunSafely) {
         } else {
             EXPECT_EQ(result.status, 0);
             EXPECT_EQ(result.console, reference.console);
-            EXPECT_EQ(folder.read("ranking.txt"), fresh[1]);
-            EXPECT_EQ(folder.read("ranking.ans"), fresh[2]);
-            EXPECT_EQ(folder.read("history.csv"), fresh[3]);
+            EXPECT_EQ(folder.read("ranking.txt"), fresh[2]);
+            EXPECT_EQ(folder.read("ranking.ans"), fresh[3]);
+            EXPECT_EQ(folder.read("history.csv"), fresh[4]);
             std::string index = folder.read("players.idx");
             if (expected.outcome == Outcome::dropsTrailer) {
                 EXPECT_EQ(index, fresh[0].substr(0, fresh[0].find("---\r\n") + 5));
             } else {
                 EXPECT_EQ(index, fresh[0]);
+                EXPECT_EQ(folder.read("players.idx.undo"), fresh[1]);
             }
             EXPECT_EQ(result.errors.empty(), expected.outcome != Outcome::warns) << result.errors;
         }

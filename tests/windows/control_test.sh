@@ -21,7 +21,8 @@ cp "$source"/tests/cases/full-twenty/in/* .
 sed 's/^ranking\.ans\r$/pipe.ans\r/' stelvix.cfg >pipe.cfg
 before=$(cat players.idx ranking.txt 2>/dev/null | md5sum)
 # The ANSI report is a named pipe of one page that nobody reads: the run
-# blocks writing it, with the index and the plain report in temporaries.
+# blocks writing it, with the index, its undo record and the plain report
+# in temporaries.
 mkfifo pipe.ans
 /usr/bin/python3 -c '
 import fcntl, os, time
@@ -36,10 +37,10 @@ blocked_run() {
   "$runner" "$exe" pipe.cfg >stdout 2>stderr </dev/null &
   run=$!
   local tries=0
-  while [ "$(temporaries)" -lt 2 ] && [ $tries -lt 3000 ]; do
+  while [ "$(temporaries)" -lt 3 ] && [ $tries -lt 3000 ]; do
     sleep 0.01; tries=$((tries + 1))
   done
-  [ "$(temporaries)" = 2 ] || { fail "the blocked run made no temporaries"; cat stderr; }
+  [ "$(temporaries)" = 3 ] || { fail "the blocked run made no temporaries"; cat stderr; }
 }
 
 blocked_run
@@ -52,7 +53,7 @@ wait "$run"; status=$?
 blocked_run
 kill -KILL "$run"
 wait "$run" 2>/dev/null
-[ "$(temporaries)" = 2 ] || fail "a killed run should leave its temporaries"
+[ "$(temporaries)" = 3 ] || fail "a killed run should leave its temporaries"
 "$runner" "$exe" stelvix.cfg >/dev/null 2>&1 </dev/null || fail "the run after the kill failed"
 [ "$(temporaries)" = 0 ] || fail "the run after the kill left the temporaries"
 exit $failed

@@ -1,0 +1,48 @@
+// Whole files and parts of them, as raw bytes.
+#include "io/file_copy.hpp"
+
+#include "io/text_reading.hpp"
+#include "support/fingerprint.hpp"
+
+bool copyFileBytes(TextFile& source, const Text& path, long long from, long long count, TextFile& to) {
+    resetTextFile(source);
+    openForReading(source, path);
+    if (takeIoFailure() != 0) {
+        return false;
+    }
+    const char* bytes = nullptr;
+    int got = 0;
+    while (count > 0 && (got = nextRawBytes(source, bytes)) > 0) {
+        int skip = from < got ? static_cast<int>(from) : got;
+        from -= skip;
+        int take = got - skip < count ? got - skip : static_cast<int>(count);
+        writeBytes(to, bytes + skip, take);
+        count -= take;
+    }
+    bool whole = count == 0 && !ioFailurePending();
+    closeTextFile(source);
+    dropFailureOfReadFile();
+    return whole;
+}
+
+bool fingerprintFile(TextFile& source, const Text& path, std::uint64_t& value, long long& size) {
+    resetTextFile(source);
+    openForReading(source, path);
+    if (takeIoFailure() != 0) {
+        return false;
+    }
+    Fingerprint print;
+    startFingerprint(print);
+    size = 0;
+    const char* bytes = nullptr;
+    int got = 0;
+    while ((got = nextRawBytes(source, bytes)) > 0) {
+        feedFingerprint(print, reinterpret_cast<const unsigned char*>(bytes), static_cast<std::size_t>(got));
+        size += got;
+    }
+    bool read = !ioFailurePending();
+    closeTextFile(source);
+    dropFailureOfReadFile();
+    value = fingerprintValue(print);
+    return read;
+}

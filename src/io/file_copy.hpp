@@ -1,0 +1,16 @@
+// Whole files and parts of them, read as raw bytes: copied into a file
+// being written, or fingerprinted.
+#pragma once
+
+#include "io/text_file.hpp"
+#include "support/text.hpp"
+
+#include <cstdint>
+
+// Copies count bytes of the file at path, from the byte at from on, into
+// to, reading through source; false when the file cannot be read or holds
+// fewer bytes.
+bool copyFileBytes(TextFile& source, const Text& path, long long from, long long count, TextFile& to);
+// The fingerprint of the whole file at path, read through source, and its
+// size; false when it cannot be read.
+bool fingerprintFile(TextFile& source, const Text& path, std::uint64_t& value, long long& size);

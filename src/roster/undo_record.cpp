@@ -1,0 +1,153 @@
+// The record of the last run, for --undo.
+#include "roster/undo_record.hpp"
+
+#include "io/file_copy.hpp"
+#include "io/text_reading.hpp"
+#include "support/fingerprint.hpp"
+
+#include <initializer_list>
+
+namespace {
+
+constexpr char recordTag[] = "Stelvix undo 1";
+constexpr char spentLine[] = "nothing";
+
+// The buffer through which the record and the files it copies are read.
+TextFile recordFile;
+
+void writeHex(TextFile& file, std::uint64_t value) {
+    char digits[fingerprintDigits];
+    formatHex(value, fingerprintDigits, digits);
+    writeBytes(file, digits, fingerprintDigits);
+}
+
+// The words of a line: numbers, or a fingerprint where hex says so.
+struct Words {
+    const Text& line;
+    int at;
+};
+
+bool word(Words& words, const char* expected) {
+    int length = 0;
+    while (expected[length] != '\0') {
+        ++length;
+    }
+    if (words.at + length > words.line.length) {
+        return false;
+    }
+    for (int i = 0; i < length; ++i) {
+        if (words.line.bytes[words.at + i] != expected[i]) {
+            return false;
+        }
+    }
+    words.at += length;
+    return true;
+}
+
+bool number(Words& words, long long& value) {
+    if (!word(words, " ")) {
+        return false;
+    }
+    bool negative = word(words, "-");
+    int digits = 0;
+    value = 0;
+    for (; words.at < words.line.length && digits < 18; ++words.at, ++digits) {
+        char c = words.line.bytes[words.at];
+        if (c < '0' || c > '9') {
+            break;
+        }
+        value = value * 10 + (c - '0');
+    }
+    value = negative ? -value : value;
+    return digits > 0;
+}
+
+bool hex(Words& words, std::uint64_t& value) {
+    if (!word(words, " ") || words.at + fingerprintDigits > words.line.length) {
+        return false;
+    }
+    bool parsed = parseFingerprint(words.line.bytes + words.at, fingerprintDigits, value);
+    words.at += fingerprintDigits;
+    return parsed;
+}
+
+} // namespace
+
+bool writeUndoRecord(TextFile& file, const Text& indexPath, bool indexExisted, std::uint64_t indexWritten,
+                     const Text& historyPath, const HistoryChange& history) {
+    std::uint64_t oldIndex = 0;
+    long long oldIndexLength = -1; // no index before this run
+    if (indexExisted && !fingerprintFile(recordFile, indexPath, oldIndex, oldIndexLength)) {
+        return false;
+    }
+    long long rows = history.oldCanonical ? history.oldSize - history.keep : -1;
+    writeLiteral(file, recordTag);
+    writeLineEnd(file);
+    writeLiteral(file, "index ");
+    writeHex(file, indexWritten);
+    writeLiteral(file, " ");
+    writeNumber(file, oldIndexLength);
+    writeLineEnd(file);
+    if (history.written) {
+        writeLiteral(file, "history ");
+        writeHex(file, history.fingerprint);
+        for (long long value : {history.size, history.keep, rows}) {
+            writeLiteral(file, " ");
+            writeNumber(file, value);
+        }
+    } else {
+        writeLiteral(file, "history none");
+    }
+    writeLineEnd(file);
+    writeLiteral(file, "---");
+    writeLineEnd(file);
+    bool read = oldIndexLength <= 0 || copyFileBytes(recordFile, indexPath, 0, oldIndexLength, file);
+    if (history.written && rows > 0) {
+        read = read && copyFileBytes(recordFile, historyPath, history.keep, rows, file);
+    }
+    return read;
+}
+
+void writeSpentUndoRecord(TextFile& file) {
+    writeLiteral(file, recordTag);
+    writeLineEnd(file);
+    writeLiteral(file, spentLine);
+    writeLineEnd(file);
+}
+
+UndoRecord readUndoRecord(const Text& path) {
+    UndoRecord record{};
+    resetTextFile(recordFile);
+    openForReading(recordFile, path);
+    if (takeIoFailure() != 0) {
+        return record;
+    }
+    Text lines[4];
+    long long header = 0;
+    bool read = true;
+    for (Text& line : lines) {
+        read = read && readLine(recordFile, line) && recordFile.lastLineEnd == LineEndKind::crLf;
+        header += line.length + 2;
+    }
+    closeTextFile(recordFile);
+    dropFailureOfReadFile();
+    Words index{lines[1], 0};
+    Words history{lines[2], 0};
+    long long rows = 0;
+    bool parsed = read && textEquals(lines[0], recordTag) && textEquals(lines[3], "---") &&
+                  word(index, "index") && hex(index, record.indexWritten) &&
+                  number(index, record.oldIndexLength) && index.at == lines[1].length;
+    if (parsed && textEquals(lines[2], "history none")) {
+        record.history = false;
+    } else if (parsed) {
+        record.history = true;
+        parsed = word(history, "history") && hex(history, record.historyWritten) &&
+                 number(history, record.historySize) && number(history, record.historyKeep) &&
+                 number(history, rows) && history.at == lines[2].length;
+    }
+    record.oldIndexAt = header;
+    record.oldRowsAt = header + (record.oldIndexLength > 0 ? record.oldIndexLength : 0);
+    record.oldRowsLength = rows;
+    record.present = parsed;
+    return record;
+}

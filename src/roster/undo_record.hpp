@@ -1,0 +1,57 @@
+// What the last run changed, kept in a small file beside the index
+// ("players.idx.undo") so that --undo can put it back: the index that run
+// replaced, and what it did to the history (where the turn it added or
+// replaced starts, and the rows of a turn it replaced). Never a copy of
+// the history.
+#pragma once
+
+#include "io/text_file.hpp"
+#include "support/text.hpp"
+
+#include <cstdint>
+
+// What this run does to the history, for its record.
+struct HistoryChange {
+    bool written;
+    // The file as this run writes it.
+    std::uint64_t fingerprint;
+    long long size;
+    // Bytes of the old file that stay, and the old file's size: the bytes
+    // between them are the rows of the turn this run replaces.
+    long long keep;
+    long long oldSize;
+    // Whether the old file is byte for byte as this program writes it, so
+    // its bytes from keep on are the replaced rows.
+    bool oldCanonical;
+};
+
+// Writes the record of this run into file: the index at indexPath as it is
+// before the commit (none when there is none), the fingerprint of the index
+// this run writes, and the history's change, reading the old history's
+// replaced rows from historyPath. False when an old file cannot be read.
+bool writeUndoRecord(TextFile& file, const Text& indexPath, bool indexExisted, std::uint64_t indexWritten,
+                     const Text& historyPath, const HistoryChange& history);
+// The record after an undo: nothing left to undo.
+void writeSpentUndoRecord(TextFile& file);
+
+struct UndoRecord {
+    // A record of a run that can be undone.
+    bool present;
+    std::uint64_t indexWritten;
+    // The index before that run: where its bytes lie in the record, or
+    // -1 when there was none.
+    long long oldIndexAt;
+    long long oldIndexLength;
+    bool history;
+    std::uint64_t historyWritten;
+    long long historySize;
+    long long historyKeep;
+    // The replaced rows in the record; a length of -1 when that run rewrote
+    // the history whole, and its old bytes are not kept.
+    long long oldRowsAt;
+    long long oldRowsLength;
+};
+
+// Reads the record at path; not present when there is none, it is spent,
+// or it is not one this program wrote.
+UndoRecord readUndoRecord(const Text& path);

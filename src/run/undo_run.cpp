@@ -1,0 +1,152 @@
+// --undo and the undo record.
+#include "run/undo_run.hpp"
+
+#include "io/abort_run.hpp"
+#include "io/console.hpp"
+#include "io/file_copy.hpp"
+#include "io/output_file.hpp"
+#include "io/process_end.hpp"
+#include "io/text_reading.hpp"
+#include "io/transaction.hpp"
+#include "roster/undo_record.hpp"
+#include "run/run_files.hpp"
+
+#include <cerrno>
+
+namespace {
+
+constexpr char undoSuffix[] = ".undo";
+
+// The buffer through which --undo reads the files it checks and copies.
+TextFile undoSource;
+
+void writeLine(const char* literal) {
+    consoleWriteLiteral(literal);
+    consoleLineEnd();
+}
+
+[[noreturn]] void refuse(const char* lead, const Text& path, const char* rest) {
+    abortRun(lead, path, ".", joinReason(path, rest));
+}
+
+// Whether the file at path is the one the last run wrote.
+bool unchanged(const Text& path, std::uint64_t fingerprint, long long size, bool sizeKnown) {
+    std::uint64_t now = 0;
+    long long length = 0;
+    return fingerprintFile(undoSource, path, now, length) && now == fingerprint &&
+           (!sizeKnown || length == size);
+}
+
+int stage(RunState& run, RunFileKind kind) {
+    return beginRunOutput(run, kind);
+}
+
+void finish(RunState& run, int number, RunFileKind kind) {
+    finishOutput(run.transaction, number, *pathOfRunFile(run, kind));
+}
+
+} // namespace
+
+void nameUndoRecord(RunState& run) {
+    const Text& indexPath = run.rankConfig.indexPath;
+    Text& path = run.files.undoPath;
+    clearText(path);
+    if (indexPath.length > 0 && indexPath.length + static_cast<int>(sizeof undoSuffix - 1) <= maxText) {
+        path = indexPath;
+        appendLiteral(path, undoSuffix);
+    }
+}
+
+void writeUndoRecordOfRun(RunState& run, std::uint64_t indexWritten, const WrittenHistory& planned) {
+    // An index that is a device or a FIFO has no content to put back.
+    const FileIdentity& index = run.files.identities[static_cast<int>(RunFileKind::index)];
+    if (run.files.undoPath.length == 0 || (index.exists && !index.comparable)) {
+        return;
+    }
+    const HistoryState& history = run.history;
+    // A history not there before comes back as its header alone.
+    long long start = history.summary.exists ? history.turn.keep : planned.lastTurnStart;
+    HistoryChange change = {planned.present,
+                            planned.fingerprint,
+                            planned.size,
+                            start,
+                            history.summary.exists ? history.summary.size : start,
+                            !history.summary.exists || history.summary.canonical};
+    const Text* historyPath = pathOfRunFile(run, RunFileKind::history);
+    int number = stage(run, RunFileKind::undo);
+    if (!writeUndoRecord(stagedFile(run.transaction, number), run.rankConfig.indexPath,
+                         run.roster.indexExisted, indexWritten,
+                         historyPath != nullptr ? *historyPath : run.files.undoPath, change)) {
+        // The old index or history could not be read again for the record.
+        const Text& path = run.files.undoPath;
+        int code = takeIoFailure();
+        abortRun("Error writing ", path, ".", failureReason(path, code == 0 ? EIO : code));
+    }
+    finish(run, number, RunFileKind::undo);
+}
+
+void runUndo(RunState& run) {
+    const Text& recordPath = run.files.undoPath;
+    const Text& indexPath = run.rankConfig.indexPath;
+    UndoRecord record = readUndoRecord(recordPath);
+    if (!record.present) {
+        refuse("Nothing to undo in ", recordPath,
+               "nothing to undo (one --undo puts back the last run that changed the index)");
+    }
+    if (!unchanged(indexPath, record.indexWritten, 0, false)) {
+        refuse("Cannot undo ", indexPath, "changed since the last run wrote it");
+    }
+    const Text* historyPath = pathOfRunFile(run, RunFileKind::history);
+    if (record.history && historyPath == nullptr) {
+        refuse("Cannot undo ", recordPath,
+               "the last run also changed a history: give it with --history=FILE");
+    }
+    if (record.history && record.oldRowsLength < 0) {
+        refuse("Cannot undo ", *historyPath, "the last run rewrote it whole; its old rows are not kept");
+    }
+    if (record.history && !unchanged(*historyPath, record.historyWritten, record.historySize, true)) {
+        refuse("Cannot undo ", *historyPath, "changed since the last run wrote it");
+    }
+    // The index as it was (an index that was not there comes back empty,
+    // which a run reads as no index), the history up to the last run's turn
+    // with the rows that turn replaced, and a spent record.
+    consoleWriteLiteral("Writing ");
+    consoleWriteText(indexPath);
+    writeLine(".");
+    int index = stage(run, RunFileKind::index);
+    bool copied = record.oldIndexLength <= 0 ||
+                  copyFileBytes(undoSource, recordPath, record.oldIndexAt, record.oldIndexLength,
+                                stagedFile(run.transaction, index));
+    finish(run, index, RunFileKind::index);
+    if (record.history) {
+        int history = stage(run, RunFileKind::history);
+        TextFile& file = stagedFile(run.transaction, history);
+        copied = copied && copyFileBytes(undoSource, *historyPath, 0, record.historyKeep, file) &&
+                 copyFileBytes(undoSource, recordPath, record.oldRowsAt, record.oldRowsLength, file);
+        finish(run, history, RunFileKind::history);
+    }
+    if (!copied) {
+        int code = takeIoFailure();
+        abortRun("Error in reading ", recordPath, "", failureReason(recordPath, code == 0 ? EIO : code));
+    }
+    int spent = stage(run, RunFileKind::undo);
+    writeSpentUndoRecord(stagedFile(run.transaction, spent));
+    finish(run, spent, RunFileKind::undo);
+    Transaction& transaction = run.transaction;
+    int failed = transaction.checking ? checkStagedFiles(transaction) : commitStagedFiles(transaction);
+    if (failed >= 0) {
+        const Text& path = stagedFilePath(transaction, failed);
+        abortRun("Error writing ", path, ".",
+                 stagedFileFailureReason(transaction, failed, path, takeIoFailure()));
+    }
+    if (transaction.checking) {
+        writeLine(record.history ? "--undo would put the index and the history back as before the last run."
+                                 : "--undo would put the index back as before the last run.");
+        writeLine("Check only: no file changed.");
+    } else {
+        writeLine(record.history ? "Undone: the index and the history are as before the last run."
+                                 : "Undone: the index is as before the last run.");
+        writeLine("The reports and the page stay as they are until the next run.");
+    }
+    endRun(exitSuccess);
+}
