@@ -279,6 +279,67 @@ TEST_P(FaultInjection, EveryFailingOperationEndsTheRunSafely) {
     }
 }
 
+// --undo, each of its file operations made to fail in turn: it stops with
+// one line on standard error and changes nothing, or finishes as it does
+// without the failure; each file is wholly the one before the undo or the
+// one after it. Where renames cannot swap (Windows), a failed commit may
+// leave the files renamed before it new.
+TEST(FaultInjectionOfUndo, EveryFailingOperationLeavesEachFileWhole) {
+    FakeSystem fake;
+    ScratchFolder folder;
+    std::filesystem::path startFolder = std::filesystem::current_path();
+    std::filesystem::current_path(folder.root);
+    folder.write("kyvorath.cfg", readWholeFile(STELVIX_EXAMPLES "/kyvorath.cfg"));
+    folder.write("scores.lst", readWholeFile(STELVIX_EXAMPLES "/scores.lst"));
+    const std::string before = readWholeFile(STELVIX_EXAMPLES "/players.idx");
+    folder.write("players.idx", before);
+    ASSERT_EQ(runProgram({"kyvorath.cfg"}).status, 0);
+    const std::string ran = folder.read("players.idx");
+    const std::string record = folder.read("players.idx.undo");
+    auto layOut = [&] {
+        folder.write("players.idx", ran);
+        folder.write("players.idx.undo", record);
+    };
+    layOut();
+    countAllOperations(0);
+    RunResult reference = runProgram({"kyvorath.cfg", "--undo"});
+    stopCounting();
+    ASSERT_EQ(reference.status, 0) << reference.console;
+    ASSERT_EQ(folder.read("players.idx"), before);
+    const std::string spent = folder.read("players.idx.undo");
+    const std::size_t operations = operationLog().size();
+    std::size_t stops = 0;
+    for (std::size_t n = 1; n <= operations; ++n) {
+        SCOPED_TRACE("operation " + std::to_string(n));
+        layOut();
+        countAllOperations(static_cast<int>(n));
+        RunResult result = runProgram({"kyvorath.cfg", "--undo"});
+        stopCounting();
+        std::string index = folder.read("players.idx");
+        std::string kept = folder.read("players.idx.undo");
+        EXPECT_TRUE(index == ran || index == before);
+        EXPECT_TRUE(kept == record || kept == spent);
+        if (result.status == 0) {
+            EXPECT_EQ(index, before);
+            EXPECT_EQ(kept, spent);
+        } else {
+            ++stops;
+            EXPECT_EQ(result.status, 1);
+            EXPECT_TRUE(endsWith(result.console, "\r\nAborting...\r\n"));
+            EXPECT_TRUE(startsWith(result.errors, "stelvix: ") &&
+                        result.errors.find('\n') == result.errors.size() - 1)
+                << result.errors;
+            if (renamesSwap) {
+                EXPECT_EQ(index, ran);
+                EXPECT_EQ(kept, record);
+            }
+        }
+    }
+    // Most of its operations stop it: its reads, its temporaries, its renames.
+    EXPECT_GT(stops * 2, operations) << stops << " of " << operations;
+    std::filesystem::current_path(startFolder);
+}
+
 std::string variantName(const ::testing::TestParamInfo<int>& variant) {
     const char* const variantNames[] = {"ExampleIndex", "FreshIndex", "WithHistory"};
     return variantNames[variant.param];
