@@ -35,7 +35,9 @@ constexpr RunFileRow outputs[] = {
     {
         .kind = RunFileKind::undo,
         .lead = "Error writing ",
-        .durable = true,
+        // Not synced: a record lost in a crash only leaves nothing to undo,
+        // and one that no longer matches the index is refused.
+        .durable = false,
         .partners = everyOutput & ~reports & ~published & ~bit(RunFileKind::undo),
     },
     {

@@ -211,9 +211,10 @@ TEST_P(FaultInjection, EveryFailingOperationEndsTheRunSafely) {
         }
     }
     ASSERT_EQ(kinds.size(), 6u); // open, read, write, close, sync, rename all occur
-    // The reports, then the index and the history, which are synced.
+    // The undo record and the reports, then the index and the history,
+    // which are synced.
     ASSERT_EQ(renameOrder,
-              withHistory() ? (std::vector<int>{2, 3, 0, 1, 4}) : (std::vector<int>{2, 3, 0, 1}));
+              withHistory() ? (std::vector<int>{1, 2, 3, 0, 4}) : (std::vector<int>{1, 2, 3, 0}));
     std::set<std::string> allowed = {"kyvorath.cfg",     "scores.lst",  "players.idx", "players.idx.lock",
                                      "players.idx.undo", "ranking.txt", "ranking.ans"};
     if (withHistory()) {
