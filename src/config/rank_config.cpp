@@ -3,7 +3,6 @@
 #include "config/rank_config.hpp"
 
 #include "io/abort_run.hpp"
-#include "io/error_line.hpp"
 #include "io/text_file.hpp"
 #include "io/text_reading.hpp"
 
@@ -42,9 +41,7 @@ void warnAboutMissingLines(const Text& fileName, int present) {
     }
     appendLiteral(rest, present + 1 == configLines ? " is missing" : " are missing");
     appendLiteral(rest, " (a configuration has 17 lines; a missing colour is 0)");
-    Text line = textOf("warning: ");
-    appendText(line, joinReason(fileName, rest));
-    writeErrorLine(line.bytes, line.length);
+    warnAbout(fileName, rest);
 }
 
 } // namespace

@@ -59,6 +59,12 @@ Text joinReason(const Text& path, const char* rest) {
     return joinReason(path, textOf(rest));
 }
 
+void warnAbout(const Text& path, const Text& rest) {
+    Text line = textOf("warning: ");
+    appendText(line, joinReason(path, rest));
+    writeErrorLine(line.bytes, line.length);
+}
+
 Text failureReason(const Text& path, int code) {
     Text rest;
     clearText(rest);

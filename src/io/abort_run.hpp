@@ -14,6 +14,9 @@ Text failureReason(const Text& path, int code);
 // shortened in its middle ("…"), so the line always ends with its reason.
 Text joinReason(const Text& path, const Text& rest);
 Text joinReason(const Text& path, const char* rest);
+// Writes "stelvix: warning: <path>: <rest>" on standard error; the run goes
+// on.
+void warnAbout(const Text& path, const Text& rest);
 
 // What the messages call the empty path held in path (the object itself,
 // such as a configuration field): "kyv.cfg: line 5 is empty".

@@ -172,6 +172,12 @@ void writeLineEnd(TextFile& file) {
     writeBytes(file, "\r\n", 2);
 }
 
+void writeFingerprint(TextFile& file, std::uint64_t value) {
+    char digits[fingerprintDigits];
+    formatHex(value, fingerprintDigits, digits);
+    writeBytes(file, digits, fingerprintDigits);
+}
+
 void writeNumber(TextFile& file, std::int64_t value) {
     char digits[decimalCapacity];
     int start = formatDecimal(value, digits);

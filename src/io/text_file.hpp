@@ -76,6 +76,8 @@ void writeText(TextFile& file, const Text& text);
 void writeLiteral(TextFile& file, const char* literal);
 void writeLineEnd(TextFile& file);
 void writeNumber(TextFile& file, std::int64_t value);
+// A fingerprint as its hexadecimal digits.
+void writeFingerprint(TextFile& file, std::uint64_t value);
 
 void closeTextFile(TextFile& file);
 

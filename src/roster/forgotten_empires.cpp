@@ -2,7 +2,6 @@
 #include "roster/forgotten_empires.hpp"
 
 #include "io/abort_run.hpp"
-#include "io/error_line.hpp"
 
 #include <cstring>
 
@@ -100,9 +99,7 @@ void warnAboutReturnedEmpires(const Text* names, int count, const Text& listingP
                 clearText(rest);
                 appendBytes(rest, names[i].bytes, lengthWithoutTrailingBlanks(names[i]));
                 appendLiteral(rest, " is still in the listing: it comes back as new");
-                Text line = textOf("warning: ");
-                appendText(line, joinReason(listingPath, rest));
-                writeErrorLine(line.bytes, line.length);
+                warnAbout(listingPath, rest);
                 break;
             }
         }

@@ -29,12 +29,6 @@ bool readEntries(TextFile& file, IndexTrailer& trailer, const PlayerTable& playe
 
 constexpr char historyTag[] = "history ";
 
-void writeHex(TextFile& file, std::uint64_t value) {
-    char digits[fingerprintDigits];
-    formatHex(value, fingerprintDigits, digits);
-    writeBytes(file, digits, fingerprintDigits);
-}
-
 constexpr char turnTag[] = "turn ";
 
 // "turn 53 0123456789abcdef 11": the game's turn, the title's fingerprint
@@ -131,7 +125,7 @@ void writeIndexTrailer(TextFile& file, const Roster& roster, const Text& history
     const PlayerTable& playerTable = roster.playerTable;
     writeLiteral(file, trailerTag);
     writeLineEnd(file);
-    writeHex(file, roster.listingFingerprint.value);
+    writeFingerprint(file, roster.listingFingerprint.value);
     writeLineEnd(file);
     writeNumber(file, playerTable.count);
     writeLineEnd(file);
@@ -144,7 +138,7 @@ void writeIndexTrailer(TextFile& file, const Roster& roster, const Text& history
         writeLiteral(file, turnTag);
         writeNumber(file, turn);
         writeLiteral(file, " ");
-        writeHex(file, roster.titleRest);
+        writeFingerprint(file, roster.titleRest);
         writeLiteral(file, " ");
         writeNumber(file, roster.loadedCount);
         writeLineEnd(file);

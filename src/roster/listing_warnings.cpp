@@ -2,21 +2,14 @@
 #include "roster/listing_warnings.hpp"
 
 #include "io/abort_run.hpp"
-#include "io/error_line.hpp"
 
 namespace {
-
-void warn(const Text& path, const Text& rest) {
-    Text line = textOf("warning: ");
-    appendText(line, joinReason(path, rest));
-    writeErrorLine(line.bytes, line.length);
-}
 
 void warnAtLine(const Text& path, int number, const char* what) {
     Text rest = textOf("line ");
     appendNumber(rest, number, 0);
     appendLiteral(rest, what);
-    warn(path, rest);
+    warnAbout(path, rest);
 }
 
 } // namespace
@@ -68,6 +61,6 @@ void warnAboutEmpiresWithoutRow(const Text& listingPath, const Roster& roster, c
     }
     if (any) {
         appendLiteral(rest, tail);
-        warn(listingPath, rest);
+        warnAbout(listingPath, rest);
     }
 }

@@ -5,6 +5,7 @@
 #include "io/text_reading.hpp"
 #include "support/fingerprint.hpp"
 
+#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -15,12 +16,6 @@ constexpr char spentLine[] = "nothing";
 // The buffer through which the record and the files it copies are read.
 TextFile recordFile;
 
-void writeHex(TextFile& file, std::uint64_t value) {
-    char digits[fingerprintDigits];
-    formatHex(value, fingerprintDigits, digits);
-    writeBytes(file, digits, fingerprintDigits);
-}
-
 // The words of a line: numbers, or a fingerprint where hex says so.
 struct Words {
     const Text& line;
@@ -28,10 +23,7 @@ struct Words {
 };
 
 bool word(Words& words, const char* expected) {
-    int length = 0;
-    while (expected[length] != '\0') {
-        ++length;
-    }
+    int length = static_cast<int>(std::strlen(expected));
     if (words.at + length > words.line.length) {
         return false;
     }
@@ -84,13 +76,13 @@ bool writeUndoRecord(TextFile& file, const Text& indexPath, bool indexExisted, s
     writeLiteral(file, recordTag);
     writeLineEnd(file);
     writeLiteral(file, "index ");
-    writeHex(file, indexWritten);
+    writeFingerprint(file, indexWritten);
     writeLiteral(file, " ");
     writeNumber(file, oldIndexLength);
     writeLineEnd(file);
     if (history.written) {
         writeLiteral(file, "history ");
-        writeHex(file, history.fingerprint);
+        writeFingerprint(file, history.fingerprint);
         for (long long value : {history.size, history.keep, rows}) {
             writeLiteral(file, " ");
             writeNumber(file, value);

@@ -6,7 +6,6 @@
 #include "history/history_turn.hpp"
 #include "history/written_history.hpp"
 #include "io/abort_run.hpp"
-#include "io/error_line.hpp"
 #include "io/output_file.hpp"
 #include "io/text_file.hpp"
 #include "io/transaction.hpp"
@@ -153,9 +152,7 @@ void warnAboutCorrectedTurn(const RunState& run) {
     Text rest = textOf("turn ");
     appendNumber(rest, shownTurnOf(run.history.turn.turn, title.bytes, title.length), 0);
     appendLiteral(rest, " corrected");
-    Text line = textOf("warning: ");
-    appendText(line, joinReason(run.rankConfig.listingPath, rest));
-    writeErrorLine(line.bytes, line.length);
+    warnAbout(run.rankConfig.listingPath, rest);
 }
 
 void openPublishedFiles(RunState& run) {

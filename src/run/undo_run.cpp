@@ -37,10 +37,6 @@ bool unchanged(const Text& path, std::uint64_t fingerprint, long long size, bool
            (!sizeKnown || length == size);
 }
 
-int stage(RunState& run, RunFileKind kind) {
-    return beginRunOutput(run, kind);
-}
-
 void finish(RunState& run, int number, RunFileKind kind) {
     finishOutput(run.transaction, number, *pathOfRunFile(run, kind));
 }
@@ -73,10 +69,10 @@ void writeUndoRecordOfRun(RunState& run, std::uint64_t indexWritten, const Writt
                             history.summary.exists ? history.summary.size : start,
                             !history.summary.exists || history.summary.canonical};
     const Text* historyPath = pathOfRunFile(run, RunFileKind::history);
-    int number = stage(run, RunFileKind::undo);
+    int number = beginRunOutput(run, RunFileKind::undo);
     if (!writeUndoRecord(stagedFile(run.transaction, number), run.rankConfig.indexPath,
                          run.roster.indexExisted, indexWritten,
-                         historyPath != nullptr ? *historyPath : run.files.undoPath, change)) {
+                         historyPath != nullptr ? *historyPath : Text{}, change)) {
         // The old index or history could not be read again for the record.
         const Text& path = run.files.undoPath;
         int code = takeIoFailure();
@@ -113,13 +109,13 @@ void runUndo(RunState& run) {
     consoleWriteLiteral("Writing ");
     consoleWriteText(indexPath);
     writeLine(".");
-    int index = stage(run, RunFileKind::index);
+    int index = beginRunOutput(run, RunFileKind::index);
     bool copied = record.oldIndexLength <= 0 ||
                   copyFileBytes(undoSource, recordPath, record.oldIndexAt, record.oldIndexLength,
                                 stagedFile(run.transaction, index));
     finish(run, index, RunFileKind::index);
     if (record.history) {
-        int history = stage(run, RunFileKind::history);
+        int history = beginRunOutput(run, RunFileKind::history);
         TextFile& file = stagedFile(run.transaction, history);
         copied = copied && copyFileBytes(undoSource, *historyPath, 0, record.historyKeep, file) &&
                  copyFileBytes(undoSource, recordPath, record.oldRowsAt, record.oldRowsLength, file);
@@ -129,7 +125,7 @@ void runUndo(RunState& run) {
         int code = takeIoFailure();
         abortRun("Error in reading ", recordPath, "", failureReason(recordPath, code == 0 ? EIO : code));
     }
-    int spent = stage(run, RunFileKind::undo);
+    int spent = beginRunOutput(run, RunFileKind::undo);
     writeSpentUndoRecord(stagedFile(run.transaction, spent));
     finish(run, spent, RunFileKind::undo);
     Transaction& transaction = run.transaction;
