@@ -119,7 +119,7 @@ int firstUnreplaceable(StagedFile* files, int count) {
     return -1;
 }
 
-int renameIntoPlace(StagedFile* files, int count) {
+int renameIntoPlace(StagedFile* files, int count, StagedSite& site) {
     bool swapping = renamesSwap;
     int failed = -1;
     for (int pass = 0; pass < 2 && failed < 0; ++pass) {
@@ -129,11 +129,18 @@ int renameIntoPlace(StagedFile* files, int count) {
                 failed = i;
             }
         }
+        // The site between the two: after the files its pages link, before
+        // the index that makes the turn the last run's.
+        if (pass == 0 && failed < 0 && !renameSiteIntoPlace(site, swapping)) {
+            failed = siteFileNumber;
+        }
     }
     if (failed >= 0) {
+        undoSiteRenames(site);
         undoRenames(files, count);
     } else {
         syncFolders(files, count);
+        syncSiteFolder(site);
     }
     return failed;
 }

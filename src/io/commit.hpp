@@ -3,6 +3,7 @@
 #pragma once
 
 #include "io/staged_file.hpp"
+#include "io/staged_site.hpp"
 
 // Whether the code means the folder, not the file, refused the run.
 bool isFolderRefusal(int code);
@@ -15,8 +16,8 @@ int earlierInFolder(const StagedFile* files, int number);
 // once.
 int firstUnreplaceable(StagedFile* files, int count);
 
-// Renames every file into place, the ordinary files first and the durable
-// ones last, then syncs their folders. Returns -1, or the file whose rename
+// Renames every file into place, the ordinary files first, then the
+// site's, and the durable ones last, then syncs their folders. Returns -1, or the file whose rename
 // failed, after every rename made before it was undone (where the system
 // swaps files; elsewhere the files renamed before it stay new).
-int renameIntoPlace(StagedFile* files, int count);
+int renameIntoPlace(StagedFile* files, int count, StagedSite& site);

@@ -30,6 +30,8 @@ const char* failureText(int code) {
         return "the file changed while it was opened";
     case utf16TextFailure:
         return "UTF-16 text: save it as plain text";
+    case sameRunFileFailure:
+        return "one of the run's other files";
     default:
         return errorText(code);
     }

@@ -1,5 +1,6 @@
-// One run at a time per player index and per history: an exclusive lock on
-// a file beside each ("players.idx.lock", "history.csv.lock"), which the
+// One run at a time per player index, per history and per site: an
+// exclusive lock on a file beside each ("players.idx.lock",
+// "history.csv.lock", "site/.stelvix-site.lock"), which the
 // operating system releases when the process ends, however it ends.
 #pragma once
 
@@ -12,8 +13,8 @@
 enum class LockState : unsigned char { held, unavailable, busy, refused };
 
 // The files a run locks, taken in this order.
-enum class LockedFile : std::uint8_t { index, history };
-inline constexpr int lockedFileKinds = 2;
+enum class LockedFile : std::uint8_t { index, history, site };
+inline constexpr int lockedFileKinds = 3;
 
 // How long a run waits for another run on the same file.
 inline constexpr long long lockWaitMillis = lockWaitSeconds * 1000LL;

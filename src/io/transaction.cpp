@@ -97,6 +97,8 @@ void resetStagedFile(StagedFile& run, TextFile& file, const Text& path, bool dur
 void startTransaction(Transaction& transaction, bool checking) {
     transaction.count = 0;
     transaction.checking = checking;
+    transaction.site.begun = false;
+    transaction.site.count = 0;
     inForce = &transaction;
 }
 
@@ -146,10 +148,13 @@ TextFile& stagedFile(Transaction& transaction, int number) {
 }
 
 const Text& stagedFilePath(const Transaction& transaction, int number) {
-    return transaction.files[number].configuredPath;
+    return number == siteFileNumber ? transaction.site.failedPath : transaction.files[number].configuredPath;
 }
 
 bool stagedFileFolderRefused(const Transaction& transaction, int number, char (&folder)[pathCapacity]) {
+    if (number == siteFileNumber) {
+        return false;
+    }
     const StagedFile& run = transaction.files[number];
     if (!run.folderRefused) {
         return false;
@@ -177,8 +182,11 @@ bool finishStagedFile(Transaction& transaction, int number) {
 int commitStagedFiles(Transaction& transaction) {
     holdTerminationSignals(true);
     int failed = firstUnreplaceable(transaction.files, transaction.count);
+    if (failed < 0 && !siteReplaceable(transaction.site)) {
+        failed = siteFileNumber;
+    }
     if (failed < 0) {
-        failed = renameIntoPlace(transaction.files, transaction.count);
+        failed = renameIntoPlace(transaction.files, transaction.count, transaction.site);
     }
     abandonStagedFiles();
     holdTerminationSignals(false);
@@ -187,6 +195,9 @@ int commitStagedFiles(Transaction& transaction) {
 
 int checkStagedFiles(Transaction& transaction) {
     int failed = firstUnreplaceable(transaction.files, transaction.count);
+    if (failed < 0 && !siteReplaceable(transaction.site)) {
+        failed = siteFileNumber;
+    }
     abandonStagedFiles();
     return failed;
 }
@@ -213,6 +224,7 @@ void abandonStagedFiles() {
         closeHandle(run.folder);
     }
     transaction.count = 0;
+    abandonStagedSite(transaction.site);
 }
 
 void removeTemporariesNow() {
@@ -224,4 +236,5 @@ void removeTemporariesNow() {
             systemCalls.unlinkAt(run.folder, run.temporaryName);
         }
     }
+    removeSiteTemporariesNow(inForce->site);
 }

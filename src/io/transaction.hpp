@@ -12,6 +12,7 @@
 #pragma once
 
 #include "io/staged_file.hpp"
+#include "io/staged_site.hpp"
 #include "io/text_file.hpp"
 #include "os/path_rules.hpp"
 #include "support/limits.hpp"
@@ -21,6 +22,8 @@
 struct Transaction {
     StagedFile files[maxRunFiles + 1];
     int count;
+    // The site's files, when the run writes a site.
+    StagedSite site;
     // A check run syncs every file, as a run syncs the durable ones, then
     // removes them instead of committing them; it neither removes
     // another's leftovers nor writes a device.
@@ -46,8 +49,8 @@ bool stagedFileFolderRefused(const Transaction& transaction, int number, char (&
 bool finishStagedFile(Transaction& transaction, int number);
 // Renames every finished file over its target and syncs their folders.
 // Returns -1 when all were renamed, else the number of the file whose
-// rename failed; the renames made before it are undone where the system
-// can swap files, and every temporary is removed.
+// rename failed (siteFileNumber for one of the site's); the renames made before it are undone where the
+// system can swap files, and every temporary is removed.
 int commitStagedFiles(Transaction& transaction);
 // Whether every finished file could be renamed into place; -1 when all
 // could, else the number of the first that could not. Then removes them

@@ -18,6 +18,7 @@ inline constexpr int chartMetrics = 3;
 
 struct Course {
     bool seen[maxPoints];
+    bool alive[maxPoints];
     std::int32_t planets[maxPoints];
     std::int32_t production[maxPoints];
     std::uint8_t planetRank[maxPoints];
@@ -25,6 +26,10 @@ struct Course {
 };
 
 struct Charts {
+    // Each line carries its empire's ID as a class, for the site's marks.
+    bool marked;
+    // The one empire an empire's page draws, or -1 for all.
+    int only;
     int turns;
     int points;
     int empires;

@@ -63,6 +63,9 @@ void writeChartLegend(TextFile& file, ChartMetric metric) {
     writeLiteral(file, chartName(metric));
     writeLiteral(file, " over the turns</figcaption>\n<ol class=\"legend\">\n");
     for (int empire = 0; empire < charts.empires; ++empire) {
+        if (charts.only >= 0 && charts.only != empire) {
+            continue;
+        }
         writeLiteral(file, "<li class=\"k");
         writeNumber(file, empire);
         writeLiteral(file, "\"><span class=\"swatch\"></span><b>");
@@ -72,4 +75,11 @@ void writeChartLegend(TextFile& file, ChartMetric metric) {
         writeLiteral(file, "</li>\n");
     }
     writeLiteral(file, "</ol>\n</figure>\n");
+}
+
+void writeSiteMark(TextFile& file, int empire) {
+    if (charts.marked && charts.ids[empire] != 0) {
+        writeLiteral(file, " x");
+        writeNumber(file, charts.ids[empire]);
+    }
 }

@@ -9,3 +9,6 @@
 void writeChartHeading(TextFile& file, ChartMetric metric);
 // Closes the SVG element; the caption and the legend, then the figure's end.
 void writeChartLegend(TextFile& file, ChartMetric metric);
+// The class " x7" that the site's "#e7" finds empire 7's line by, when the
+// charts are marked.
+void writeSiteMark(TextFile& file, int empire);

@@ -11,9 +11,9 @@
 
 namespace {
 
-// The plot area inside the view box of 800 by 600 units.
-// The plot starts right of the axis labels: the longest, in characters of
-// about 15 units, and a gap.
+// The plot area inside the view box of 800 by 600 units. The plot starts
+// right of the axis labels: the longest, in characters of about 15 units,
+// and a gap.
 constexpr int charWidth = 15;
 constexpr int axisGap = 20;
 constexpr int plotRight = 690;
@@ -239,6 +239,7 @@ void writeCourse(TextFile& file, int empire, int label) {
     int last = chart.lastPoint[empire];
     writeLiteral(file, "<g class=\"e k");
     writeNumber(file, empire);
+    writeSiteMark(file, empire);
     writeLiteral(file, "\"><title>");
     writeEscapedUtf8(file, charts.names[empire].bytes, charts.names[empire].length, Escaping::html);
     writeLiteral(file, ", ID ");
@@ -272,7 +273,7 @@ void placeEnds() {
         for (int point = 0; point < charts.points; ++point) {
             chart.lastPoint[empire] = charts.courses[empire].seen[point] ? point : chart.lastPoint[empire];
         }
-        if (chart.lastPoint[empire] >= 0) {
+        if (chart.lastPoint[empire] >= 0 && (charts.only < 0 || charts.only == empire)) {
             chart.wanted[chart.labels] =
                 static_cast<int>(yOf(valueAt(chart.metric, empire, chart.lastPoint[empire])));
             chart.labelled[chart.labels++] = empire;

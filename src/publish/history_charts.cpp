@@ -25,6 +25,7 @@ struct TurnRows {
     int count;
     std::int32_t planets[maxTurnRows];
     std::int32_t production[maxTurnRows];
+    bool alive[maxTurnRows];
     // The charted empire of each row, or -1.
     int empire[maxTurnRows];
 };
@@ -35,11 +36,12 @@ void widen(int metric, std::int64_t value) {
     charts.high[metric] = value > charts.high[metric] ? value : charts.high[metric];
 }
 
-void note(int empire, int turn, std::int32_t planets, std::int32_t production, int planetRank,
+void note(int empire, int turn, bool alive, std::int32_t planets, std::int32_t production, int planetRank,
           int productionRank) {
     int point = pointOf(turn);
     Course& course = charts.courses[empire];
     course.seen[point] = true;
+    course.alive[point] = alive;
     course.planets[point] = planets;
     course.production[point] = production;
     course.planetRank[point] = static_cast<std::uint8_t>(planetRank);
@@ -74,8 +76,8 @@ void closeTurn() {
     }
     for (int i = 0; i < turnRows.count; ++i) {
         if (turnRows.empire[i] >= 0) {
-            note(turnRows.empire[i], turnRows.turn, turnRows.planets[i], turnRows.production[i],
-                 planetPlace[i], productionPlace[i]);
+            note(turnRows.empire[i], turnRows.turn, turnRows.alive[i], turnRows.planets[i],
+                 turnRows.production[i], planetPlace[i], productionPlace[i]);
         }
     }
     turnRows.count = 0;
@@ -121,6 +123,7 @@ void visitRow(const HistoryRow& row, void* context) {
     if (turnRows.count < maxTurnRows) {
         turnRows.planets[turnRows.count] = row.planets;
         turnRows.production[turnRows.count] = row.production;
+        turnRows.alive[turnRows.count] = row.alive;
         turnRows.empire[turnRows.count++] = empire;
     }
 }
@@ -194,9 +197,11 @@ int rankAt(ChartMetric metric, int empire, int point) {
 }
 
 bool writeHistoryCharts(TextFile& file, const Text& path, const Standings& standings,
-                        const HistoryState& history) {
+                        const HistoryState& history, bool marked) {
     const HistoryTurn& historyTurn = history.turn;
     prepare(standings, historyTurn);
+    charts.marked = marked;
+    charts.only = -1;
     // The visitor only reads the standings.
     void* context = const_cast<Standings*>(&standings);
     if (history.summary.exists && !visitHistory(path, historyTurn.chartedEnd, visitRow, context)) {
@@ -211,21 +216,25 @@ bool writeHistoryCharts(TextFile& file, const Text& path, const Standings& stand
     for (int empire = 0; empire < charts.empires && historyTurn.turn > 0; ++empire) {
         int slot = standings.byId[empire];
         const PlayerRecord& record = standings.empires[slot];
-        note(empire, charts.turns, record.planetsCurrent, record.productionCurrent,
+        note(empire, charts.turns, record.alive != 0, record.planetsCurrent, record.productionCurrent,
              standings.planetsRank[slot], standings.productionRank[slot]);
     }
+    settleScale(static_cast<int>(ChartMetric::planets));
+    settleScale(static_cast<int>(ChartMetric::production));
+    writeCourseCharts(file, historyTurn);
+    return true;
+}
+
+void writeCourseCharts(TextFile& file, const HistoryTurn& historyTurn) {
     writeLiteral(file, "<section class=\"course\">\n<h2>The course of the game</h2>\n");
     if (charts.turns < 2) {
         // One turn is a column of dots: the charts start with the second.
         writeLiteral(file,
                      "<p>The charts of the game's course begin with its second turn.</p>\n</section>\n");
-        return true;
+        return;
     }
-    settleScale(static_cast<int>(ChartMetric::planets));
-    settleScale(static_cast<int>(ChartMetric::production));
     writeChart(file, ChartMetric::planetRank, historyTurn);
     writeChart(file, ChartMetric::planets, historyTurn);
     writeChart(file, ChartMetric::production, historyTurn);
     writeLiteral(file, "</section>\n");
-    return true;
 }

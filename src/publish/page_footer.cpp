@@ -133,12 +133,17 @@ void writeLinkTo(TextFile& file, const char* label, const Text& page, const Text
 
 } // namespace
 
-void writeUtcTime(TextFile& file, long long seconds) {
-    writeLiteral(file, "<time datetime=\"");
+void writeMachineTime(TextFile& file, long long seconds) {
     writeDate(file, seconds, 'T');
     writeLiteral(file, ":");
     writeDigits(file, seconds % 60, 2);
-    writeLiteral(file, "Z\">");
+    writeLiteral(file, "Z");
+}
+
+void writeUtcTime(TextFile& file, long long seconds) {
+    writeLiteral(file, "<time datetime=\"");
+    writeMachineTime(file, seconds);
+    writeLiteral(file, "\">");
     writeDate(file, seconds, ' ');
     writeLiteral(file, " UTC</time>");
 }

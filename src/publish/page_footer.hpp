@@ -16,6 +16,8 @@ struct PublishedPaths {
 // "2026-12-24 23:50 UTC" and its machine form, for a time in seconds
 // since 1970 (up to the year 9999).
 void writeUtcTime(TextFile& file, long long seconds);
+// The machine form alone, as RFC 3339 has it: "2026-12-24T23:50:00Z".
+void writeMachineTime(TextFile& file, long long seconds);
 
 // Whether a link can lead from the page to the target: not from an
 // absolute page to a relative target, nor out of a page folder through "..",

@@ -8,11 +8,16 @@
 #include "roster/roster.hpp"
 #include "roster/standings.hpp"
 
+struct SiteLinks;
+
 struct PageSource {
     const RankConfig& config;
     const Roster& roster;
     const Standings& standings;
     const HistoryState& history;
+    // For a page of the site: its navigation and news; nullptr for the
+    // page --html writes.
+    const SiteLinks* site = nullptr;
 };
 
 // The turn this run shows: the game's own from the listing's title, else

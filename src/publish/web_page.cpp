@@ -5,6 +5,7 @@
 #include "publish/page_footer.hpp"
 #include "publish/page_style.hpp"
 #include "publish/published_text.hpp"
+#include "publish/site_links.hpp"
 #include "support/version.hpp"
 
 namespace {
@@ -96,15 +97,26 @@ void writeValues(TextFile& file, const PageSource& source, const PlayerRecord& e
 
 void writeRow(TextFile& file, const PageSource& source, PageTable table, int slot) {
     const PlayerRecord& empire = source.standings.empires[slot];
-    writeLiteral(file, empire.alive != 0 ? "<tr class=\"alive\">" : "<tr class=\"dead\">");
+    bool linked = source.site != nullptr && empire.id != 0;
+    writeLiteral(file, empire.alive != 0 ? "<tr class=\"alive" : "<tr class=\"dead");
+    if (linked) {
+        writeLiteral(file, " x");
+        writeNumber(file, empire.id);
+    }
+    writeLiteral(file, "\">");
     if (table != PageTable::byId) {
         bool planets = table == PageTable::byPlanets;
         writeCell(file, planets ? source.standings.planetsRank[slot] : source.standings.productionRank[slot]);
         writeMoveCell(file, source, slot, planets);
     }
     writeLiteral(file, "<th scope=\"row\">");
+    if (linked) {
+        writeLiteral(file, "<a href=\"");
+        writeEmpirePageName(file, empire.id);
+        writeLiteral(file, "\">");
+    }
     writeConvertedName(file, empire.name, Escaping::html);
-    writeLiteral(file, "</th>");
+    writeLiteral(file, linked ? "</a></th>" : "</th>");
     writeValues(file, source, empire);
     if (table == PageTable::byId) {
         writeRankCell(file, source, slot, true);
@@ -174,6 +186,41 @@ void writePreview(TextFile& file, const PageSource& source) {
     writeLiteral(file, "\">\n");
 }
 
+// The IDs of the ranked empires, each once, for the marks of the site.
+int rankedIds(const Standings& standings, int (&ids)[maxPlayers]) {
+    int count = 0;
+    for (int i = 0; i < standings.count; ++i) {
+        int id = standings.empires[standings.byId[i]].id;
+        bool seen = id == 0;
+        for (int j = 0; j < count && !seen; ++j) {
+            seen = ids[j] == id;
+        }
+        if (!seen) {
+            ids[count++] = id;
+        }
+    }
+    return count;
+}
+
+void writeSiteHead(TextFile& file, const PageSource& source) {
+    int ids[maxPlayers];
+    int count = rankedIds(source.standings, ids);
+    writeFeedLinks(file);
+    writeTargetStyle(file, ids, count);
+}
+
+void writeSiteTop(TextFile& file, const PageSource& source, const char* current) {
+    int ids[maxPlayers];
+    int count = rankedIds(source.standings, ids);
+    writeTargets(file, ids, count);
+    writeSiteNav(file, *source.site, current);
+    writeLiteral(file, "<section class=\"news\" aria-labelledby=\"news\"><h2 id=\"news\">News of turn ");
+    writeNumber(file, source.site->turn);
+    writeLiteral(file, "</h2>\n");
+    writeBytes(file, source.site->news->html, source.site->news->length);
+    writeLiteral(file, "\n</section>\n");
+}
+
 } // namespace
 
 bool writeWebPage(TextFile& file, const PageSource& source, const Text& historyPath,
@@ -188,18 +235,25 @@ bool writeWebPage(TextFile& file, const PageSource& source, const Text& historyP
     writeLiteral(file, "</title>\n");
     writePreview(file, source);
     writePageStyle(file, source.config, source.history.turn.chartedTurns > 0);
+    if (source.site != nullptr) {
+        writeSiteHead(file, source);
+    }
     writeLiteral(file, "</head>\n<body>\n<main>\n<h1>");
     writePageTitle(file, source);
     writeLiteral(file, "</h1>\n<p class=\"presenter\">Presented to you by ");
     writeHtmlText(file, source.config.presenterName);
     writeLiteral(file, "</p>\n");
+    if (source.site != nullptr) {
+        writeSiteTop(file, source, "");
+    }
     writeTable(file, source, PageTable::byId, "Player Rankings by ID", source.standings.byId);
     writeTable(file, source, PageTable::byPlanets, "Player Rankings by Planet Ownership",
                source.standings.byPlanets);
     writeTable(file, source, PageTable::byProduction, "Player Rankings by Production Points",
                source.standings.byProduction);
-    bool read = source.history.turn.chartedTurns == 0 ||
-                writeHistoryCharts(file, historyPath, source.standings, source.history);
+    bool read =
+        source.history.turn.chartedTurns == 0 ||
+        writeHistoryCharts(file, historyPath, source.standings, source.history, source.site != nullptr);
     writeLiteral(file, "</main>\n");
     writePageFooter(file, paths, madeAt);
     writeLiteral(file, "</body>\n</html>\n");

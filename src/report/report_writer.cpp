@@ -37,6 +37,22 @@ struct ReportSinks {
 };
 ReportSinks sinks = {nullptr, -1, -1, {}, {}};
 
+// Both reports as written, for the site, when it is asked for.
+bool copying = false;
+ReportCopy copy;
+
+void keep(char* into, int& length, int capacity, const char* bytes, int count) {
+    if (!copying || count <= 0) {
+        return;
+    }
+    if (length + count > capacity) {
+        copy.overflow = true;
+        return;
+    }
+    std::memcpy(into + length, bytes, static_cast<std::size_t>(count));
+    length += count;
+}
+
 TextFile& plainFile() {
     return stagedFile(*sinks.transaction, sinks.plainNumber);
 }
@@ -47,12 +63,14 @@ TextFile& ansiFile() {
 
 void sendPlain() {
     writeBytes(plainFile(), sinks.plainLine.bytes, sinks.plainLine.length);
+    keep(copy.plain, copy.plainLength, reportCopyCapacity, sinks.plainLine.bytes, sinks.plainLine.length);
     consoleWriteTable(sinks.plainLine.bytes, sinks.plainLine.length);
     sinks.plainLine.length = 0;
 }
 
 void sendAnsi() {
     writeBytes(ansiFile(), sinks.ansiLine.bytes, sinks.ansiLine.length);
+    keep(copy.ansi, copy.ansiLength, 2 * reportCopyCapacity, sinks.ansiLine.bytes, sinks.ansiLine.length);
     sinks.ansiLine.length = 0;
 }
 
@@ -106,6 +124,17 @@ void endLine() {
 }
 
 } // namespace
+
+void copyReports(bool wanted) {
+    copying = wanted;
+    copy.plainLength = 0;
+    copy.ansiLength = 0;
+    copy.overflow = false;
+}
+
+const ReportCopy& reportCopy() {
+    return copy;
+}
 
 void useReportFiles(Transaction& transaction, int plainNumber, int ansiNumber) {
     sinks.transaction = &transaction;

@@ -15,6 +15,21 @@ enum class ReportFile : std::uint8_t { none, plain, ansi };
 // Takes the files of the transaction (begun by the run) that the two
 // reports are written to.
 void useReportFiles(Transaction& transaction, int plainNumber, int ansiNumber);
+// The reports' bytes kept in memory as they are written, for the site's
+// classic view and its copies of the reports: the tables of 20 empires
+// take a tenth of it.
+inline constexpr int reportCopyCapacity = 64 * 1024;
+struct ReportCopy {
+    int plainLength;
+    int ansiLength;
+    // Set when a report did not fit: the copy is then incomplete.
+    bool overflow;
+    char plain[reportCopyCapacity];
+    char ansi[2 * reportCopyCapacity];
+};
+// Whether the reports about to be written are copied too (none by default).
+void copyReports(bool wanted);
+const ReportCopy& reportCopy();
 // Writes out and closes both report files, the plain one first. Returns
 // the file that met the first failure since it was created, with its error
 // code, or none when both are complete.

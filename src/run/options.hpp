@@ -26,6 +26,10 @@ inline constexpr OptionRow optionTable[] = {
      OptionKind::file},
     {"--history", "FILE", RunFileKind::history, "add this turn to the CSV history in FILE (and chart it)",
      OptionKind::file},
+    {"--site", "DIR", RunFileKind::site,
+     "also write a site for the players into the folder DIR:\n"
+     "                  turn pages, empire pages, feeds (needs --history)",
+     OptionKind::file},
     {"--forget", "NAME", RunFileKind::index,
      "drop the empire NAME from the index before the listing\n"
      "                  is merged (may be given more than once)",

@@ -121,6 +121,7 @@ bool writePublished(const RunState& run, RunFileKind kind, TextFile& file) {
     case RunFileKind::indexLock:
     case RunFileKind::historyLock:
     case RunFileKind::undo:
+    case RunFileKind::site:
         break;
     }
     return true;

@@ -16,5 +16,7 @@ enum class RunFileKind : std::uint8_t {
     indexLock,
     historyLock,
     undo,
+    // The site's folder.
+    site,
 };
-inline constexpr int runFileKinds = static_cast<int>(RunFileKind::undo) + 1;
+inline constexpr int runFileKinds = static_cast<int>(RunFileKind::site) + 1;

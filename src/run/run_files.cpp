@@ -108,6 +108,7 @@ const Text* pathOfRunFile(const RunState& run, RunFileKind kind) {
     case RunFileKind::page:
     case RunFileKind::document:
     case RunFileKind::history:
+    case RunFileKind::site:
         return fileOptionPath(run.commandLine, kind);
     case RunFileKind::undo:
         return run.files.undoPath.length > 0 ? &run.files.undoPath : nullptr;

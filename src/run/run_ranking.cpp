@@ -31,6 +31,7 @@
 #include "run/publish.hpp"
 #include "run/run_files.hpp"
 #include "run/run_state.hpp"
+#include "run/site.hpp"
 #include "run/undo_run.hpp"
 #include "support/version.hpp"
 
@@ -100,6 +101,12 @@ void lockFiles(RunState& run) {
     if (const Text* history = pathOfRunFile(run, RunFileKind::history)) {
         takeRunLock(run.locks, LockedFile::history, *history);
     }
+    // The site's lock lies in its folder: "DIR/.stelvix-site.lock".
+    if (const Text* site = pathOfRunFile(run, RunFileKind::site)) {
+        Text beside = *site;
+        appendLiteral(beside, "/.stelvix-site");
+        takeRunLock(run.locks, LockedFile::site, beside);
+    }
 }
 
 // An empty path names no file; the messages say which line or option it is.
@@ -159,8 +166,9 @@ void commitRun(Transaction& transaction) {
     int failed = transaction.checking ? checkStagedFiles(transaction) : commitStagedFiles(transaction);
     if (failed >= 0) {
         const Text& path = stagedFilePath(transaction, failed);
-        abortRun("Error writing ", path, ".",
-                 stagedFileFailureReason(transaction, failed, path, takeIoFailure()));
+        int code = takeIoFailure();
+        code = failed == siteFileNumber ? transaction.site.failure : code;
+        abortRun("Error writing ", path, ".", stagedFileFailureReason(transaction, failed, path, code));
     }
 }
 
@@ -192,6 +200,7 @@ void runRanking() {
     if (commandLine.plainArgCount == 0) {
         endWithUsage(commandLine);
     }
+    requireHistoryForSite(run);
     startTransaction(run.transaction, commandLine.checkAsked);
     readRankConfig(commandLine.plainArgs[0], run.rankConfig);
     nameUndoRecord(run);
@@ -225,9 +234,11 @@ void runRanking() {
     writeUndoRecordOfRun(run, indexWritten, planned);
     openReportFiles(run);
     openPublishedFiles(run);
+    openSite(run);
     writeRankings(run.standings, run.rankConfig, roster);
     closeReports(run.rankConfig);
     writePublishedFiles(run);
+    writeSite(run);
     commitRun(run.transaction);
     if (run.transaction.checking) {
         writeLine("Check only: no file changed.");

@@ -1,0 +1,105 @@
+// The site's feeds of turns.
+#include "publish/site_feeds.hpp"
+
+#include "publish/page_footer.hpp"
+#include "publish/published_text.hpp"
+#include "publish/site_links.hpp"
+#include "support/fingerprint.hpp"
+#include "support/version.hpp"
+
+namespace {
+
+// A UUID (version 8, made of the program's own fingerprints) for the game
+// and, with a turn of 0 or more, for its turn.
+void writeUuid(TextFile& file, const PageSource& source, int turn) {
+    Fingerprint print;
+    startFingerprint(print);
+    unsigned char rest[8];
+    for (int i = 0; i < 8; ++i) {
+        rest[i] = static_cast<unsigned char>(source.roster.titleRest >> (8 * i));
+    }
+    feedFingerprint(print, rest, sizeof rest);
+    std::uint64_t high = fingerprintValue(print);
+    unsigned char number[4];
+    for (int i = 0; i < 4; ++i) {
+        number[i] = static_cast<unsigned char>(static_cast<unsigned>(turn) >> (8 * i));
+    }
+    feedFingerprint(print, number, sizeof number);
+    std::uint64_t low = turn >= 0 ? fingerprintValue(print) : 0;
+    high = (high & ~0xF000ULL) | 0x8000ULL;
+    low = (low & ~(0xC0ULL << 56)) | (0x80ULL << 56);
+    char digits[33];
+    formatHex(high, 16, digits);
+    formatHex(low, 16, digits + 16);
+    writeLiteral(file, "urn:uuid:");
+    writeBytes(file, digits, 8);
+    writeLiteral(file, "-");
+    writeBytes(file, digits + 8, 4);
+    writeLiteral(file, "-");
+    writeBytes(file, digits + 12, 4);
+    writeLiteral(file, "-");
+    writeBytes(file, digits + 16, 4);
+    writeLiteral(file, "-");
+    writeBytes(file, digits + 20, 12);
+}
+
+void writeTitle(TextFile& file, const PageSource& source, Escaping escaping) {
+    if (source.roster.listingTitle.length > 0) {
+        writeConvertedText(file, source.roster.listingTitle, escaping);
+        return;
+    }
+    writeLiteral(file, "Kyvorath rankings, ");
+    writeConvertedText(file, source.config.presenterName, escaping);
+}
+
+} // namespace
+
+void writeAtomFeed(TextFile& file, const PageSource& source, const TurnNews& news, const TurnNews& top,
+                   int turn, long long madeAt) {
+    writeLiteral(
+        file,
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<feed xmlns=\"http://www.w3.org/2005/Atom\">\n<id>");
+    writeUuid(file, source, -1);
+    writeLiteral(file, "</id>\n<title>");
+    writeTitle(file, source, Escaping::html);
+    writeLiteral(file, "</title>\n<updated>");
+    writeMachineTime(file, madeAt);
+    writeLiteral(file, "</updated>\n<author><name>");
+    writeConvertedText(file, source.config.presenterName, Escaping::html);
+    writeLiteral(file,
+                 "</name></author>\n<link rel=\"alternate\" type=\"text/html\" href=\"index.html\"/>\n"
+                 "<link rel=\"self\" type=\"application/atom+xml\" href=\"feed.atom\"/>\n<generator>");
+    writeLiteral(file, programTitle);
+    writeLiteral(file, "</generator>\n<entry>\n<id>");
+    writeUuid(file, source, turn);
+    writeLiteral(file, "</id>\n<title>Turn ");
+    writeNumber(file, turn);
+    writeLiteral(file, "</title>\n<updated>");
+    writeMachineTime(file, madeAt);
+    writeLiteral(file, "</updated>\n<link rel=\"alternate\" type=\"text/html\" href=\"");
+    writeTurnPageName(file, turn);
+    writeLiteral(file, "\"/>\n<content type=\"xhtml\"><div xmlns=\"http://www.w3.org/1999/xhtml\">");
+    writeBytes(file, news.html, news.length);
+    writeBytes(file, top.html, top.length);
+    writeLiteral(file, "</div></content>\n</entry>\n</feed>\n");
+}
+
+void writeJsonFeed(TextFile& file, const PageSource& source, const TurnNews& news, const TurnNews& top,
+                   int turn, long long madeAt) {
+    writeLiteral(file, "{\n  \"version\": \"https://jsonfeed.org/version/1.1\",\n  \"title\": \"");
+    writeTitle(file, source, Escaping::json);
+    writeLiteral(file, "\",\n  \"home_page_url\": \"index.html\",\n  \"authors\": [{\"name\": \"");
+    writeConvertedText(file, source.config.presenterName, Escaping::json);
+    writeLiteral(file, "\"}],\n  \"items\": [\n    {\n      \"id\": \"");
+    writeUuid(file, source, turn);
+    writeLiteral(file, "\",\n      \"url\": \"");
+    writeTurnPageName(file, turn);
+    writeLiteral(file, "\",\n      \"title\": \"Turn ");
+    writeNumber(file, turn);
+    writeLiteral(file, "\",\n      \"date_published\": \"");
+    writeMachineTime(file, madeAt);
+    writeLiteral(file, "\",\n      \"content_html\": \"");
+    writeEscapedUtf8(file, news.html, news.length, Escaping::json);
+    writeEscapedUtf8(file, top.html, top.length, Escaping::json);
+    writeLiteral(file, "\"\n    }\n  ]\n}\n");
+}

@@ -1,0 +1,109 @@
+// The navigation and the marks of the site's pages.
+#include "publish/site_links.hpp"
+
+#include <cstring>
+
+bool hasTurnPage(const SiteLinks& links, int turn) {
+    int low = 0;
+    int high = links.turnPageCount;
+    while (low < high) {
+        int middle = (low + high) / 2;
+        if (links.turnPages[middle] < turn) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low < links.turnPageCount && links.turnPages[low] == turn;
+}
+
+void writeTurnPageName(TextFile& file, int turn) {
+    writeLiteral(file, "turn-");
+    writeNumber(file, turn);
+    writeLiteral(file, ".html");
+}
+
+void writeEmpirePageName(TextFile& file, int id) {
+    writeLiteral(file, "empire-");
+    writeNumber(file, id);
+    writeLiteral(file, ".html");
+}
+
+void writeFeedLinks(TextFile& file) {
+    writeLiteral(file,
+                 "<link rel=\"alternate\" type=\"application/atom+xml\" href=\"feed.atom\" title=\"Turns "
+                 "(Atom)\">\n<link rel=\"alternate\" type=\"application/feed+json\" href=\"feed.json\" "
+                 "title=\"Turns (JSON Feed)\">\n");
+}
+
+namespace {
+
+void writeNavItem(TextFile& file, const char* href, const char* label, const char* current) {
+    writeLiteral(file, "<li><a href=\"");
+    writeLiteral(file, href);
+    writeLiteral(file, std::strcmp(href, current) == 0 ? "\" aria-current=\"page\">" : "\">");
+    writeLiteral(file, label);
+    writeLiteral(file, "</a></li>");
+}
+
+void writeTurnItem(TextFile& file, int turn, const char* label) {
+    writeLiteral(file, "<li><a href=\"");
+    writeTurnPageName(file, turn);
+    writeLiteral(file, "\">");
+    writeLiteral(file, label);
+    writeNumber(file, turn);
+    writeLiteral(file, "</a></li>");
+}
+
+} // namespace
+
+void writeSiteNav(TextFile& file, const SiteLinks& links, const char* current) {
+    writeLiteral(file, "<nav class=\"site\" aria-label=\"Site\"><ul>");
+    writeNavItem(file, "index.html", "Latest turn", current);
+    if (links.previous >= 0) {
+        writeTurnItem(file, links.previous, "Previous: turn ");
+    }
+    if (links.next >= 0) {
+        writeTurnItem(file, links.next, "Next: turn ");
+    }
+    writeNavItem(file, "turns.html", "All turns", current);
+    writeNavItem(file, "classic.html", "Classic view", current);
+    writeNavItem(file, "feed.atom", "Atom feed", current);
+    writeNavItem(file, "feed.json", "JSON feed", current);
+    writeLiteral(file, "</ul></nav>\n");
+}
+
+void writeTargetStyle(TextFile& file, const int* ids, int count) {
+    writeLiteral(file, "<style>\n.target{position:absolute}\n");
+    for (int i = 0; i < count; ++i) {
+        if (ids[i] == 0) {
+            continue;
+        }
+        writeLiteral(file, ":root:has(#e");
+        writeNumber(file, ids[i]);
+        writeLiteral(file, ":target) tr.x");
+        writeNumber(file, ids[i]);
+        writeLiteral(file,
+                     "{outline:3px solid currentColor;outline-offset:-3px;font-weight:bold}\n:root:has(#e");
+        writeNumber(file, ids[i]);
+        writeLiteral(file, ":target) g.e:not(.x");
+        writeNumber(file, ids[i]);
+        writeLiteral(file, "){opacity:.2}\n:root:has(#e");
+        writeNumber(file, ids[i]);
+        writeLiteral(file, ":target) g.x");
+        writeNumber(file, ids[i]);
+        writeLiteral(file, " path{stroke-width:9}\n");
+    }
+    writeLiteral(file, "</style>\n");
+}
+
+void writeTargets(TextFile& file, const int* ids, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (ids[i] != 0) {
+            writeLiteral(file, "<span class=\"target\" id=\"e");
+            writeNumber(file, ids[i]);
+            writeLiteral(file, "\"></span>");
+        }
+    }
+    writeLiteral(file, "\n");
+}

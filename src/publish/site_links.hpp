@@ -1,0 +1,35 @@
+// What a page of the site carries beyond the web page: the navigation
+// between its pages, the turn's news, links from names to the empires'
+// pages, and the marks that let "#e7" pick out empire 7's rows and lines.
+#pragma once
+
+#include "io/text_file.hpp"
+#include "publish/turn_news.hpp"
+
+struct SiteLinks {
+    // The game turn the page shows, and the turn pages before and after
+    // it (-1 for none).
+    int turn;
+    int previous;
+    int next;
+    const TurnNews* news;
+    // The turns that have a page, in rising order.
+    const int* turnPages;
+    int turnPageCount;
+};
+
+// Whether the turn has a page on the site.
+bool hasTurnPage(const SiteLinks& links, int turn);
+
+// The page name of a turn ("turn-53.html") and of an empire ("empire-7.html").
+void writeTurnPageName(TextFile& file, int turn);
+void writeEmpirePageName(TextFile& file, int id);
+// The feeds' discovery links, for a page's head.
+void writeFeedLinks(TextFile& file);
+// The site's navigation bar; current names the page it is on ("index.html").
+void writeSiteNav(TextFile& file, const SiteLinks& links, const char* current);
+// The style that "#eN" in the address turns on: empire N's rows and lines
+// stand out, the others' lines fade.
+void writeTargetStyle(TextFile& file, const int* ids, int count);
+// The empty targets "#eN" names, one per ID.
+void writeTargets(TextFile& file, const int* ids, int count);

@@ -1,0 +1,242 @@
+// The news of a turn, from its ranking.
+#include "publish/turn_news.hpp"
+
+#include "support/code_page.hpp"
+
+#include <cstring>
+
+namespace {
+
+// Room is kept for the list's end.
+constexpr int endRoom = 8;
+
+void add(TurnNews& news, const char* bytes, int count) {
+    if (count <= 0 || news.full || news.length + count > newsCapacity - endRoom) {
+        news.full = news.full || count > 0;
+        return;
+    }
+    std::memcpy(news.html + news.length, bytes, static_cast<std::size_t>(count));
+    news.length += count;
+}
+
+void add(TurnNews& news, const char* literal) {
+    add(news, literal, static_cast<int>(std::strlen(literal)));
+}
+
+void addNumber(TurnNews& news, std::int64_t value) {
+    char digits[decimalCapacity];
+    int start = formatDecimal(value, digits);
+    add(news, digits + start, decimalCapacity - start);
+}
+
+void addSigned(TurnNews& news, std::int64_t value) {
+    if (value > 0) {
+        add(news, "+");
+    } else if (value < 0) {
+        add(news, "\xE2\x88\x92"); // a minus sign
+        value = -value;
+    }
+    addNumber(news, value);
+}
+
+void addOrdinal(TurnNews& news, int place) {
+    addNumber(news, place);
+    int tens = place % 100;
+    add(news, tens >= 11 && tens <= 13 ? "th"
+              : place % 10 == 1        ? "st"
+              : place % 10 == 2        ? "nd"
+              : place % 10 == 3        ? "rd"
+                                       : "th");
+}
+
+// The name, escaped for HTML and XML alike, without its trailing blanks.
+void addName(TurnNews& news, const PlayerRecord& empire) {
+    char shown[3 * maxText];
+    int length =
+        toShownUtf8(empire.name.bytes, lengthWithoutTrailingBlanks(empire.name), shown, sizeof shown);
+    add(news, "<b>");
+    for (int i = 0; i < length; ++i) {
+        char c = shown[i];
+        const char* form = c == '&'    ? "&amp;"
+                           : c == '<'  ? "&lt;"
+                           : c == '>'  ? "&gt;"
+                           : c == '"'  ? "&quot;"
+                           : c == '\'' ? "&#39;"
+                                       : nullptr;
+        if (form != nullptr) {
+            add(news, form);
+        } else {
+            add(news, &shown[i], 1);
+        }
+    }
+    add(news, "</b>");
+}
+
+// The names of the slots, in ID order, joined by commas and "and".
+void addNames(TurnNews& news, const Standings& standings, const bool* chosen) {
+    int total = 0;
+    for (int i = 0; i < standings.count; ++i) {
+        total += chosen[standings.byId[i]] ? 1 : 0;
+    }
+    int named = 0;
+    for (int i = 0; i < standings.count; ++i) {
+        int slot = standings.byId[i];
+        if (!chosen[slot]) {
+            continue;
+        }
+        add(news, named == 0 ? "" : named == total - 1 ? " and " : ", ");
+        addName(news, standings.empires[slot]);
+        ++named;
+    }
+}
+
+void addLeaders(TurnNews& news, const Standings& standings) {
+    const PlayerRecord& planets = standings.empires[standings.byPlanets[0]];
+    const PlayerRecord& production = standings.empires[standings.byProduction[0]];
+    add(news, "<li>");
+    addName(news, planets);
+    add(news, " leads with ");
+    addNumber(news, planets.planetsCurrent);
+    add(news, planets.planetsCurrent == 1 ? " planet" : " planets");
+    if (standings.byPlanets[0] == standings.byProduction[0]) {
+        add(news, " and ");
+        addNumber(news, planets.productionCurrent);
+        add(news, " production points.</li>");
+        return;
+    }
+    add(news, "; ");
+    addName(news, production);
+    add(news, " leads in production with ");
+    addNumber(news, production.productionCurrent);
+    add(news, " points.</li>");
+}
+
+void addMoves(TurnNews& news, const Standings& standings, bool planets) {
+    for (int i = 0; i < standings.count; ++i) {
+        int slot = standings.byId[i];
+        if (standings.isNew[slot]) {
+            continue;
+        }
+        int rank = planets ? standings.planetsRank[slot] : standings.productionRank[slot];
+        int moved =
+            rankMovement(static_cast<std::uint8_t>(rank),
+                         planets ? standings.lastPlanetsRank[slot] : standings.lastProductionRank[slot]);
+        if (moved < 2 && moved > -2) {
+            continue;
+        }
+        add(news, "<li>");
+        addName(news, standings.empires[slot]);
+        add(news, moved > 0 ? " rose " : " fell ");
+        addNumber(news, moved > 0 ? moved : -moved);
+        add(news, planets ? " places by planets, to " : " places by production, to ");
+        addOrdinal(news, rank);
+        add(news, ".</li>");
+    }
+}
+
+std::int64_t changeOf(const PlayerRecord& empire, bool planets) {
+    return planets ? empire.planetsCurrent - empire.planetsLast
+                   : static_cast<std::int64_t>(empire.productionCurrent) - empire.productionLast;
+}
+
+// The biggest gain (or loss) among the empires that were there last turn.
+void addExtreme(TurnNews& news, const Standings& standings, bool planets, bool gain) {
+    std::int64_t best = 0;
+    for (int slot = 0; slot < standings.count; ++slot) {
+        std::int64_t change = changeOf(standings.empires[slot], planets);
+        if (!standings.isNew[slot] && (gain ? change > best : change < best)) {
+            best = change;
+        }
+    }
+    if (best == 0) {
+        return;
+    }
+    bool chosen[maxPlayers] = {};
+    for (int slot = 0; slot < standings.count; ++slot) {
+        chosen[slot] = !standings.isNew[slot] && changeOf(standings.empires[slot], planets) == best;
+    }
+    add(news, gain ? "<li>Biggest gain in " : "<li>Biggest loss in ");
+    add(news, planets ? "planets: " : "production: ");
+    addNames(news, standings, chosen);
+    add(news, " (");
+    addSigned(news, best);
+    add(news, ").</li>");
+}
+
+// The list's end, after the last whole item when a piece did not fit.
+void closeList(TurnNews& news) {
+    if (news.full) {
+        constexpr char itemEnd[] = "</li>";
+        int end = 0;
+        for (int i = 0; i + 5 <= news.length; ++i) {
+            end = std::memcmp(news.html + i, itemEnd, 5) == 0 ? i + 5 : end;
+        }
+        news.length = end > 0 ? end : static_cast<int>(sizeof "<ul class=\"news\">" - 1);
+        news.full = false;
+    }
+    add(news, "</ul>");
+}
+
+} // namespace
+
+void gatherTurnNews(TurnNews& news, const Standings& standings) {
+    news.length = 0;
+    news.full = false;
+    add(news, "<ul class=\"news\">");
+    if (standings.count == 0) {
+        add(news, "<li>No empire is ranked yet.</li>");
+        closeList(news);
+        return;
+    }
+    addLeaders(news, standings);
+    addMoves(news, standings, true);
+    addMoves(news, standings, false);
+    addExtreme(news, standings, true, true);
+    addExtreme(news, standings, true, false);
+    addExtreme(news, standings, false, true);
+    addExtreme(news, standings, false, false);
+    bool eliminated[maxPlayers] = {};
+    bool newcomers[maxPlayers] = {};
+    bool anyEliminated = false;
+    bool anyNew = false;
+    for (int slot = 0; slot < standings.count; ++slot) {
+        const PlayerRecord& empire = standings.empires[slot];
+        // Dead this turn while it still held planets the turn before.
+        eliminated[slot] = !standings.isNew[slot] && empire.alive == 0 && empire.planetsLast > 0;
+        newcomers[slot] = standings.isNew[slot];
+        anyEliminated = anyEliminated || eliminated[slot];
+        anyNew = anyNew || newcomers[slot];
+    }
+    if (anyEliminated) {
+        add(news, "<li>Eliminated: ");
+        addNames(news, standings, eliminated);
+        add(news, ".</li>");
+    }
+    if (anyNew) {
+        add(news, "<li>New this turn: ");
+        addNames(news, standings, newcomers);
+        add(news, ".</li>");
+    }
+    closeList(news);
+}
+
+void gatherTopFive(TurnNews& news, const Standings& standings) {
+    news.length = 0;
+    news.full = false;
+    if (standings.count == 0) {
+        return;
+    }
+    add(news, "<ol class=\"top\">");
+    for (int i = 0; i < standings.count && i < 5; ++i) {
+        const PlayerRecord& empire = standings.empires[standings.byPlanets[i]];
+        add(news, "<li>");
+        addName(news, empire);
+        add(news, ": ");
+        addNumber(news, empire.planetsCurrent);
+        add(news, " planets, ");
+        addNumber(news, empire.productionCurrent);
+        add(news, " production points</li>");
+    }
+    news.full = false;
+    add(news, "</ol>");
+}

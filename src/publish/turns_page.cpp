@@ -1,0 +1,38 @@
+// The site's list of its turns' pages.
+#include "publish/turns_page.hpp"
+
+#include "publish/page_footer.hpp"
+#include "publish/page_style.hpp"
+#include "publish/published_text.hpp"
+#include "publish/site_links.hpp"
+#include "support/version.hpp"
+
+void writeTurnsPage(TextFile& file, const PageSource& source, long long madeAt) {
+    const SiteLinks& links = *source.site;
+    writeLiteral(file,
+                 "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+                 "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+                 "<meta name=\"generator\" content=\"");
+    writeLiteral(file, programTitle);
+    writeLiteral(file, "\">\n<title>All turns</title>\n");
+    writePageStyle(file, source.config, false);
+    writeFeedLinks(file);
+    writeLiteral(file, "</head>\n<body>\n<main>\n<h1>All turns</h1>\n");
+    writeSiteNav(file, links, "turns.html");
+    writeLiteral(file, "<ul class=\"turns\">\n");
+    for (int i = links.turnPageCount - 1; i >= 0; --i) {
+        writeLiteral(file, "<li><a href=\"");
+        writeTurnPageName(file, links.turnPages[i]);
+        writeLiteral(file, "\">Turn ");
+        writeNumber(file, links.turnPages[i]);
+        writeLiteral(file, "</a>");
+        if (links.turnPages[i] == links.turn) {
+            writeLiteral(file, ": ");
+            writeConvertedText(file, source.roster.listingTitle, Escaping::html);
+        }
+        writeLiteral(file, "</li>\n");
+    }
+    writeLiteral(file, "</ul>\n</main>\n");
+    writePageFooter(file, PublishedPaths{}, madeAt);
+    writeLiteral(file, "</body>\n</html>\n");
+}

@@ -1,0 +1,289 @@
+#!/ usr / bin / python3
+"""The site a --site run writes, over a six-turn game of six empires (one
+dying at turn 4, one joining at turn 3): every link of every page resolves
+to a file of the site (and every "#eN" to a target);
+every empire of the last turn has its page;
+"#eN" marks exactly
+    N's rows (one in each table) and N's lines in the charts; the Atom feed parses as XML with the elements RFC 4287 requires,
+    and the JSON feed has JSON Feed 1.1's version and items;
+the classic view draws each cell with the character and the colours that an interpreter of the ANSI
+    report's own sequences gives; the same SOURCE_DATE_EPOCH gives the same bytes; and --site without --history stops
+the run before anything changes.
+   site_test.py STELVIX"""
+import html.parser
+import json
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+from pathlib import Path
+
+stelvix = sys.argv[1]
+failures = []
+EPOCH = "1798156800"
+CONFIG = (b"Sysop Vess\r\nscores.lst\r\nranking.txt\r\nranking.ans\r\nplayers.idx\r\n"
+          b"15\r\n1\r\n14\r\n1\r\n11\r\n1\r\n1\r\n0\r\n8\r\n0\r\n12\r\n1\r\n")
+NAMES = ["Aurelian Throne", "Rookery & Vesh", "Nightfall <Combine>", "Bright Hand", "Jade Expanse",
+         "Late Comers"]
+CGA = ["000000", "0000AA", "00AA00", "00AAAA", "AA0000", "AA00AA", "AA5500", "AAAAAA",
+       "555555", "5555FF", "55FF55", "55FFFF", "FF5555", "FF55FF", "FFFF55", "FFFFFF"]
+ATOM = "{http://www.w3.org/2005/Atom}"
+
+
+def fail(message):
+    failures.append(message)
+
+
+def listing(title, rows):
+    lines = [b""] * 4 + [title] + [b""] * 6
+    for name, empire, planets, production, dead in rows:
+        line = name.encode().ljust(23)[:23] + b" " + b"%2d" % empire + b" " * 5 + b"%3d" % planets
+        line = line + b" " * 15 + b"%8d" % production
+        line = line.ljust(72) + (b"*" if dead else b" ")
+        lines.append(line)
+    return b"\r\n".join(lines + [b"---", b""])
+
+
+def run(folder, words, check=True):
+    env = dict(os.environ, SOURCE_DATE_EPOCH=EPOCH)
+    return subprocess.run([stelvix, *words], cwd=folder, check=check, capture_output=True, env=env)
+
+
+def play(folder, turns=6):
+    folder.mkdir()
+    (folder / "site").mkdir()
+    (folder / "stelvix.cfg").write_bytes(CONFIG)
+    chance = random.Random(5)
+    planets = {i: chance.randint(5, 30) for i in range(1, 7)}
+    production = {i: planets[i] * 300 for i in range(1, 7)}
+    for turn in range(1, turns + 1):
+        rows = []
+        for i in range(1, 7):
+            if i == 6 and turn < 3:
+                continue
+            dead = i == 2 and turn >= 4
+            if dead:
+                planets[i], production[i] = 0, 0
+            else:
+                planets[i] = max(1, planets[i] + chance.randint(-4, 6))
+                production[i] = max(100, production[i] + chance.randint(-900, 1800))
+            rows.append((NAMES[i - 1], i, planets[i], production[i], dead))
+        (folder / "scores.lst").write_bytes(listing(b"Long Night, turn %d" % turn, rows))
+        run(folder, ["stelvix.cfg", "--history=history.csv", "--site=site"])
+    return [row[1] for row in rows]
+
+
+class Links(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__()
+        self.hrefs, self.ids = [], set()
+        self.rows, self.lines = {}, {
+}
+
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if "href" in attrs:
+            self.hrefs.append(attrs["href"])
+        if "id" in attrs:
+            self.ids.add(attrs["id"])
+        for mark in re.findall(r"\bx(\d+)\b", attrs.get("class") or ""):
+            table = self.rows if tag == "tr" else self.lines if tag == "g" else None
+            if table is not None:
+                table[int(mark)] = table.get(int(mark), 0) + 1
+
+
+def parse(path):
+    parser = Links()
+    parser.feed(path.read_text(encoding="utf-8"))
+    return parser
+
+
+def check_links(site):
+    for page in sorted(site.glob("*.html")):
+        parser = parse(page)
+        for href in parser.hrefs:
+            target, _, fragment = href.partition("#")
+            if "/" in target or ":" in target:
+                fail(f"{page.name}: {href} leaves the site")
+                continue
+            if target and not (site / target).is_file():
+                fail(f"{page.name}: {href} names no file")
+            if fragment and fragment not in parse(site / (target or page.name)).ids:
+                fail(f"{page.name}: {href} names no target")
+
+
+def check_marks(site, ids):
+    parser = parse(site / "index.html")
+    style = (site / "index.html").read_text(encoding="utf-8")
+    for empire in ids:
+        if parser.rows.get(empire) != 3:
+            fail(f"index.html: empire {empire} marks {parser.rows.get(empire)} rows, not 3")
+        if parser.lines.get(empire) != 3:
+            fail(f"index.html: empire {empire} marks {parser.lines.get(empire)} chart lines, not 3")
+        if f":root:has(#e{empire}:target) tr.x{empire}" not in style or f'id="e{empire}"' not in style:
+            fail(f"index.html: #e{empire} has no target or rule")
+        if not (site / f"empire-{empire}.html").is_file():
+            fail(f"empire {empire} has no page")
+        lines = parse(site / f"empire-{empire}.html").lines
+        if set(lines) != {empire}:
+            fail(f"empire-{empire}.html draws the lines of {sorted(lines)}")
+
+
+def check_feeds(site, turn):
+    root = ET.parse(site / "feed.atom").getroot()
+    if root.tag != ATOM + "feed":
+        fail("feed.atom: not an Atom feed")
+    for element in ("id", "title", "updated", "author"):
+        if root.find(ATOM + element) is None:
+            fail(f"feed.atom: no {element}")
+    entries = root.findall(ATOM + "entry")
+    if not entries:
+        fail("feed.atom: no entry")
+    for entry in entries:
+        for element in ("id", "title", "updated", "link", "content"):
+            if entry.find(ATOM + element) is None:
+                fail(f"feed.atom: an entry without {element}")
+        link = entry.find(ATOM + "link").get("href")
+        if not (site / link).is_file():
+            fail(f"feed.atom: {link} names no file")
+    if entries and entries[0].find(ATOM + "title").text != f"Turn {turn}":
+        fail("feed.atom: the first entry is not the latest turn")
+    feed = json.loads((site / "feed.json").read_text(encoding="utf-8"))
+    if feed.get("version") != "https://jsonfeed.org/version/1.1" or not feed.get("items"):
+        fail("feed.json: not JSON Feed 1.1 with items")
+    for item in feed.get("items", []):
+        if not item.get("id") or not (site / item.get("url", "")).is_file():
+            fail(f"feed.json: item {item.get('id')} without id or page")
+        ET.fromstring("<div>" + item.get("content_html", "") + "</div>")
+    ids = {entry.find(ATOM + "id").text for entry in entries}
+    if {item["id"] for item in feed.get("items", [])
+    } != ids:
+        fail("the two feeds' entries have different ids")
+
+
+def terminal(ansi):
+    """The cells an ANSI terminal draws from the report's bytes."""
+    fore, back, bold = 7, 0, False
+    order = [0, 4, 2, 6, 1, 5, 3, 7]
+    cells, line = [], []
+    i = 0
+    while i < len(ansi):
+        match = re.match(rb"\x1b\[([0-9;]*)([A-Za-z])", ansi[i:])
+        if match and match.group(2) != b"m":
+#The report clears the screen first(ESC[2J), with the cursor at its start.
+            if match.group(2) != b"J" or i != 0:
+                fail(f"ranking.ans: a sequence {match.group(0)!r} the test cannot draw")
+            i += match.end()
+            continue
+        if match:
+            for word in match.group(1).split(b";"):
+                value = int(word or b"0")
+                if value == 0:
+                    fore, back, bold = 7, 0, False
+                elif value == 1:
+                    bold = True
+                elif 30 <= value <= 37:
+                    fore = order[value - 30]
+                elif 40 <= value <= 47:
+                    back = order[value - 40]
+            i += match.end()
+            continue
+        byte = ansi[i:i + 1]
+        i += 1
+        if byte == b"\r":
+            continue
+        if byte == b"\n":
+            cells.append(line)
+            line = []
+            continue
+        line.append((byte.decode("cp437"), CGA[fore + (8 if bold else 0)], CGA[back]))
+    return cells
+
+
+class Screen(html.parser.HTMLParser):
+    def __init__(self, styles):
+        super().__init__(convert_charrefs=True)
+        self.styles, self.inside, self.colour = styles, False, None
+        self.cells, self.line = [], []
+
+    def handle_starttag(self, tag, attrs):
+        if tag == "pre":
+            self.inside = True
+        elif tag == "span" and self.inside:
+            classes = dict(attrs)["class"].split()
+            self.colour = tuple(self.styles[name] for name in classes)
+
+    def handle_endtag(self, tag):
+        if tag == "pre":
+            self.inside = False
+        elif tag == "span":
+            self.colour = None
+
+    def handle_data(self, data):
+        if not self.inside:
+            return
+        for char in data:
+            if char == "\n":
+                self.cells.append(self.line)
+                self.line = []
+            elif self.colour is None:
+                fail(f"classic.html: {char!r} outside a coloured run")
+            else:
+                self.line.append((char, *self.colour))
+
+
+def check_classic(site, folder):
+    ansi = (folder / "ranking.ans").read_bytes()
+    if (site / "report.ans").read_bytes() != ansi or (site / "report.txt").read_bytes() != (
+            folder / "ranking.txt").read_bytes():
+        fail("the site's reports differ from the run's")
+    page = (site / "classic.html").read_text(encoding="utf-8")
+    styles = {f"{kind}{number}": colour.upper()
+              for kind, number, colour in re.findall(r"\.([fb])(\d+)\{(?:color|background):#(\w{6})\}", page)}
+    screen = Screen(styles)
+    screen.feed(page)
+    if screen.cells != terminal(ansi):
+        fail("classic.html: the cells differ from what the ANSI report draws")
+    if any(len(line) > 80 for line in screen.cells):
+        fail("classic.html: a line wider than 80 columns")
+    if re.search(r'</span><span class="([^"]+)">', page) and any(
+            a == b for a, b in re.findall(r'<span class="([^"]+)">[^<\n]*</span><span class="([^"]+)">', page)):
+        fail("classic.html: two runs of one colour side by side")
+
+
+def main():
+    with tempfile.TemporaryDirectory() as temporary:
+        base = Path(temporary)
+        folder = base / "game"
+        ids = play(folder)
+        site = folder / "site"
+        check_links(site)
+        check_marks(site, ids)
+        check_feeds(site, 6)
+        check_classic(site, folder)
+        turns = sorted(int(name.stem[5:]) for name in site.glob("turn-*.html"))
+        if turns != list(range(1, 7)):
+            fail(f"the turns with a page are {turns}")
+        again = base / "again"
+        shutil.copytree(folder, again, ignore=shutil.ignore_patterns("*.lock"))
+        run(folder, ["stelvix.cfg", "--history=history.csv", "--site=site"])
+        run(again, ["stelvix.cfg", "--history=history.csv", "--site=site"])
+        for page in sorted(site.iterdir()):
+            twin = again / "site" / page.name
+            if page.is_file() and not page.name.endswith(".lock") and page.read_bytes() != twin.read_bytes():
+                fail(f"{page.name}: two runs with one SOURCE_DATE_EPOCH differ")
+        before = {path.name: path.read_bytes() for path in folder.iterdir() if path.is_file()}
+        stopped = run(folder, ["stelvix.cfg", "--site=site"], check=False)
+        after = {path.name: path.read_bytes() for path in folder.iterdir() if path.is_file()}
+        if stopped.returncode != 1 or b"--site needs --history" not in stopped.stderr or before != after:
+            fail("--site without --history did not stop before changing anything")
+    for failure in failures:
+        print(failure)
+    sys.exit(1 if failures else 0)
+
+
+main()
