@@ -1,10 +1,10 @@
 // The ANSI report as a terminal draws it.
 #include "publish/classic_view.hpp"
 
+#include "publish/page_style.hpp"
 #include "publish/published_text.hpp"
 #include "publish/site_links.hpp"
 #include "support/code_page.hpp"
-#include "support/version.hpp"
 
 namespace {
 
@@ -150,12 +150,8 @@ void writeStyle(TextFile& file) {
 } // namespace
 
 void writeClassicView(TextFile& file, const PageSource& source, const char* ansi, int length) {
-    writeLiteral(file,
-                 "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-                 "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-                 "<meta name=\"generator\" content=\"");
-    writeLiteral(file, programTitle);
-    writeLiteral(file, "\">\n<title>The classic view: ");
+    writePageStart(file);
+    writeLiteral(file, "The classic view: ");
     writeConvertedText(file,
                        source.roster.listingTitle.length > 0 ? source.roster.listingTitle
                                                              : source.config.presenterName,

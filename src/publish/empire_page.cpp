@@ -7,7 +7,6 @@
 #include "publish/page_style.hpp"
 #include "publish/published_text.hpp"
 #include "publish/site_links.hpp"
-#include "support/version.hpp"
 
 namespace {
 
@@ -149,12 +148,7 @@ void writeThisTurn(TextFile& file, const PageSource& source, int slot) {
 
 void writeEmpirePage(TextFile& file, const PageSource& source, int slot, int course, long long madeAt) {
     const PlayerRecord& empire = source.standings.empires[slot];
-    writeLiteral(file,
-                 "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-                 "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-                 "<meta name=\"generator\" content=\"");
-    writeLiteral(file, programTitle);
-    writeLiteral(file, "\">\n<title>");
+    writePageStart(file);
     writeConvertedName(file, empire.name, Escaping::html);
     writeLiteral(file, ", empire ");
     writeNumber(file, empire.id);

@@ -4,6 +4,7 @@
 #include "config/rank_config.hpp"
 #include "publish/chart_style.hpp"
 #include "publish/published_text.hpp"
+#include "support/version.hpp"
 
 namespace {
 
@@ -180,4 +181,13 @@ void writePageStyle(TextFile& file, const RankConfig& rankConfig, bool withChart
     writeLiteral(file, "}\n");
     writeLiteral(file, narrowLayout);
     writeLiteral(file, "</style>\n");
+}
+
+void writePageStart(TextFile& file) {
+    writeLiteral(file,
+                 "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+                 "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+                 "<meta name=\"generator\" content=\"");
+    writeLiteral(file, programTitle);
+    writeLiteral(file, "\">\n<title>");
 }

@@ -6,4 +6,7 @@
 #include "io/text_file.hpp"
 
 // With charts, the rules the charts of the game's course need as well.
+// The start of every page of the program: the doctype, the head's metadata
+// (UTF-8, the phone's width, the generator) and the opening title tag.
+void writePageStart(TextFile& file);
 void writePageStyle(TextFile& file, const RankConfig& rankConfig, bool charts);

@@ -5,16 +5,11 @@
 #include "publish/page_style.hpp"
 #include "publish/published_text.hpp"
 #include "publish/site_links.hpp"
-#include "support/version.hpp"
 
 void writeTurnsPage(TextFile& file, const PageSource& source, long long madeAt) {
     const SiteLinks& links = *source.site;
-    writeLiteral(file,
-                 "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-                 "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-                 "<meta name=\"generator\" content=\"");
-    writeLiteral(file, programTitle);
-    writeLiteral(file, "\">\n<title>All turns</title>\n");
+    writePageStart(file);
+    writeLiteral(file, "All turns</title>\n");
     writePageStyle(file, source.config, false);
     writeFeedLinks(file);
     writeLiteral(file, "</head>\n<body>\n<main>\n<h1>All turns</h1>\n");

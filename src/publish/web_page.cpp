@@ -6,7 +6,6 @@
 #include "publish/page_style.hpp"
 #include "publish/published_text.hpp"
 #include "publish/site_links.hpp"
-#include "support/version.hpp"
 
 namespace {
 
@@ -225,12 +224,7 @@ void writeSiteTop(TextFile& file, const PageSource& source, const char* current)
 
 bool writeWebPage(TextFile& file, const PageSource& source, const Text& historyPath,
                   const PublishedPaths& paths, long long madeAt) {
-    writeLiteral(file,
-                 "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-                 "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-                 "<meta name=\"generator\" content=\"");
-    writeLiteral(file, programTitle);
-    writeLiteral(file, "\">\n<title>");
+    writePageStart(file);
     writePageTitle(file, source);
     writeLiteral(file, "</title>\n");
     writePreview(file, source);
