@@ -18,9 +18,10 @@
 #include <csignal>
 #include <cstdint>
 
-// Files a site run writes at most: the turns' pages of a long game, the
-// empires' pages and the indexes.
-inline constexpr int maxSiteFiles = 1100;
+// Files a site run writes at most: a page for each turn of the longest
+// season a site holds (5000), a page for each empire of it (255), and the
+// indexes, feeds and copies.
+inline constexpr int maxSiteFiles = 5300;
 inline constexpr int siteNameCapacity = 32;
 inline constexpr int siteTemporaryCapacity = 40;
 // The tiers, renamed in this order.

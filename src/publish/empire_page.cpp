@@ -146,25 +146,37 @@ void writeThisTurn(TextFile& file, const PageSource& source, int slot) {
 
 } // namespace
 
-void writeEmpirePage(TextFile& file, const PageSource& source, int slot, int course, long long madeAt) {
-    const PlayerRecord& empire = source.standings.empires[slot];
+void writeEmpirePage(TextFile& file, const PageSource& source, const PageEmpire& empire, long long madeAt) {
     writePageStart(file);
-    writeConvertedName(file, empire.name, Escaping::html);
+    writeConvertedName(file, *empire.name, Escaping::html);
     writeLiteral(file, ", empire ");
     writeNumber(file, empire.id);
     writeLiteral(file, "</title>\n");
     writePageStyle(file, source.config, source.history.turn.chartedTurns > 0);
     writeFeedLinks(file);
     writeLiteral(file, "</head>\n<body>\n<main>\n<h1>");
-    writeConvertedName(file, empire.name, Escaping::html);
+    writeConvertedName(file, *empire.name, Escaping::html);
     writeLiteral(file, ", empire ");
     writeNumber(file, empire.id);
     writeLiteral(file, "</h1>\n");
     writeSiteNav(file, *source.site, "");
-    writeThisTurn(file, source, slot);
-    writeRecord(file, course, *source.site);
+    if (empire.slot >= 0) {
+        writeThisTurn(file, source, empire.slot);
+    } else {
+        writeLiteral(file, "<p>Not ranked on turn ");
+        writeNumber(file, source.site->turn);
+        writeLiteral(file, "; last ranked on ");
+        if (hasTurnPage(*source.site, empire.lastRanked)) {
+            writeTurnLink(file, empire.lastRanked);
+        } else {
+            writeLiteral(file, "turn ");
+            writeNumber(file, empire.lastRanked);
+        }
+        writeLiteral(file, ".</p>\n");
+    }
+    writeRecord(file, empire.course, *source.site);
     if (source.history.turn.chartedTurns > 0) {
-        charts.only = course;
+        charts.only = empire.course;
         writeCourseCharts(file, source.history.turn);
         charts.only = -1;
     }

@@ -7,6 +7,15 @@
 #include "io/text_file.hpp"
 #include "publish/page_source.hpp"
 
-// Writes the page of the empire at slot of the standings (its place in ID
-// order is its course in the charts).
-void writeEmpirePage(TextFile& file, const PageSource& source, int slot, int course, long long madeAt);
+// The empire a page is about: its name and ID, its slot in the standings
+// (-1 when this turn does not rank it, and the game turn it was last ranked
+// on), and its course in the charts.
+struct PageEmpire {
+    const Text* name;
+    int id;
+    int slot;
+    int lastRanked;
+    int course;
+};
+
+void writeEmpirePage(TextFile& file, const PageSource& source, const PageEmpire& empire, long long madeAt);

@@ -4,6 +4,7 @@
 
 #include "history/history_turn.hpp"
 #include "publish/chart_data.hpp"
+#include "publish/chart_gathering.hpp"
 #include "publish/chart_scale.hpp"
 #include "publish/chart_writer.hpp"
 #include "publish/published_text.hpp"
@@ -31,26 +32,6 @@ struct TurnRows {
 };
 TurnRows turnRows;
 
-void widen(int metric, std::int64_t value) {
-    charts.low[metric] = value < charts.low[metric] ? value : charts.low[metric];
-    charts.high[metric] = value > charts.high[metric] ? value : charts.high[metric];
-}
-
-void note(int empire, int turn, bool alive, std::int32_t planets, std::int32_t production, int planetRank,
-          int productionRank) {
-    int point = pointOf(turn);
-    Course& course = charts.courses[empire];
-    course.seen[point] = true;
-    course.alive[point] = alive;
-    course.planets[point] = planets;
-    course.production[point] = production;
-    course.planetRank[point] = static_cast<std::uint8_t>(planetRank);
-    course.productionRank[point] = static_cast<std::uint8_t>(productionRank);
-    widen(static_cast<int>(ChartMetric::planets), planets);
-    widen(static_cast<int>(ChartMetric::production), production);
-    charts.lowestRank = planetRank > charts.lowestRank ? planetRank : charts.lowestRank;
-}
-
 // The places of the turn's charted empires, by the tables' own ordering:
 // more planets first, ties in ID order (the turn's row order); more
 // production first, ties in planet order.
@@ -76,19 +57,11 @@ void closeTurn() {
     }
     for (int i = 0; i < turnRows.count; ++i) {
         if (turnRows.empire[i] >= 0) {
-            note(turnRows.empire[i], turnRows.turn, turnRows.alive[i], turnRows.planets[i],
-                 turnRows.production[i], planetPlace[i], productionPlace[i]);
+            noteCourse(turnRows.empire[i], turnRows.turn, turnRows.alive[i], turnRows.planets[i],
+                       turnRows.production[i], planetPlace[i], productionPlace[i]);
         }
     }
     turnRows.count = 0;
-}
-
-void keepTitle(int turn, const HistoryField& title) {
-    for (int i = 0; i < charts.labelCount; ++i) {
-        if (charts.labelled[i] == turn) {
-            charts.titles[i] = title;
-        }
-    }
 }
 
 int chartedEmpire(const HistoryRow& row) {
@@ -111,7 +84,7 @@ void visitRow(const HistoryRow& row, void* context) {
     if (row.turn != turnRows.turn) {
         closeTurn();
         turnRows.turn = row.turn;
-        keepTitle(row.turn, row.title);
+        keepLabelTitle(row.turn, row.title);
         // The last turn of a point's stretch stands for it.
         charts.shownTurn[pointOf(row.turn)] = shownTurnOf(row.turn, row.title.bytes, row.title.length);
     }
@@ -129,54 +102,19 @@ void visitRow(const HistoryRow& row, void* context) {
 }
 
 void prepare(const Standings& standings, const HistoryTurn& historyTurn) {
-    charts.turns = historyTurn.chartedTurns;
-    charts.points = charts.turns < maxPoints ? charts.turns : maxPoints;
-    charts.empires = standings.count;
-    charts.lowestRank = 1;
-    for (int metric = 0; metric < chartMetrics; ++metric) {
-        charts.low[metric] = 0;
-        charts.high[metric] = 1;
-    }
+    startCharts(historyTurn.chartedTurns, standings.count);
     for (int empire = 0; empire < charts.empires; ++empire) {
         const Text& name = standings.empires[standings.byId[empire]].name;
         int length = lengthWithoutTrailingBlanks(name);
         charts.names[empire].length =
             toShownUtf8(name.bytes, length, charts.names[empire].bytes, historyFieldCapacity);
         charts.ids[empire] = standings.empires[standings.byId[empire]].id;
-        std::memset(charts.courses[empire].seen, 0, sizeof charts.courses[empire].seen);
-    }
-    // Labels on the first and the last turn and evenly between.
-    int step = (charts.turns + labelTurns - 1) / labelTurns;
-    charts.labelCount = 0;
-    for (int turn = 1; turn <= charts.turns; turn += step) {
-        charts.labelled[charts.labelCount] = turn;
-        charts.titles[charts.labelCount++].length = 0;
-    }
-    if (charts.labelled[charts.labelCount - 1] != charts.turns) {
-        charts.labelled[charts.labelCount] = charts.turns;
-        charts.titles[charts.labelCount++].length = 0;
-    }
-    for (int point = 0; point < charts.points; ++point) {
-        charts.shownTurn[point] = point + 1;
     }
     turnRows.turn = 0;
     turnRows.count = 0;
 }
 
-// Widens the chart's range to whole steps: from 0 (or below it, for
-// negative values) to the first step at or above the highest value.
-void settleScale(int metric) {
-    std::int64_t step = roundStep(charts.high[metric] - charts.low[metric]);
-    charts.step[metric] = step;
-    charts.low[metric] = charts.low[metric] < 0 ? -((-charts.low[metric] + step - 1) / step) * step : 0;
-    charts.high[metric] = (charts.high[metric] + step - 1) / step * step;
-}
-
 } // namespace
-
-int pointOf(int turn) {
-    return static_cast<int>(static_cast<long long>(turn - 1) * charts.points / charts.turns);
-}
 
 std::int64_t valueAt(ChartMetric metric, int empire, int point) {
     const Course& course = charts.courses[empire];
@@ -216,11 +154,10 @@ bool writeHistoryCharts(TextFile& file, const Text& path, const Standings& stand
     for (int empire = 0; empire < charts.empires && historyTurn.turn > 0; ++empire) {
         int slot = standings.byId[empire];
         const PlayerRecord& record = standings.empires[slot];
-        note(empire, charts.turns, record.alive != 0, record.planetsCurrent, record.productionCurrent,
-             standings.planetsRank[slot], standings.productionRank[slot]);
+        noteCourse(empire, charts.turns, record.alive != 0, record.planetsCurrent, record.productionCurrent,
+                   standings.planetsRank[slot], standings.productionRank[slot]);
     }
-    settleScale(static_cast<int>(ChartMetric::planets));
-    settleScale(static_cast<int>(ChartMetric::production));
+    settleCharts();
     writeCourseCharts(file, historyTurn);
     return true;
 }

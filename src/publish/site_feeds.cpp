@@ -54,8 +54,8 @@ void writeTitle(TextFile& file, const PageSource& source, Escaping escaping) {
 
 } // namespace
 
-void writeAtomFeed(TextFile& file, const PageSource& source, const TurnNews& news, const TurnNews& top,
-                   int turn, long long madeAt) {
+void writeAtomFeed(TextFile& file, const PageSource& source, int count, FeedEntryMaker make, void* context,
+                   long long madeAt) {
     writeLiteral(
         file,
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<feed xmlns=\"http://www.w3.org/2005/Atom\">\n<id>");
@@ -70,36 +70,46 @@ void writeAtomFeed(TextFile& file, const PageSource& source, const TurnNews& new
                  "</name></author>\n<link rel=\"alternate\" type=\"text/html\" href=\"index.html\"/>\n"
                  "<link rel=\"self\" type=\"application/atom+xml\" href=\"feed.atom\"/>\n<generator>");
     writeLiteral(file, programTitle);
-    writeLiteral(file, "</generator>\n<entry>\n<id>");
-    writeUuid(file, source, turn);
-    writeLiteral(file, "</id>\n<title>Turn ");
-    writeNumber(file, turn);
-    writeLiteral(file, "</title>\n<updated>");
-    writeMachineTime(file, madeAt);
-    writeLiteral(file, "</updated>\n<link rel=\"alternate\" type=\"text/html\" href=\"");
-    writeTurnPageName(file, turn);
-    writeLiteral(file, "\"/>\n<content type=\"xhtml\"><div xmlns=\"http://www.w3.org/1999/xhtml\">");
-    writeBytes(file, news.html, news.length);
-    writeBytes(file, top.html, top.length);
-    writeLiteral(file, "</div></content>\n</entry>\n</feed>\n");
+    writeLiteral(file, "</generator>\n");
+    for (int i = 0; i < count; ++i) {
+        FeedEntry entry = make(i, context);
+        writeLiteral(file, "<entry>\n<id>");
+        writeUuid(file, source, entry.turn);
+        writeLiteral(file, "</id>\n<title>Turn ");
+        writeNumber(file, entry.turn);
+        writeLiteral(file, "</title>\n<updated>");
+        writeMachineTime(file, madeAt);
+        writeLiteral(file, "</updated>\n<link rel=\"alternate\" type=\"text/html\" href=\"");
+        writeTurnPageName(file, entry.turn);
+        writeLiteral(file, "\"/>\n<content type=\"xhtml\"><div xmlns=\"http://www.w3.org/1999/xhtml\">");
+        writeBytes(file, entry.news->html, entry.news->length);
+        writeBytes(file, entry.top->html, entry.top->length);
+        writeLiteral(file, "</div></content>\n</entry>\n");
+    }
+    writeLiteral(file, "</feed>\n");
 }
 
-void writeJsonFeed(TextFile& file, const PageSource& source, const TurnNews& news, const TurnNews& top,
-                   int turn, long long madeAt) {
+void writeJsonFeed(TextFile& file, const PageSource& source, int count, FeedEntryMaker make, void* context,
+                   long long madeAt) {
     writeLiteral(file, "{\n  \"version\": \"https://jsonfeed.org/version/1.1\",\n  \"title\": \"");
     writeTitle(file, source, Escaping::json);
     writeLiteral(file, "\",\n  \"home_page_url\": \"index.html\",\n  \"authors\": [{\"name\": \"");
     writeConvertedText(file, source.config.presenterName, Escaping::json);
-    writeLiteral(file, "\"}],\n  \"items\": [\n    {\n      \"id\": \"");
-    writeUuid(file, source, turn);
-    writeLiteral(file, "\",\n      \"url\": \"");
-    writeTurnPageName(file, turn);
-    writeLiteral(file, "\",\n      \"title\": \"Turn ");
-    writeNumber(file, turn);
-    writeLiteral(file, "\",\n      \"date_published\": \"");
-    writeMachineTime(file, madeAt);
-    writeLiteral(file, "\",\n      \"content_html\": \"");
-    writeEscapedUtf8(file, news.html, news.length, Escaping::json);
-    writeEscapedUtf8(file, top.html, top.length, Escaping::json);
-    writeLiteral(file, "\"\n    }\n  ]\n}\n");
+    writeLiteral(file, "\"}],\n  \"items\": [");
+    for (int i = 0; i < count; ++i) {
+        FeedEntry entry = make(i, context);
+        writeLiteral(file, i == 0 ? "\n    {\n      \"id\": \"" : ",\n    {\n      \"id\": \"");
+        writeUuid(file, source, entry.turn);
+        writeLiteral(file, "\",\n      \"url\": \"");
+        writeTurnPageName(file, entry.turn);
+        writeLiteral(file, "\",\n      \"title\": \"Turn ");
+        writeNumber(file, entry.turn);
+        writeLiteral(file, "\",\n      \"date_published\": \"");
+        writeMachineTime(file, madeAt);
+        writeLiteral(file, "\",\n      \"content_html\": \"");
+        writeEscapedUtf8(file, entry.news->html, entry.news->length, Escaping::json);
+        writeEscapedUtf8(file, entry.top->html, entry.top->length, Escaping::json);
+        writeLiteral(file, "\"\n    }");
+    }
+    writeLiteral(file, "\n  ]\n}\n");
 }

@@ -1,6 +1,6 @@
 // The site's feeds of turns: Atom (RFC 4287) and JSON Feed 1.1, an entry
-// for the turn with its news and the five first by planets, linking the
-// turn's page. The feed's id comes from the title without its turn number,
+// for each of the last turns with its news and the five first by planets,
+// linking the turn's page. The feed's id comes from the title without its turn number,
 // an entry's from that and the turn, so both stay the same from run to run.
 #pragma once
 
@@ -8,7 +8,17 @@
 #include "publish/page_source.hpp"
 #include "publish/turn_news.hpp"
 
-void writeAtomFeed(TextFile& file, const PageSource& source, const TurnNews& news, const TurnNews& top,
-                   int turn, long long madeAt);
-void writeJsonFeed(TextFile& file, const PageSource& source, const TurnNews& news, const TurnNews& top,
-                   int turn, long long madeAt);
+// One entry of a feed: its game turn, its news and its five first.
+struct FeedEntry {
+    int turn;
+    const TurnNews* news;
+    const TurnNews* top;
+};
+// Gives the feed's entry at index (0 the newest).
+using FeedEntryMaker = FeedEntry (*)(int index, void* context);
+
+// The feeds, with count entries (newest first) that make gives.
+void writeAtomFeed(TextFile& file, const PageSource& source, int count, FeedEntryMaker make, void* context,
+                   long long madeAt);
+void writeJsonFeed(TextFile& file, const PageSource& source, int count, FeedEntryMaker make, void* context,
+                   long long madeAt);

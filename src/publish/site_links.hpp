@@ -16,6 +16,9 @@ struct SiteLinks {
     // The turns that have a page, in rising order.
     const int* turnPages;
     int turnPageCount;
+    // The charts are gathered already (from the archive of the turns), so
+    // the page draws them without reading the history.
+    bool chartsGathered;
 };
 
 // Whether the turn has a page on the site.

@@ -245,8 +245,12 @@ bool writeWebPage(TextFile& file, const PageSource& source, const Text& historyP
                source.standings.byPlanets);
     writeTable(file, source, PageTable::byProduction, "Player Rankings by Production Points",
                source.standings.byProduction);
+    bool gathered = source.site != nullptr && source.site->chartsGathered;
+    if (gathered && source.history.turn.chartedTurns > 0) {
+        writeCourseCharts(file, source.history.turn);
+    }
     bool read =
-        source.history.turn.chartedTurns == 0 ||
+        source.history.turn.chartedTurns == 0 || gathered ||
         writeHistoryCharts(file, historyPath, source.standings, source.history, source.site != nullptr);
     writeLiteral(file, "</main>\n");
     writePageFooter(file, paths, madeAt);

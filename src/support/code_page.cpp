@@ -63,3 +63,42 @@ int toShownUtf8(const char* bytes, int count, char* out, int capacity) {
     }
     return length;
 }
+
+namespace {
+
+// The byte of a code point, or "?" when the code page lacks it.
+char cp437ByteOf(unsigned point) {
+    if (point < 128) {
+        return static_cast<char>(point);
+    }
+    for (int i = 0; i < 128; ++i) {
+        if (upperHalf[i] == point) {
+            return static_cast<char>(128 + i);
+        }
+    }
+    return '?';
+}
+
+} // namespace
+
+int fromShownUtf8(const char* bytes, int count, char* out, int capacity) {
+    int length = 0;
+    int i = 0;
+    while (i < count && length < capacity) {
+        unsigned char lead = static_cast<unsigned char>(bytes[i]);
+        int size = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        unsigned point = size == 1   ? lead
+                         : size == 2 ? lead & 0x1Fu
+                         : size == 3 ? lead & 0x0Fu
+                                     : lead & 0x07u;
+        bool whole = size > 0 && i + size <= count;
+        for (int k = 1; k < size && whole; ++k) {
+            unsigned char next = static_cast<unsigned char>(bytes[i + k]);
+            whole = (next & 0xC0) == 0x80;
+            point = point << 6 | (next & 0x3Fu);
+        }
+        out[length++] = whole ? cp437ByteOf(point) : '?';
+        i += whole ? size : 1;
+    }
+    return length;
+}

@@ -13,3 +13,8 @@ unsigned cp437CodePoint(unsigned char c);
 // control bytes (below 32, and 127) as "?". Writes at most capacity bytes,
 // whole characters only, and returns how many.
 int toShownUtf8(const char* bytes, int count, char* out, int capacity);
+
+// The other way: UTF-8 as the published files show it back to code page
+// 437, each character that the code page lacks (or a broken sequence) as
+// "?". Writes at most capacity bytes and returns how many.
+int fromShownUtf8(const char* bytes, int count, char* out, int capacity);

@@ -1,15 +1,23 @@
-#!/ usr / bin / python3
+#!/usr/bin/env python3
 """The site a --site run writes, over a six-turn game of six empires (one
-dying at turn 4, one joining at turn 3): every link of every page resolves
-to a file of the site (and every "#eN" to a target);
-every empire of the last turn has its page;
-"#eN" marks exactly
-    N's rows (one in each table) and N's lines in the charts; the Atom feed parses as XML with the elements RFC 4287 requires,
-    and the JSON feed has JSON Feed 1.1's version and items;
-the classic view draws each cell with the character and the colours that an interpreter of the ANSI
-    report's own sequences gives; the same SOURCE_DATE_EPOCH gives the same bytes; and --site without --history stops
-the run before anything changes.
+dying at turn 4, one joining at turn 3, one leaving at turn 6):
+- every link of every page resolves to a file of the site (and every "#eN"
+  to a target);
+- every empire the history knows has its page, its rank line as the
+  history's rows rank it, and only its own lines;
+- "#eN" marks exactly N's rows (one in each table) and N's lines;
+- the Atom feed parses as XML with the elements RFC 4287 requires, the JSON
+  feed has JSON Feed 1.1's version and items, both one entry per turn;
+- the classic view draws each cell with the character and the colours that
+  an interpreter of the ANSI report's own sequences gives;
+- a turn's page built later from the history is the page its own run wrote,
+  but for its link to the next turn, and its charts are the --html page's;
+- a site begun in mid-season is the site built turn by turn, and an
+  ordinary run rewrites no page but its own turn's and the one before;
+- the same SOURCE_DATE_EPOCH gives the same bytes, and --site without
+  --history stops the run before anything changes.
    site_test.py STELVIX"""
+import csv
 import html.parser
 import json
 import os
@@ -24,6 +32,9 @@ from pathlib import Path
 
 stelvix = sys.argv[1]
 failures = []
+# The site's files and their inodes before the last turn.
+inodes = {}
+LAST_WORDS = ["stelvix.cfg", "--history=history.csv", "--site=site", "--forget=Late Comers", "--html=page.html"]
 EPOCH = "1798156800"
 CONFIG = (b"Sysop Vess\r\nscores.lst\r\nranking.txt\r\nranking.ans\r\nplayers.idx\r\n"
           b"15\r\n1\r\n14\r\n1\r\n11\r\n1\r\n1\r\n0\r\n8\r\n0\r\n12\r\n1\r\n")
@@ -53,7 +64,9 @@ def run(folder, words, check=True):
     return subprocess.run([stelvix, *words], cwd=folder, check=check, capture_output=True, env=env)
 
 
-def play(folder, turns=6):
+def play(folder, turns=6, snapshot=None):
+    """Plays the game turn by turn; copies the folder into snapshot before
+    the last turn. Empire 6 leaves the game on the last turn."""
     folder.mkdir()
     (folder / "site").mkdir()
     (folder / "stelvix.cfg").write_bytes(CONFIG)
@@ -63,7 +76,7 @@ def play(folder, turns=6):
     for turn in range(1, turns + 1):
         rows = []
         for i in range(1, 7):
-            if i == 6 and turn < 3:
+            if i == 6 and (turn < 3 or turn == turns):
                 continue
             dead = i == 2 and turn >= 4
             if dead:
@@ -73,16 +86,35 @@ def play(folder, turns=6):
                 production[i] = max(100, production[i] + chance.randint(-900, 1800))
             rows.append((NAMES[i - 1], i, planets[i], production[i], dead))
         (folder / "scores.lst").write_bytes(listing(b"Long Night, turn %d" % turn, rows))
-        run(folder, ["stelvix.cfg", "--history=history.csv", "--site=site"])
+        words = ["stelvix.cfg", "--history=history.csv", "--site=site"]
+        if turn == turns:
+            if snapshot is not None:
+                shutil.copytree(folder, snapshot)
+            for page in (folder / "site").iterdir():
+                inodes[page.name] = page.stat().st_ino
+            words += ["--forget=" + NAMES[5], "--html=page.html"]
+        run(folder, words)
     return [row[1] for row in rows]
+
+
+def history_ranks(folder):
+    """Each empire's place by planets at each turn, from the history's rows:
+    more planets first, ties in the rows' order."""
+    rows = list(csv.DictReader((folder / "history.csv").open(encoding="utf-8", newline="")))
+    ranks = {}
+    for turn in sorted({int(row["turn"]) for row in rows}):
+        those = [row for row in rows if int(row["turn"]) == turn]
+        ordered = sorted(those, key=lambda row: -int(row["planets"]))
+        for place, row in enumerate(ordered, 1):
+            ranks.setdefault(int(row["id"]), []).append((turn, place))
+    return ranks
 
 
 class Links(html.parser.HTMLParser):
     def __init__(self):
         super().__init__()
         self.hrefs, self.ids = [], set()
-        self.rows, self.lines = {}, {
-}
+        self.rows, self.lines = {}, {}
 
     def handle_starttag(self, tag, attrs):
         attrs = dict(attrs)
@@ -160,9 +192,59 @@ def check_feeds(site, turn):
             fail(f"feed.json: item {item.get('id')} without id or page")
         ET.fromstring("<div>" + item.get("content_html", "") + "</div>")
     ids = {entry.find(ATOM + "id").text for entry in entries}
-    if {item["id"] for item in feed.get("items", [])
-    } != ids:
+    if {item["id"] for item in feed.get("items", [])} != ids:
         fail("the two feeds' entries have different ids")
+    titles = [entry.find(ATOM + "title").text for entry in entries]
+    if titles != [f"Turn {n}" for n in range(turn, 0, -1)]:
+        fail(f"feed.atom: the entries are {titles}, not one per turn newest first")
+
+
+def check_empires(site, folder):
+    ranks = history_ranks(folder)
+    for empire, course in ranks.items():
+        page = site / f"empire-{empire}.html"
+        if not page.is_file():
+            fail(f"empire {empire} of the history has no page")
+            continue
+        if set(parse(page).lines) != {empire}:
+            fail(f"{page.name} draws the lines of {sorted(parse(page).lines)}")
+        drawn = [(int(t), int(r)) for t, r in
+                 re.findall(r"<title>Turn (\d+): rank (\d+) by planets", page.read_text(encoding="utf-8"))]
+        if drawn != course:
+            fail(f"{page.name}: the rank line is {drawn}, the history ranks it {course}")
+    if "Not ranked on turn 6" not in (site / "empire-6.html").read_text(encoding="utf-8"):
+        fail("empire-6.html does not say that the empire left")
+
+
+def course_section(page):
+    text = page.read_text(encoding="utf-8")
+    section = text[text.index('<section class="course">'):text.index("</section>", text.index('<section class="course">'))]
+    return re.sub(r' x\d+"', '"', section)
+
+
+def check_archive(folder, mid):
+    site = folder / "site"
+    for name, inode in inodes.items():
+        kept = (site / name).stat().st_ino == inode
+        if name in ("turn-1.html", "turn-2.html", "turn-3.html", "turn-4.html") and not kept:
+            fail(f"{name}: an ordinary run rewrote the page of an earlier turn")
+        if name == "turn-5.html" and kept:
+            fail("turn-5.html: the page before this turn's did not get its link to the next")
+    written = (mid / "site" / "turn-5.html").read_text(encoding="utf-8")
+    rebuilt = (site / "turn-5.html").read_text(encoding="utf-8")
+    if rebuilt.replace('<li><a href="turn-6.html">Next: turn 6</a></li>', "") != written:
+        fail("turn-5.html built from the history differs from the page its own run wrote")
+    if course_section(folder / "page.html") != course_section(site / "index.html"):
+        fail("index.html: the charts differ from the --html page's")
+    shutil.rmtree(mid / "site")
+    (mid / "site").mkdir()
+    run(mid, LAST_WORDS)
+    names = sorted(path.name for path in site.iterdir() if not path.name.endswith(".lock"))
+    if sorted(path.name for path in (mid / "site").iterdir() if not path.name.endswith(".lock")) != names:
+        fail("a site begun in mid-season has other files than the site built turn by turn")
+    for name in names:
+        if (mid / "site" / name).read_bytes() != (site / name).read_bytes():
+            fail(f"{name}: a site begun in mid-season differs from the site built turn by turn")
 
 
 def terminal(ansi):
@@ -259,19 +341,22 @@ def main():
     with tempfile.TemporaryDirectory() as temporary:
         base = Path(temporary)
         folder = base / "game"
-        ids = play(folder)
+        ids = play(folder, snapshot=base / "mid")
         site = folder / "site"
         check_links(site)
         check_marks(site, ids)
         check_feeds(site, 6)
         check_classic(site, folder)
+        check_empires(site, folder)
+        check_archive(folder, base / "mid")
         turns = sorted(int(name.stem[5:]) for name in site.glob("turn-*.html"))
         if turns != list(range(1, 7)):
             fail(f"the turns with a page are {turns}")
         again = base / "again"
         shutil.copytree(folder, again, ignore=shutil.ignore_patterns("*.lock"))
-        run(folder, ["stelvix.cfg", "--history=history.csv", "--site=site"])
-        run(again, ["stelvix.cfg", "--history=history.csv", "--site=site"])
+        rerun = [word for word in LAST_WORDS if not word.startswith("--forget")]
+        run(folder, rerun)
+        run(again, rerun)
         for page in sorted(site.iterdir()):
             twin = again / "site" / page.name
             if page.is_file() and not page.name.endswith(".lock") and page.read_bytes() != twin.read_bytes():

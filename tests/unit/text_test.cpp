@@ -1,4 +1,5 @@
 // The fixed-capacity text and upper-casing.
+#include "support/code_page.hpp"
 #include "support/game_turn.hpp"
 #include "support/text.hpp"
 
@@ -90,6 +91,36 @@ TEST(GameTurn, IsTheNumberAfterTheLastWordTurn) {
     }
     EXPECT_EQ(shownTurnOf(4, "Game 3", 6), 4);
     EXPECT_EQ(shownTurnOf(4, "Turn 8", 6), 8);
+}
+
+TEST(CodePage, ShownUtf8ReadsBackToTheSameBytes) {
+    std::string all;
+    for (int c = 32; c < 256; ++c) {
+        all += c == 127 ? '?' : static_cast<char>(c);
+    }
+    char utf8[1024];
+    int length = toShownUtf8(all.data(), static_cast<int>(all.size()), utf8, sizeof utf8);
+    char back[256];
+    int backLength = fromShownUtf8(utf8, length, back, sizeof back);
+    EXPECT_EQ(std::string(back, static_cast<std::size_t>(backLength)), all);
+}
+
+TEST(CodePage, WhatTheCodePageLacksReadsAsAQuestionMark) {
+    const struct {
+        std::string utf8;
+        std::string cp437;
+    } cases[] = {
+        {"\xE2\x82\xAC", "?"},              // the euro sign
+        {"\xF0\x9F\x9A\x80!", "?!"},        // outside the basic plane
+        {"a\xC3", "a?"},                    // cut short
+        {"\x80x", "?x"},                    // a continuation byte alone
+        {"\xC3\xA9t\xC3\xA9", "\x82t\x82"}, // é
+    };
+    for (const auto& c : cases) {
+        char out[16];
+        int length = fromShownUtf8(c.utf8.data(), static_cast<int>(c.utf8.size()), out, sizeof out);
+        EXPECT_EQ(std::string(out, static_cast<std::size_t>(length)), c.cp437) << c.utf8;
+    }
 }
 
 } // namespace

@@ -1,0 +1,84 @@
+// Gathering the charts' courses, from the history or from the archive of
+// its turns.
+#include "publish/chart_gathering.hpp"
+
+#include "publish/chart_scale.hpp"
+
+#include <cstring>
+
+namespace {
+
+void widen(int metric, std::int64_t value) {
+    charts.low[metric] = value < charts.low[metric] ? value : charts.low[metric];
+    charts.high[metric] = value > charts.high[metric] ? value : charts.high[metric];
+}
+
+// Widens the chart's range to whole steps: from 0 (or below it, for
+// negative values) to the first step at or above the highest value.
+void settleScale(int metric) {
+    std::int64_t step = roundStep(charts.high[metric] - charts.low[metric]);
+    charts.step[metric] = step;
+    charts.low[metric] = charts.low[metric] < 0 ? -((-charts.low[metric] + step - 1) / step) * step : 0;
+    charts.high[metric] = (charts.high[metric] + step - 1) / step * step;
+}
+
+} // namespace
+
+int pointOf(int turn) {
+    return static_cast<int>(static_cast<long long>(turn - 1) * charts.points / charts.turns);
+}
+
+void startCharts(int turns, int empires) {
+    charts.turns = turns;
+    charts.points = charts.turns < maxPoints ? charts.turns : maxPoints;
+    charts.empires = empires;
+    charts.lowestRank = 1;
+    for (int metric = 0; metric < chartMetrics; ++metric) {
+        charts.low[metric] = 0;
+        charts.high[metric] = 1;
+    }
+    for (int empire = 0; empire < empires; ++empire) {
+        std::memset(charts.courses[empire].seen, 0, sizeof charts.courses[empire].seen);
+    }
+    int step = (charts.turns + labelTurns - 1) / labelTurns;
+    charts.labelCount = 0;
+    for (int turn = 1; turn <= charts.turns; turn += step) {
+        charts.labelled[charts.labelCount] = turn;
+        charts.titles[charts.labelCount++].length = 0;
+    }
+    if (charts.labelled[charts.labelCount - 1] != charts.turns) {
+        charts.labelled[charts.labelCount] = charts.turns;
+        charts.titles[charts.labelCount++].length = 0;
+    }
+    for (int point = 0; point < charts.points; ++point) {
+        charts.shownTurn[point] = point + 1;
+    }
+}
+
+void noteCourse(int empire, int turn, bool alive, std::int32_t planets, std::int32_t production,
+                int planetRank, int productionRank) {
+    int point = pointOf(turn);
+    Course& course = charts.courses[empire];
+    course.seen[point] = true;
+    course.alive[point] = alive;
+    course.planets[point] = planets;
+    course.production[point] = production;
+    course.planetRank[point] = static_cast<std::uint8_t>(planetRank);
+    course.productionRank[point] = static_cast<std::uint8_t>(productionRank);
+    widen(static_cast<int>(ChartMetric::planets), planets);
+    widen(static_cast<int>(ChartMetric::production), production);
+    charts.lowestRank = planetRank > charts.lowestRank ? planetRank : charts.lowestRank;
+}
+
+void keepLabelTitle(int turn, const HistoryField& title) {
+    for (int i = 0; i < charts.labelCount; ++i) {
+        if (charts.labelled[i] == turn) {
+            charts.titles[i] = title;
+        }
+    }
+}
+
+void settleCharts() {
+    settleScale(static_cast<int>(ChartMetric::planets));
+    settleScale(static_cast<int>(ChartMetric::production));
+}

@@ -1,0 +1,19 @@
+// Gathering the charts' courses: the frame of a chart over some turns, a
+// point of an empire's course, and the scales that the values settle.
+#pragma once
+
+#include "publish/chart_data.hpp"
+
+// Starts the charts over turns turns for empires empires: no point seen,
+// labels on the first and the last turn and evenly between, each point
+// showing its own turn until a turn's title says otherwise. The names and
+// IDs are the caller's to fill.
+void startCharts(int turns, int empires);
+// Notes an empire's values and places at a turn; a later turn of the same
+// point takes its place.
+void noteCourse(int empire, int turn, bool alive, std::int32_t planets, std::int32_t production,
+                int planetRank, int productionRank);
+// Keeps the title of a turn the axis labels.
+void keepLabelTitle(int turn, const HistoryField& title);
+// Widens both value scales to whole steps, once every point is noted.
+void settleCharts();

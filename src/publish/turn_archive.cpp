@@ -1,0 +1,272 @@
+// The archive of the game's turns, gathered in one reading of the history.
+#include "publish/turn_archive.hpp"
+
+#include "publish/chart_data.hpp"
+#include "publish/chart_gathering.hpp"
+#include "roster/rank_order.hpp"
+#include "support/code_page.hpp"
+#include "support/copy.hpp"
+#include "support/game_turn.hpp"
+
+#include <cstring>
+
+TurnArchive archive;
+
+namespace {
+
+struct Gathering {
+    // The history turn this run adds, and the turn whose rows come in.
+    int runTurn;
+    int open;
+    bool tooLong;
+};
+
+int empireNamed(const char* bytes, int length) {
+    for (int empire = 0; empire < archive.empires; ++empire) {
+        const HistoryField& name = archive.names[empire];
+        if (name.length == length && std::memcmp(name.bytes, bytes, static_cast<std::size_t>(length)) == 0) {
+            return empire;
+        }
+    }
+    if (archive.empires == maxArchivedEmpires) {
+        return -1;
+    }
+    HistoryField& name = archive.names[archive.empires];
+    copyBytes(name.bytes, bytes, length);
+    name.length = length;
+    return archive.empires++;
+}
+
+// The places within a turn, as the charts give them: more planets first,
+// ties in row order; more production first, ties in planet order.
+void placeTurn(const ArchivedTurn& turn) {
+    std::uint8_t rows[maxTurnRows];
+    std::int64_t keys[maxTurnRows];
+    std::uint8_t byPlanets[maxTurnRows];
+    std::uint8_t byProduction[maxTurnRows];
+    ArchivedRow* row = archive.rows + turn.firstRow;
+    for (int i = 0; i < turn.rowCount; ++i) {
+        rows[i] = static_cast<std::uint8_t>(i);
+        keys[i] = row[i].planets;
+    }
+    sortSlots(keys, rows, byPlanets, turn.rowCount);
+    for (int i = 0; i < turn.rowCount; ++i) {
+        keys[i] = row[i].production;
+    }
+    sortSlots(keys, byPlanets, byProduction, turn.rowCount);
+    for (int place = 0; place < turn.rowCount; ++place) {
+        row[byPlanets[place]].planetRank = static_cast<std::uint8_t>(place + 1);
+        row[byProduction[place]].productionRank = static_cast<std::uint8_t>(place + 1);
+    }
+}
+
+void openTurn(Gathering& gathering, int turn, const char* title, int titleLength, bool fromHistory) {
+    while (archive.turns < turn) {
+        ArchivedTurn& next = archive.turnAt[++archive.turns];
+        next.firstRow = archive.rowCount;
+        next.rowCount = 0;
+        next.shown = archive.turns;
+        next.title.length = 0;
+    }
+    ArchivedTurn& opened = archive.turnAt[turn];
+    opened.shown = shownTurnOf(turn, title, titleLength);
+    opened.title.length =
+        fromHistory ? fromShownUtf8(title, titleLength, opened.title.bytes, maxText) : titleLength;
+    if (!fromHistory) {
+        copyBytes(opened.title.bytes, title, titleLength);
+    }
+    gathering.open = turn;
+}
+
+bool addRow(Gathering& gathering, const char* name, int nameLength, int id, bool alive, std::int32_t planets,
+            std::int32_t production) {
+    ArchivedTurn& turn = archive.turnAt[gathering.open];
+    int empire = empireNamed(name, nameLength);
+    if (empire < 0 || archive.rowCount == maxArchivedRows) {
+        gathering.tooLong = true;
+        return false;
+    }
+    if (turn.rowCount == maxTurnRows) {
+        return true;
+    }
+    ArchivedRow& row = archive.rows[archive.rowCount++];
+    row.empire = static_cast<std::uint8_t>(empire);
+    row.id = static_cast<std::uint8_t>(id);
+    row.alive = alive;
+    row.planets = planets;
+    row.production = production;
+    ++turn.rowCount;
+    return true;
+}
+
+void visitRow(const HistoryRow& row, void* context) {
+    Gathering& gathering = *static_cast<Gathering*>(context);
+    if (gathering.tooLong || row.turn < gathering.open || row.turn >= gathering.runTurn) {
+        return;
+    }
+    if (row.turn >= maxArchivedTurns) {
+        gathering.tooLong = true;
+        return;
+    }
+    if (row.turn != gathering.open) {
+        if (gathering.open > 0) {
+            placeTurn(archive.turnAt[gathering.open]);
+        }
+        openTurn(gathering, row.turn, row.title.bytes, row.title.length, true);
+    }
+    addRow(gathering, row.name.bytes, row.name.length, row.id, row.alive, row.planets, row.production);
+}
+
+// The row of an archived turn that holds an archived empire, or -1.
+int rowOf(const ArchivedTurn& turn, int empire) {
+    for (int i = 0; i < turn.rowCount; ++i) {
+        if (archive.rows[turn.firstRow + i].empire == empire) {
+            return turn.firstRow + i;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+ArchiveRead gatherArchive(const Text& path, const HistoryState& history, const Standings& standings,
+                          const Text& listingTitle) {
+    archive.turns = 0;
+    archive.rowCount = 0;
+    archive.empires = 0;
+    Gathering gathering{history.turn.turn, 0, false};
+    if (gathering.runTurn > maxArchivedTurns) {
+        return ArchiveRead::tooLong;
+    }
+    if (history.summary.exists && !visitHistory(path, history.turn.chartedEnd, visitRow, &gathering)) {
+        return ArchiveRead::unreadable;
+    }
+    if (gathering.open > 0) {
+        placeTurn(archive.turnAt[gathering.open]);
+    }
+    openTurn(gathering, gathering.runTurn, listingTitle.bytes, listingTitle.length, false);
+    for (int i = 0; i < standings.count && !gathering.tooLong; ++i) {
+        int slot = standings.byId[i];
+        const PlayerRecord& record = standings.empires[slot];
+        char name[historyFieldCapacity];
+        int length = toShownUtf8(record.name.bytes, lengthWithoutTrailingBlanks(record.name), name,
+                                 historyFieldCapacity);
+        if (addRow(gathering, name, length, record.id, record.alive != 0, record.planetsCurrent,
+                   record.productionCurrent)) {
+            ArchivedRow& row = archive.rows[archive.rowCount - 1];
+            row.planetRank = standings.planetsRank[slot];
+            row.productionRank = standings.productionRank[slot];
+        }
+    }
+    return gathering.tooLong ? ArchiveRead::tooLong : ArchiveRead::whole;
+}
+
+void archivedEmpiresOf(const Standings& standings, int (&empires)[maxPlayers]) {
+    for (int i = 0; i < standings.count; ++i) {
+        const Text& name = standings.empires[standings.byId[i]].name;
+        char shown[historyFieldCapacity];
+        int length = toShownUtf8(name.bytes, lengthWithoutTrailingBlanks(name), shown, historyFieldCapacity);
+        empires[i] = -1;
+        for (int empire = 0; empire < archive.empires && empires[i] < 0; ++empire) {
+            const HistoryField& known = archive.names[empire];
+            if (known.length == length &&
+                std::memcmp(known.bytes, shown, static_cast<std::size_t>(length)) == 0) {
+                empires[i] = empire;
+            }
+        }
+    }
+}
+
+void archivedTurn(int turn, Roster& roster, Standings& standings, int (&empires)[maxPlayers]) {
+    const ArchivedTurn& shown = archive.turnAt[turn];
+    const ArchivedTurn* before = turn > 1 ? &archive.turnAt[turn - 1] : nullptr;
+    PlayerTable& table = roster.playerTable;
+    initPlayerTable(table);
+    int loaded = 0;
+    // The empires of the turn before first, as a run finds them in its index.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < shown.rowCount && table.count < maxPlayers; ++i) {
+            const ArchivedRow& row = archive.rows[shown.firstRow + i];
+            int last = before != nullptr ? rowOf(*before, row.empire) : -1;
+            if ((last >= 0) != (pass == 0)) {
+                continue;
+            }
+            PlayerRecord& record = table.slots[table.count];
+            const HistoryField& name = archive.names[row.empire];
+            record.id = row.id;
+            record.name.length = fromShownUtf8(name.bytes, name.length, record.name.bytes, maxText);
+            record.planetsCurrent = static_cast<std::int16_t>(row.planets);
+            record.productionCurrent = row.production;
+            record.planetsLast =
+                static_cast<std::int16_t>(last >= 0 ? archive.rows[last].planets : row.planets);
+            record.productionLast = last >= 0 ? archive.rows[last].production : row.production;
+            record.alive = row.alive ? 1 : 0;
+            empires[table.count++] = row.empire;
+        }
+        loaded = pass == 0 ? table.count : loaded;
+    }
+    roster.listingTitle = shown.title;
+    roster.gameTurn = gameTurnOf(shown.title.bytes, shown.title.length);
+    roster.titleRest = titleRestFingerprint(shown.title.bytes, shown.title.length);
+    roster.listingFingerprint = ListingFingerprint{false, 0};
+    roster.loadedCount = loaded;
+    roster.indexExisted = true;
+    roster.trailer = IndexTrailer{};
+    computeTotals(roster);
+    standings = rankStandings(roster);
+}
+
+void chartArchive(const int* empires, const int* ids, int count, int turn, bool marked) {
+    startCharts(turn, count);
+    charts.marked = marked;
+    charts.only = -1;
+    int chartOf[maxArchivedEmpires];
+    for (int empire = 0; empire < archive.empires; ++empire) {
+        chartOf[empire] = -1;
+    }
+    for (int i = count - 1; i >= 0; --i) {
+        charts.ids[i] = ids[i];
+        charts.names[i].length = 0;
+        if (empires[i] >= 0) {
+            charts.names[i] = archive.names[empires[i]];
+            chartOf[empires[i]] = i;
+        }
+    }
+    int label = 0;
+    for (int t = 1; t <= turn; ++t) {
+        const ArchivedTurn& archived = archive.turnAt[t];
+        if (archived.rowCount == 0) {
+            continue;
+        }
+        charts.shownTurn[pointOf(t)] = archived.shown;
+        while (label < charts.labelCount && charts.labelled[label] < t) {
+            ++label;
+        }
+        if (label < charts.labelCount && charts.labelled[label] == t) {
+            HistoryField& title = charts.titles[label];
+            title.length =
+                toShownUtf8(archived.title.bytes, archived.title.length, title.bytes, historyFieldCapacity);
+        }
+        for (int i = 0; i < archived.rowCount; ++i) {
+            const ArchivedRow& row = archive.rows[archived.firstRow + i];
+            int empire = chartOf[row.empire];
+            if (empire < 0) {
+                continue;
+            }
+            charts.ids[empire] = ids[empire] == 0 && row.id != 0 ? row.id : charts.ids[empire];
+            noteCourse(empire, t, row.alive, row.planets, row.production, row.planetRank, row.productionRank);
+        }
+    }
+    settleCharts();
+}
+
+int archivedTurnShowing(int shown) {
+    for (int turn = archive.turns; turn > 0; --turn) {
+        // This run's turn has its page even with no empire ranked.
+        bool rows = archive.turnAt[turn].rowCount > 0 || turn == archive.turns;
+        if (rows && archive.turnAt[turn].shown == shown) {
+            return turn;
+        }
+    }
+    return 0;
+}

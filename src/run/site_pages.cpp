@@ -1,0 +1,224 @@
+// The pages of the site's turns and empires.
+#include "run/site_pages.hpp"
+
+#include "io/abort_run.hpp"
+#include "publish/empire_page.hpp"
+#include "publish/turn_archive.hpp"
+#include "publish/turn_news.hpp"
+#include "publish/web_page.hpp"
+#include "run/run_files.hpp"
+#include "support/code_page.hpp"
+#include "support/copy.hpp"
+
+namespace {
+
+// A past turn as its page shows it, built from the archive.
+struct PastTurn {
+    Roster roster;
+    Standings standings;
+    HistoryState history;
+    // The archived empire of each slot, and of each empire in ID order.
+    int slotEmpires[maxPlayers];
+    int empires[maxPlayers];
+    int ids[maxPlayers];
+};
+
+// The game turns that have a page, rising; the history turns whose page
+// this run writes; the archived empire that last held each ID.
+struct SitePages {
+    TurnNews news;
+    int folderPages[maxSiteFiles];
+    int turnPages[maxSiteFiles];
+    int count;
+    bool write[maxArchivedTurns + 1];
+    bool fresh[maxArchivedTurns + 1];
+    int owner[256];
+    bool ranked[256];
+    PastTurn past;
+};
+SitePages pages;
+
+int placeOfPage(int shown) {
+    int at = 0;
+    while (at < pages.count && pages.turnPages[at] < shown) {
+        ++at;
+    }
+    return at;
+}
+
+void addPage(int shown) {
+    int at = placeOfPage(shown);
+    if (at < pages.count && pages.turnPages[at] == shown) {
+        return;
+    }
+    for (int i = pages.count; i > at; --i) {
+        pages.turnPages[i] = pages.turnPages[i - 1];
+    }
+    pages.turnPages[at] = shown;
+    ++pages.count;
+}
+
+// The archive's turn as its run ranked it.
+void takePastTurn(const RunState& run, int turn) {
+    PastTurn& past = pages.past;
+    archivedTurn(turn, past.roster, past.standings, past.slotEmpires);
+    for (int i = 0; i < past.standings.count; ++i) {
+        int slot = past.standings.byId[i];
+        past.empires[i] = past.slotEmpires[slot];
+        past.ids[i] = past.standings.empires[slot].id;
+    }
+    past.history = run.history;
+    past.history.turn.turn = 0;
+    past.history.turn.chartedTurns = turn;
+}
+
+// The game turn an archived empire was last ranked on.
+int lastRankedTurn(int empire) {
+    for (int turn = archive.turns; turn > 0; --turn) {
+        const ArchivedTurn& archived = archive.turnAt[turn];
+        for (int row = archived.firstRow; row < archived.firstRow + archived.rowCount; ++row) {
+            if (archive.rows[row].empire == empire) {
+                return archived.shown;
+            }
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+void stopSite(const StagedSite& site) {
+    abortRun("Error writing ", site.failedPath, ".", failureReason(site.failedPath, site.failure));
+}
+
+void finishSitePage(StagedSite& site) {
+    if (!finishSiteFile(site)) {
+        stopSite(site);
+    }
+}
+
+void writeSitePageName(char (&name)[siteNameCapacity], const char* head, int number) {
+    Text text = textOf(head);
+    appendNumber(text, number, 0);
+    appendLiteral(text, ".html");
+    copyBytes(name, text.bytes, text.length);
+    name[text.length] = '\0';
+}
+
+bool hasArchivedPage(int turn) {
+    return archivedTurnShowing(archive.turnAt[turn].shown) == turn;
+}
+
+void planTurnPages(StagedSite& site) {
+    int folderCount = siteTurnPages(site, pages.folderPages, maxSiteFiles);
+    pages.count = 0;
+    for (int i = 0; i < folderCount; ++i) {
+        addPage(pages.folderPages[i]);
+    }
+    for (int turn = 1; turn <= archive.turns; ++turn) {
+        pages.fresh[turn] = false;
+        if (hasArchivedPage(turn)) {
+            int shown = archive.turnAt[turn].shown;
+            int at = placeOfPage(shown);
+            pages.fresh[turn] = turn == archive.turns || at == pages.count || pages.turnPages[at] != shown;
+            addPage(shown);
+        }
+        pages.write[turn] = pages.fresh[turn];
+    }
+    for (int turn = 1; turn <= archive.turns; ++turn) {
+        if (!pages.fresh[turn]) {
+            continue;
+        }
+        int at = placeOfPage(archive.turnAt[turn].shown);
+        for (int beside = at - 1; beside <= at + 1; beside += 2) {
+            int neighbour =
+                beside >= 0 && beside < pages.count ? archivedTurnShowing(pages.turnPages[beside]) : 0;
+            pages.write[neighbour] = pages.write[neighbour] || neighbour > 0;
+        }
+    }
+}
+
+SiteLinks turnLinks(int shown) {
+    int at = placeOfPage(shown);
+    return SiteLinks{shown,
+                     at > 0 ? pages.turnPages[at - 1] : -1,
+                     at + 1 < pages.count ? pages.turnPages[at + 1] : -1,
+                     &pages.news,
+                     pages.turnPages,
+                     pages.count,
+                     true};
+}
+
+const Standings& standingsOfTurn(const RunState& run, int turn) {
+    if (turn == archive.turns) {
+        return run.standings;
+    }
+    takePastTurn(run, turn);
+    return pages.past.standings;
+}
+
+void writeTurnPage(RunState& run, const PageSource& source, long long madeAt) {
+    StagedSite& site = run.transaction.site;
+    const Text& history = *pathOfRunFile(run, RunFileKind::history);
+    char name[siteNameCapacity];
+    writeSitePageName(name, "turn-", source.site->turn);
+    gatherTurnNews(pages.news, source.standings);
+    if (!writeWebPage(beginSiteFile(site, name, pagesTier), source, history, PublishedPaths{}, madeAt)) {
+        abortRun("Error in reading ", history, "", joinReason(history, "changed while the run read it"));
+    }
+    finishSitePage(site);
+}
+
+void writePastTurnPages(RunState& run, long long madeAt) {
+    for (int turn = 1; turn < archive.turns; ++turn) {
+        if (!pages.write[turn]) {
+            continue;
+        }
+        takePastTurn(run, turn);
+        PastTurn& past = pages.past;
+        chartArchive(past.empires, past.ids, past.standings.count, turn, true);
+        SiteLinks links = turnLinks(archive.turnAt[turn].shown);
+        PageSource source{run.rankConfig, past.roster, past.standings, past.history, &links};
+        writeTurnPage(run, source, madeAt);
+    }
+}
+
+void writeEmpirePages(RunState& run, const PageSource& source, long long madeAt) {
+    StagedSite& site = run.transaction.site;
+    const Standings& standings = run.standings;
+    char name[siteNameCapacity];
+    for (int id = 0; id < 256; ++id) {
+        pages.owner[id] = -1;
+        pages.ranked[id] = false;
+    }
+    for (int row = 0; row < archive.rowCount; ++row) {
+        pages.owner[archive.rows[row].id] = archive.rows[row].empire;
+    }
+    // The ranked empires' pages draw the courses this turn's page gathered.
+    for (int i = 0; i < standings.count; ++i) {
+        int slot = standings.byId[i];
+        const PlayerRecord& empire = standings.empires[slot];
+        if (empire.id == 0 || pages.ranked[empire.id]) {
+            continue;
+        }
+        pages.ranked[empire.id] = true;
+        writeSitePageName(name, "empire-", empire.id);
+        PageEmpire shown{&empire.name, empire.id, slot, source.site->turn, i};
+        writeEmpirePage(beginSiteFile(site, name, pagesTier), source, shown, madeAt);
+        finishSitePage(site);
+    }
+    for (int id = 1; id < 256; ++id) {
+        int owner = pages.owner[id];
+        if (owner < 0 || pages.ranked[id]) {
+            continue;
+        }
+        Text former{};
+        const HistoryField& known = archive.names[owner];
+        former.length = fromShownUtf8(known.bytes, known.length, former.bytes, maxText);
+        chartArchive(&owner, &id, 1, archive.turns, true);
+        writeSitePageName(name, "empire-", id);
+        PageEmpire shown{&former, id, -1, lastRankedTurn(owner), 0};
+        writeEmpirePage(beginSiteFile(site, name, pagesTier), source, shown, madeAt);
+        finishSitePage(site);
+    }
+}

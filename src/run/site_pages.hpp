@@ -1,0 +1,40 @@
+// The pages of the site's turns and empires, built from the archive of the
+// turns: which turns have a page, which of them this run writes, and each
+// page's links.
+#pragma once
+
+#include "io/staged_site.hpp"
+#include "publish/page_source.hpp"
+#include "publish/site_links.hpp"
+#include "run/run_state.hpp"
+
+// The tiers of the commit: pages, then the indexes and feeds that link
+// them, then the site's front page.
+inline constexpr int pagesTier = 0;
+inline constexpr int indexesTier = 1;
+inline constexpr int frontTier = 2;
+
+[[noreturn]] void stopSite(const StagedSite& site);
+// Ends the site's file at hand, or the run when it failed.
+void finishSitePage(StagedSite& site);
+// A page's name: head, the number and ".html".
+void writeSitePageName(char (&name)[siteNameCapacity], const char* head, int number);
+
+// Every turn the archive holds gets its page and the pages in the folder
+// stay; this run writes its own turn's page, the pages the folder lacks,
+// and the pages beside each of those, whose links to their neighbours
+// change.
+void planTurnPages(StagedSite& site);
+// Whether a history turn has the page of its game turn.
+bool hasArchivedPage(int turn);
+// The links of the page of a game turn, the turn's news among them.
+SiteLinks turnLinks(int shown);
+// A history turn's standings: this run's own for its turn, else the
+// archive's.
+const Standings& standingsOfTurn(const RunState& run, int turn);
+
+// The past turns' pages this run writes, then this turn's.
+void writePastTurnPages(RunState& run, long long madeAt);
+void writeTurnPage(RunState& run, const PageSource& source, long long madeAt);
+// A page for every ID the game has given.
+void writeEmpirePages(RunState& run, const PageSource& source, long long madeAt);
