@@ -2,8 +2,9 @@
 # The weight of the web page of a long game: 500 turns of 20 empires, values
 # walking up to about 300 planets and 100,000 production points, a few
 # deaths and one empire joining late; the page of its last turn against
-# the target of 150 KB. For comparison, the same game over 100 turns, the
-# longest whose every point has a tooltip, as written and gzipped.
+# the target of 150 KB; and the same game over 100 turns, the longest whose
+# every turn has its tooltip, against the same target. Both as written and
+# gzipped.
 #   bench/page_size.sh STELVIX
 set -euo pipefail
 stelvix=$(realpath "$1")
@@ -57,5 +58,5 @@ page 500
 printf '%-44s %8.1f KB %11s %7s   target at most 150 KB (gzipped %.1f KB)\n' \
   "web page of 500 turns of 20 empires" "$(echo "$size / 1000" | bc -l)" "" "" "$(echo "$packed / 1000" | bc -l)"
 page 100
-printf '%-44s %8.1f KB %11s %7s   no target (gzipped %.1f KB)\n' \
-  "web page of 100 turns, a tooltip at each point" "$(echo "$size / 1000" | bc -l)" "" "" "$(echo "$packed / 1000" | bc -l)"
+printf '%-44s %8.1f KB %11s %7s   target at most 150 KB (gzipped %.1f KB)\n' \
+  "web page of 100 turns, a tooltip at each turn" "$(echo "$size / 1000" | bc -l)" "" "" "$(echo "$packed / 1000" | bc -l)"

@@ -11,10 +11,14 @@
 // each stretch of turns, the last turn of the stretch standing for it.
 inline constexpr int labelTurns = 8;
 
-// What a chart shows: the place by planets (1 at the top), planets, or
-// production points.
-enum class ChartMetric : std::uint8_t { planetRank, planets, production };
-inline constexpr int chartMetrics = 3;
+// What a chart shows: the place by planets (1 at the top), planets,
+// production points, or (on an empire's page) the place by production.
+enum class ChartMetric : std::uint8_t { planetRank, planets, production, productionRank };
+inline constexpr int chartMetrics = 4;
+
+inline bool isRankMetric(ChartMetric metric) {
+    return metric == ChartMetric::planetRank || metric == ChartMetric::productionRank;
+}
 
 struct Course {
     bool seen[maxPoints];

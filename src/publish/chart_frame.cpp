@@ -14,6 +14,8 @@ const char* chartId(ChartMetric metric) {
         return "planets";
     case ChartMetric::production:
         return "production";
+    case ChartMetric::productionRank:
+        return "production-ranks";
     }
     return "";
 }
@@ -26,6 +28,8 @@ const char* chartName(ChartMetric metric) {
         return "Planets owned";
     case ChartMetric::production:
         return "Production points";
+    case ChartMetric::productionRank:
+        return "Rank by production";
     }
     return "";
 }
@@ -49,12 +53,22 @@ void writeChartHeading(TextFile& file, ChartMetric metric) {
         file,
         "-desc\">One line for each empire, its ID at its end as in the legend below, from turn 1 to turn ");
     writeNumber(file, charts.turns);
-    writeLiteral(file,
-                 metric == ChartMetric::planetRank
-                     ? "; the axis on the left gives the place by planets, the first at the top.</desc>\n"
-                     : (metric == ChartMetric::planets
-                            ? "; the axis on the left gives the planets.</desc>\n"
-                            : "; the axis on the left gives the production points.</desc>\n"));
+    switch (metric) {
+    case ChartMetric::planetRank:
+        writeLiteral(file,
+                     "; the axis on the left gives the place by planets, the first at the top.</desc>\n");
+        break;
+    case ChartMetric::productionRank:
+        writeLiteral(file,
+                     "; the axis on the left gives the place by production, the first at the top.</desc>\n");
+        break;
+    case ChartMetric::planets:
+        writeLiteral(file, "; the axis on the left gives the planets.</desc>\n");
+        break;
+    case ChartMetric::production:
+        writeLiteral(file, "; the axis on the left gives the production points.</desc>\n");
+        break;
+    }
     writeLiteral(file, "<rect class=\"plot\" width=\"800\" height=\"600\"/>\n");
 }
 

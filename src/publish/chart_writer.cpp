@@ -1,37 +1,41 @@
 // One chart of the game's course as inline SVG: a grid at round steps, a
-// path per empire keyed by its ID at its end and in the legend, tooltips on
-// the lines and (for games of up to 100 turns) on every point.
+// path per empire keyed by its ID at its end (joined to it by a leader
+// line) and in the legend, tooltips on the lines and (for games of up to
+// 100 turns) on every turn.
 #include "publish/chart_writer.hpp"
 
 #include "history/history_turn.hpp"
 #include "publish/chart_frame.hpp"
+#include "publish/chart_plot.hpp"
 #include "publish/chart_scale.hpp"
+#include "publish/chart_tips.hpp"
 #include "publish/published_text.hpp"
 #include "support/game_turn.hpp"
 
 namespace {
 
 // The plot area inside the view box of 800 by 600 units. The plot starts
-// right of the axis labels: the longest, in characters of about 15 units,
+// right of the axis labels: the longest, in characters of about 17 units,
 // and a gap.
-constexpr int charWidth = 15;
+constexpr int charWidth = 17;
 constexpr int axisGap = 20;
-constexpr int plotRight = 690;
-constexpr int plotTop = 30;
-constexpr int plotBottom = 530;
 // The turns' baseline under the plot.
 constexpr int turnLabelDrop = 36;
 // The IDs at the lines' ends, in two columns right of the plot.
 constexpr int labelColumns[2] = {702, 750};
-constexpr int labelHeight = 30;
-// From a label's centre to its baseline, for text 24 units high.
+constexpr int labelHeight = 34;
+// From a label's centre to its baseline, for text 24 units high (27 on a
+// narrow screen, so that it stays 11 pixels at a width of 360).
 constexpr int baselineDrop = 8;
-// Points get their own tooltip up to this many turns.
-constexpr int pointTipTurns = 100;
+// Between a leader line's end and its label.
+constexpr int leaderGap = 3;
+// In a rank chart of more than this many lines, the first five stand out
+// and the rest are drawn lighter.
+constexpr int crowdedLines = 10;
+constexpr int leadingLines = 5;
 
 struct Chart {
-    ChartMetric metric;
-    int plotLeft;
+    bool crowded;
     int lastPoint[maxPlayers];
     int wanted[maxPlayers];
     int centre[maxPlayers];
@@ -40,12 +44,6 @@ struct Chart {
     int labels;
 };
 Chart chart;
-
-long long xOf(int point) {
-    return charts.points <= 1 ? (chart.plotLeft + plotRight) / 2
-                              : chart.plotLeft + static_cast<long long>(point) *
-                                                     (plotRight - chart.plotLeft) / (charts.points - 1);
-}
 
 int digitsOf(std::int64_t value) {
     int digits = value < 0 ? 2 : 1;
@@ -58,35 +56,47 @@ int digitsOf(std::int64_t value) {
 // Room for the widest value the axis labels.
 void settleLeft() {
     int widest = digitsOf(charts.lowestRank);
-    if (chart.metric != ChartMetric::planetRank) {
-        int metric = static_cast<int>(chart.metric);
+    if (!isRankMetric(plot.metric)) {
+        int metric = static_cast<int>(plot.metric);
         int low = digitsOf(charts.low[metric]);
         int high = digitsOf(charts.high[metric]);
         widest = low > high ? low : high;
     }
-    chart.plotLeft = widest * charWidth + axisGap;
+    plot.plotLeft = widest * charWidth + axisGap;
+}
+
+} // namespace
+
+ChartPlot plot;
+
+long long xOf(int point) {
+    return charts.points <= 1 ? (plot.plotLeft + plotRight) / 2
+                              : plot.plotLeft + static_cast<long long>(point) * (plotRight - plot.plotLeft) /
+                                                    (charts.points - 1);
 }
 
 long long yOf(std::int64_t value) {
-    if (chart.metric == ChartMetric::planetRank) {
+    if (isRankMetric(plot.metric)) {
         int places = charts.lowestRank - 1;
         return places == 0 ? (plotTop + plotBottom) / 2
                            : plotTop + (value - 1) * (plotBottom - plotTop) / places;
     }
-    int metric = static_cast<int>(chart.metric);
+    int metric = static_cast<int>(plot.metric);
     std::int64_t span = charts.high[metric] - charts.low[metric];
     return plotBottom - (value - charts.low[metric]) * (plotBottom - plotTop) / (span == 0 ? 1 : span);
 }
 
+namespace {
+
 void writeGridLine(TextFile& file, std::int64_t value) {
     writeLiteral(file, "<path class=\"grid\" d=\"M");
-    writeNumber(file, chart.plotLeft);
+    writeNumber(file, plot.plotLeft);
     writeLiteral(file, " ");
     writeNumber(file, yOf(value));
     writeLiteral(file, "H");
     writeNumber(file, plotRight);
     writeLiteral(file, "\"/><text class=\"value\" x=\"");
-    writeNumber(file, chart.plotLeft - axisGap / 2);
+    writeNumber(file, plot.plotLeft - axisGap / 2);
     writeLiteral(file, "\" y=\"");
     writeNumber(file, yOf(value) + baselineDrop);
     writeLiteral(file, "\">");
@@ -95,7 +105,7 @@ void writeGridLine(TextFile& file, std::int64_t value) {
 }
 
 void writeAxes(TextFile& file, const HistoryTurn& historyTurn) {
-    if (chart.metric == ChartMetric::planetRank) {
+    if (isRankMetric(plot.metric)) {
         // Every place, or the first and every fifth.
         for (int place = 1; place <= charts.lowestRank; ++place) {
             if (charts.lowestRank <= 10 || place == 1 || place % 5 == 0) {
@@ -103,7 +113,7 @@ void writeAxes(TextFile& file, const HistoryTurn& historyTurn) {
             }
         }
     } else {
-        int metric = static_cast<int>(chart.metric);
+        int metric = static_cast<int>(plot.metric);
         for (std::int64_t value = charts.low[metric]; value <= charts.high[metric];
              value += charts.step[metric]) {
             writeGridLine(file, value);
@@ -156,7 +166,7 @@ void writePath(TextFile& file, int empire) {
             continue;
         }
         long long x = xOf(point);
-        long long y = yOf(valueAt(chart.metric, empire, point));
+        long long y = yOf(valueAt(plot.metric, empire, point));
         if (!started) {
             writeLiteral(file, "M");
             writeNumber(file, x);
@@ -183,62 +193,19 @@ void writePath(TextFile& file, int empire) {
     writeLiteral(file, "\"/>");
 }
 
-void writePlanets(TextFile& file, std::int32_t planets) {
-    writeNumber(file, planets);
-    writeLiteral(file, planets == 1 || planets == -1 ? " planet" : " planets");
-}
-
-// "123 planets, rank 2" and the like, for a point of the empire.
-void writeValueWords(TextFile& file, int empire, int point) {
-    const Course& course = charts.courses[empire];
-    switch (chart.metric) {
-    case ChartMetric::planetRank:
-        writeLiteral(file, "rank ");
-        writeNumber(file, course.planetRank[point]);
-        writeLiteral(file, " by planets (");
-        writePlanets(file, course.planets[point]);
-        writeLiteral(file, ")");
-        return;
-    case ChartMetric::planets:
-        writePlanets(file, course.planets[point]);
-        writeLiteral(file, ", rank ");
-        break;
-    case ChartMetric::production:
-        writeNumber(file, course.production[point]);
-        writeLiteral(file, course.production[point] == 1 || course.production[point] == -1
-                               ? " production point, rank "
-                               : " production points, rank ");
-        break;
-    }
-    writeNumber(file, rankAt(chart.metric, empire, point));
-}
-
-// A hover target with its tooltip at each point; the line under the pointer
-// stands out from the others, so the tip need not name the empire.
-void writePointTips(TextFile& file, int empire) {
-    const Course& course = charts.courses[empire];
-    writeLiteral(file, "<g class=\"pt\">");
-    for (int point = 0; point < charts.points; ++point) {
-        if (!course.seen[point]) {
-            continue;
-        }
-        writeLiteral(file, "<circle r=\"7\" cx=\"");
-        writeNumber(file, xOf(point));
-        writeLiteral(file, "\" cy=\"");
-        writeNumber(file, yOf(valueAt(chart.metric, empire, point)));
-        writeLiteral(file, "\"><title>Turn ");
-        writeNumber(file, charts.shownTurn[point]);
-        writeLiteral(file, ": ");
-        writeValueWords(file, empire, point);
-        writeLiteral(file, "</title></circle>");
-    }
-    writeLiteral(file, "</g>");
+// Whether a crowded rank chart draws the line lighter: an empire not among
+// the first five of the last turn.
+bool drawnLighter(int empire) {
+    int last = charts.points - 1;
+    return chart.crowded &&
+           (!charts.courses[empire].seen[last] || charts.courses[empire].planetRank[last] > leadingLines);
 }
 
 void writeCourse(TextFile& file, int empire, int label) {
     int last = chart.lastPoint[empire];
     writeLiteral(file, "<g class=\"e k");
     writeNumber(file, empire);
+    writeLiteral(file, drawnLighter(empire) ? " lt" : "");
     writeSiteMark(file, empire);
     writeLiteral(file, "\"><title>");
     writeEscapedUtf8(file, charts.names[empire].bytes, charts.names[empire].length, Escaping::html);
@@ -251,12 +218,16 @@ void writeCourse(TextFile& file, int empire, int label) {
     writeLiteral(file, "<circle r=\"5\" cx=\"");
     writeNumber(file, xOf(last));
     writeLiteral(file, "\" cy=\"");
-    writeNumber(file, yOf(valueAt(chart.metric, empire, last)));
-    writeLiteral(file, "\"/>");
-    if (charts.turns <= pointTipTurns) {
-        writePointTips(file, empire);
-    }
-    writeLiteral(file, "<text x=\"");
+    writeNumber(file, yOf(valueAt(plot.metric, empire, last)));
+    writeLiteral(file, "\"/><polyline points=\"");
+    writeNumber(file, xOf(last));
+    writeLiteral(file, ",");
+    writeNumber(file, yOf(valueAt(plot.metric, empire, last)));
+    writeLiteral(file, " ");
+    writeNumber(file, labelColumns[chart.column[label]] - leaderGap);
+    writeLiteral(file, ",");
+    writeNumber(file, chart.centre[label]);
+    writeLiteral(file, "\"/><text x=\"");
     writeNumber(file, labelColumns[chart.column[label]]);
     writeLiteral(file, "\" y=\"");
     writeNumber(file, chart.centre[label] + baselineDrop);
@@ -275,23 +246,25 @@ void placeEnds() {
         }
         if (chart.lastPoint[empire] >= 0 && (charts.only < 0 || charts.only == empire)) {
             chart.wanted[chart.labels] =
-                static_cast<int>(yOf(valueAt(chart.metric, empire, chart.lastPoint[empire])));
+                static_cast<int>(yOf(valueAt(plot.metric, empire, chart.lastPoint[empire])));
             chart.labelled[chart.labels++] = empire;
         }
     }
     // Clear of the view box's top and of the turn labels under the plot.
-    placeLabels(chart.wanted, chart.labels, labelHeight, labelHeight / 2 + 2, plotBottom - 4, chart.centre,
+    placeLabels(chart.wanted, chart.labels, labelHeight, labelHeight / 2 + 2, plotBottom - 10, chart.centre,
                 chart.column);
 }
 
 } // namespace
 
 void writeChart(TextFile& file, ChartMetric metric, const HistoryTurn& historyTurn) {
-    chart.metric = metric;
+    plot.metric = metric;
     settleLeft();
     writeChartHeading(file, metric);
     writeAxes(file, historyTurn);
+    writeTurnColumns(file);
     placeEnds();
+    chart.crowded = plot.metric == ChartMetric::planetRank && chart.labels > crowdedLines;
     for (int label = 0; label < chart.labels; ++label) {
         writeCourse(file, chart.labelled[label], label);
     }

@@ -125,13 +125,16 @@ std::int64_t valueAt(ChartMetric metric, int empire, int point) {
         return course.planets[point];
     case ChartMetric::production:
         return course.production[point];
+    case ChartMetric::productionRank:
+        return course.productionRank[point];
     }
     return 0;
 }
 
 int rankAt(ChartMetric metric, int empire, int point) {
     const Course& course = charts.courses[empire];
-    return metric == ChartMetric::production ? course.productionRank[point] : course.planetRank[point];
+    bool production = metric == ChartMetric::production || metric == ChartMetric::productionRank;
+    return production ? course.productionRank[point] : course.planetRank[point];
 }
 
 bool writeHistoryCharts(TextFile& file, const Text& path, const Standings& standings,
@@ -171,6 +174,10 @@ void writeCourseCharts(TextFile& file, const HistoryTurn& historyTurn) {
         return;
     }
     writeChart(file, ChartMetric::planetRank, historyTurn);
+    // An empire's page has its place by production over the turns as well.
+    if (charts.only >= 0) {
+        writeChart(file, ChartMetric::productionRank, historyTurn);
+    }
     writeChart(file, ChartMetric::planets, historyTurn);
     writeChart(file, ChartMetric::production, historyTurn);
     writeLiteral(file, "</section>\n");

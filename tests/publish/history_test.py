@@ -222,12 +222,10 @@ with tempfile.TemporaryDirectory() as scratch:
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     page = (folder / "page.html").read_bytes().decode("utf-8") if result.returncode == 0 else ""
 
-    def first_turn_rank(name, empire):
-        at = page.find(f"<title>{name}, ID {empire}: rank ")
-        found = re.search(r"<title>Turn 1: rank (\d+) by planets", page[at:]) if at >= 0 else None
-        return int(found.group(1)) if found else None
-
-    ranks = (first_turn_rank("Zeta", 2), first_turn_rank("Alpha", 5), first_turn_rank("Mid", 9))
+    # The rank chart's tooltip of turn 1 lists "place. ID" in its order.
+    tip = re.search(r"<title>Turn 1, places by planets:\n(.*?)</title>", page, re.S)
+    places = dict(line.split(". ")[::-1] for line in tip.group(1).split("\n")) if tip else {}
+    ranks = tuple(int(places[empire]) if empire in places else None for empire in ("2", "5", "9"))
     if ranks != (1, 2, 3):
         fail(f"rank chart ties: turn 1 ranks {ranks}, expected (1, 2, 3): {result.stderr.decode()!r}")
 

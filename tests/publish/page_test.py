@@ -11,8 +11,11 @@ The case "history" runs full-twenty over four turns with a history; the case
 the tables: every ID of the game keys a line, at its end and in the legend;
 no two labels overlap and none leaves its chart; the value axes step
 roundly from 0, the rank axis shows every rank or 1 and every fifth; each
-line and (up to 100 turns) each point has a tooltip; the palette stays apart
-under colour-vision deficiencies; hovering a legend entry or a line fades the other
+line has a tooltip and a leader from its end to its label, and (up to 100
+turns) each turn a column over the plot whose tooltip lists its empires in
+the chart's order with their values; a rank chart of more than 10 lines
+draws all but the first five lighter; at 360 pixels no chart text is under
+11 pixels; the palette stays apart under colour-vision deficiencies; hovering a legend entry or a line fades the other
 lines; and two runs with the same SOURCE_DATE_EPOCH write the same bytes.
    page_test.py STELVIX SOURCE_DIR SCREENSHOT_DIR AXE_JS CASE..."""
 import csv
@@ -181,11 +184,20 @@ for (const svg of document.querySelectorAll('figure.chart svg')) {
             end: t.parentNode.classList.contains('e'), value: t.classList.contains('value'),
             size: parseFloat(getComputedStyle(t).fontSize)};
   });
-  const lines = [...svg.querySelectorAll('g.e')].map(g => ({
-    title: g.querySelector(':scope > title').textContent,
-    paths: g.querySelectorAll('path').length,
-    tips: [...g.querySelectorAll('.pt circle > title')].map(t => t.textContent)}));
-  charts.push({id: svg.getAttribute('aria-labelledby'), texts, lines,
+  const lines = [...svg.querySelectorAll('g.e')].map(g => {
+    const end = g.querySelector(':scope > circle'), label = g.querySelector(':scope > text').getBBox();
+    const leader = g.querySelector(':scope > polyline');
+    return {title: g.querySelector(':scope > title').textContent,
+            paths: g.querySelectorAll('path').length,
+            end: [end.cx.baseVal.value, end.cy.baseVal.value],
+            label: [label.x, label.y + label.height / 2, label.height],
+            leader: leader ? [...leader.points].map(p => [p.x, p.y]) : [],
+            opacity: parseFloat(getComputedStyle(g.querySelector('path')).opacity),
+            id: g.querySelector(':scope > text').textContent};
+  });
+  const columns = [...svg.querySelectorAll('g.hit rect')].map(r => ({
+    tip: r.querySelector('title').textContent, box: [r.getBBox().x, r.getBBox().width, r.getBBox().height]}));
+  charts.push({id: svg.getAttribute('aria-labelledby'), texts, lines, columns,
                legend: [...svg.closest('figure').querySelectorAll('.legend b')].map(b => b.textContent),
                height: svg.getBoundingClientRect().height, scale: svg.getScreenCTM().a,
                view: [svg.viewBox.baseVal.width, svg.viewBox.baseVal.height]});
@@ -237,14 +249,54 @@ def check_charts(case, driver, width, empires, history):
             match = re.fullmatch(r"(.*), ID (\d+): .*", line["title"])
             if line["paths"] != 1 or not match:
                 fail(case, f"{where}: a line of {line['paths']} paths titled {line['title']!r}")
-                continue
-            present = turns.get(match.group(1), [])
-            tip_turns = [int(re.match(r"Turn (\d+): ", tip).group(1)) for tip in line["tips"]]
-            if tip_turns != present:
-                fail(case, f"{where}: ID {match.group(1)} has point tooltips for turns {tip_turns}, rows for {present}")
-        if width == 360 and (chart["height"] < 240 or min(b["size"] for b in boxes) * chart["scale"] < 10):
+            # The leader runs from the line's end to the middle of its label's left side.
+            (x1, y1), (x2, y2) = (line["leader"] + [(0, 0), (0, 0)])[:2]
+            label_x, label_y, label_height = line["label"]
+            if (abs(x1 - line["end"][0]) > 0.5 or abs(y1 - line["end"][1]) > 0.5 or not 0 <= label_x - x2 <= 8
+                    or abs(y2 - label_y) > label_height / 2):
+                fail(case, f"{where}: the label of ID {line['id']} is not joined to its line's end: {line}")
+        check_columns(case, where, chart, history, keys)
+        if chart["id"].startswith("ranks") and len(chart["lines"]) > 10:
+            last = max(int(row["turn"]) for row in history)
+            places = sorted((row for row in history if int(row["turn"]) == last), key=lambda row: -int(row["planets"]))
+            top = {keys[row["name"]] for row in places[:5]}
+            for line in chart["lines"]:
+                if (line["opacity"] == 1) != (line["id"] in top):
+                    fail(case, f"{where}: ID {line['id']} drawn at opacity {line['opacity']}, the first five {top}")
+        if width == 360 and (chart["height"] < 240 or min(b["size"] for b in boxes) * chart["scale"] < 11):
             fail(case, f"{where}: {chart['height']:.0f} px tall, labels "
                        f"{min(b['size'] for b in boxes) * chart['scale']:.1f} px")
+
+
+def check_columns(case, where, chart, history, keys):
+    """Up to 100 turns, each turn has one column over the plot, its tooltip
+    listing that turn's empires in the chart's order, with their values."""
+    turns = sorted({int(row["turn"]) for row in history})
+    if len(turns) > 100:
+        if chart["columns"]:
+            fail(case, f"{where}: columns on a game of {len(turns)} turns")
+        return
+    if len(chart["columns"]) != len(turns):
+        fail(case, f"{where}: {len(chart['columns'])} columns for {len(turns)} turns")
+        return
+    metric = chart["id"].split("-")[0]
+    edges = [(column["box"][0], column["box"][0] + column["box"][1]) for column in chart["columns"]]
+    if any(b[0] != a[1] for a, b in zip(edges, edges[1:])) or min(c["box"][2] for c in chart["columns"]) < 400:
+        fail(case, f"{where}: the columns do not tile the plot: {edges}")
+    for turn, column in zip(turns, chart["columns"]):
+        rows = [row for row in history if int(row["turn"]) == turn]
+        value = "production" if metric == "production" else "planets"
+        ordered = sorted(rows, key=lambda row: -int(row[value]))
+        if metric == "production":
+            # Ties in the order by planets.
+            by_planets = sorted(rows, key=lambda row: -int(row["planets"]))
+            ordered = sorted(by_planets, key=lambda row: -int(row["production"]))
+        if metric == "ranks":
+            lines = [f"{place}. {keys[row['name']]}" for place, row in enumerate(ordered, 1)]
+        else:
+            lines = [f"{place}. {keys[row['name']]}: {row[value]}" for place, row in enumerate(ordered, 1)]
+        if column["tip"].split("\n")[1:] != lines or not column["tip"].startswith(f"Turn {turn}, "):
+            fail(case, f"{where}: turn {turn}'s tooltip {column['tip']!r}, the history gives {lines}")
 
 
 def check_hover(case, driver):

@@ -97,14 +97,15 @@ def play(folder, turns=6, snapshot=None):
     return [row[1] for row in rows]
 
 
-def history_ranks(folder):
-    """Each empire's place by planets at each turn, from the history's rows:
-    more planets first, ties in the rows' order."""
+def history_ranks(folder, by="planets"):
+    """Each empire's place by planets (or by production) at each turn, from
+    the history's rows: more first, ties in the rows' order (by production,
+    in the order by planets)."""
     rows = list(csv.DictReader((folder / "history.csv").open(encoding="utf-8", newline="")))
     ranks = {}
     for turn in sorted({int(row["turn"]) for row in rows}):
-        those = [row for row in rows if int(row["turn"]) == turn]
-        ordered = sorted(those, key=lambda row: -int(row["planets"]))
+        those = sorted((row for row in rows if int(row["turn"]) == turn), key=lambda row: -int(row["planets"]))
+        ordered = sorted(those, key=lambda row: -int(row[by]))
         for place, row in enumerate(ordered, 1):
             ranks.setdefault(int(row["id"]), []).append((turn, place))
     return ranks
@@ -201,17 +202,22 @@ def check_feeds(site, turn):
 
 def check_empires(site, folder):
     ranks = history_ranks(folder)
-    for empire, course in ranks.items():
+    production = history_ranks(folder, "production")
+    for empire in ranks:
         page = site / f"empire-{empire}.html"
         if not page.is_file():
             fail(f"empire {empire} of the history has no page")
             continue
         if set(parse(page).lines) != {empire}:
             fail(f"{page.name} draws the lines of {sorted(parse(page).lines)}")
-        drawn = [(int(t), int(r)) for t, r in
-                 re.findall(r"<title>Turn (\d+): rank (\d+) by planets", page.read_text(encoding="utf-8"))]
-        if drawn != course:
-            fail(f"{page.name}: the rank line is {drawn}, the history ranks it {course}")
+        # The rank charts' tooltips give the places at each turn.
+        text = page.read_text(encoding="utf-8")
+        for by, course in (("planets", ranks[empire]), ("production", production[empire])):
+            drawn = [(int(t), int(r)) for t, r, i in
+                     re.findall(r"<title>Turn (\d+), places by " + by + r":\n(\d+)\. (\d+)</title>", text)
+                     if int(i) == empire]
+            if drawn != course:
+                fail(f"{page.name}: the line of places by {by} is {drawn}, the history gives {course}")
     if "Not ranked on turn 6" not in (site / "empire-6.html").read_text(encoding="utf-8"):
         fail("empire-6.html does not say that the empire left")
 
