@@ -12,7 +12,10 @@
 #   - reading 100 MB of 75-byte listing rows and 100 MB of 10 KB lines
 #     against wc -l on the same file, page cache warm;
 #   - the web page of a 500-turn game of 20 empires against 150 KB
-#     (page_size.sh).
+#     (page_size.sh);
+#   - the site of that game: a run with its archive built against a --html
+#     run, the whole archive against half a --html run a turn, the weight
+#     of its pages (site_time.sh).
 # Times are medians of per-pair ratios over interleaved pairs (A B A B ...)
 # after a warm-up; memory is wait4's rusage of the process itself.
 #   PAIRS=41 bench/run_benchmarks.sh
@@ -146,3 +149,4 @@ PY
 big rows.lst 75 "100 MB of 75-byte rows"
 big lines.lst 10240 "100 MB of 10 KB lines"
 bash "$here/page_size.sh" "$stelvix"
+bash "$here/site_time.sh" "$stelvix" "$tools/pair_timer" "$pairs" "$warmup"
