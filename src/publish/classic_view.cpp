@@ -157,7 +157,7 @@ void writeClassicView(TextFile& file, const PageSource& source, const char* ansi
                                                              : source.config.presenterName,
                        Escaping::html);
     writeLiteral(file, "</title>\n");
-    writeFeedLinks(file);
+    writeSiteHeadLinks(file);
     writeStyle(file);
     writeLiteral(file, "</head>\n<body>\n<main>\n<h1>The classic view</h1>\n");
     writeSiteNav(file, *source.site, "classic.html");

@@ -122,7 +122,7 @@ void writeThisTurn(TextFile& file, const PageSource& source, int slot) {
     const PlayerRecord& empire = standings.empires[slot];
     writeLiteral(file,
                  "<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-label=\"This turn\">"
-                 "<table class=\"ids\">\n<caption>This turn</caption>\n<thead><tr>"
+                 "<table class=\"row\">\n<caption>This turn</caption>\n<thead><tr>"
                  "<th scope=\"col\" class=\"n\">ID</th><th scope=\"col\" class=\"n\">Planets</th>"
                  "<th scope=\"col\" class=\"n\">Last</th><th scope=\"col\" class=\"n\">Production</th>"
                  "<th scope=\"col\" class=\"n\">Last</th><th scope=\"col\" class=\"n\">Planet rank</th>"
@@ -153,7 +153,7 @@ void writeEmpirePage(TextFile& file, const PageSource& source, const PageEmpire&
     writeNumber(file, empire.id);
     writeLiteral(file, "</title>\n");
     writePageStyle(file, source.config, source.history.turn.chartedTurns > 0);
-    writeFeedLinks(file);
+    writeSiteHeadLinks(file);
     writeLiteral(file, "</head>\n<body>\n<main>\n<h1>");
     writeConvertedName(file, *empire.name, Escaping::html);
     writeLiteral(file, ", empire ");

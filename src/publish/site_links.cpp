@@ -29,11 +29,25 @@ void writeEmpirePageName(TextFile& file, int id) {
     writeLiteral(file, ".html");
 }
 
-void writeFeedLinks(TextFile& file) {
-    writeLiteral(file,
-                 "<link rel=\"alternate\" type=\"application/atom+xml\" href=\"feed.atom\" title=\"Turns "
-                 "(Atom)\">\n<link rel=\"alternate\" type=\"application/feed+json\" href=\"feed.json\" "
-                 "title=\"Turns (JSON Feed)\">\n");
+void writeSiteHeadLinks(TextFile& file) {
+    writeLiteral(
+        file,
+        "<link rel=\"alternate\" type=\"application/atom+xml\" href=\"feed.atom\" title=\"Turns "
+        "(Atom)\">\n<link rel=\"alternate\" type=\"application/feed+json\" href=\"feed.json\" "
+        "title=\"Turns (JSON Feed)\">\n"
+        // Links a finger can hit: 24 pixels at the least, apart.
+        "<style>\nnav.site ul{display:flex;flex-wrap:wrap;gap:.25rem 1.25rem;list-style:none;padding:0}\n"
+        "nav.site a,.turns a{display:inline-block;min-height:24px;min-width:24px;padding:.3rem 0}\n"
+        ".record{display:grid;grid-template-columns:max-content 1fr;gap:.3rem 1.5rem}\n"
+        ".record dt{font-weight:bold}\n.record dd{margin:0}\n"
+        // An empire's row this turn, each value labelled on a narrow screen.
+        "@media (max-width:48rem){.row td:nth-child(1)::before{content:\"ID \"}\n"
+        ".row td:nth-child(2)::before{content:\"Planets \"}\n"
+        ".row td:nth-child(3)::before,.row td:nth-child(5)::before{content:\"Last \"}\n"
+        ".row td:nth-child(4)::before{content:\"Production \"}\n"
+        ".row td:nth-child(6)::before{content:\"Planet rank \"}\n"
+        ".row td:nth-child(7)::before{content:\"Production rank \"}}\n"
+        "</style>\n");
 }
 
 namespace {

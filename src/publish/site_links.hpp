@@ -27,8 +27,9 @@ bool hasTurnPage(const SiteLinks& links, int turn);
 // The page name of a turn ("turn-53.html") and of an empire ("empire-7.html").
 void writeTurnPageName(TextFile& file, int turn);
 void writeEmpirePageName(TextFile& file, int id);
-// The feeds' discovery links, for a page's head.
-void writeFeedLinks(TextFile& file);
+// The feeds' discovery links and the style of the site's links, for a
+// page's head.
+void writeSiteHeadLinks(TextFile& file);
 // The site's navigation bar; current names the page it is on ("index.html").
 void writeSiteNav(TextFile& file, const SiteLinks& links, const char* current);
 // The style that "#eN" in the address turns on: empire N's rows and lines

@@ -11,7 +11,7 @@ void writeTurnsPage(TextFile& file, const PageSource& source, long long madeAt) 
     writePageStart(file);
     writeLiteral(file, "All turns</title>\n");
     writePageStyle(file, source.config, false);
-    writeFeedLinks(file);
+    writeSiteHeadLinks(file);
     writeLiteral(file, "</head>\n<body>\n<main>\n<h1>All turns</h1>\n");
     writeSiteNav(file, links, "turns.html");
     writeLiteral(file, "<ul class=\"turns\">\n");

@@ -204,7 +204,7 @@ int rankedIds(const Standings& standings, int (&ids)[maxPlayers]) {
 void writeSiteHead(TextFile& file, const PageSource& source) {
     int ids[maxPlayers];
     int count = rankedIds(source.standings, ids);
-    writeFeedLinks(file);
+    writeSiteHeadLinks(file);
     writeTargetStyle(file, ids, count);
 }
 

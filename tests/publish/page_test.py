@@ -94,10 +94,13 @@ def listing(title, rows):
     return b"\r\n".join(lines + [b"---", b""])
 
 
-def play_game(folder, turns=12):
-    """Writes each turn's listing and runs it; returns the folder as it was
-    before the last turn's run (for the same-bytes check)."""
+def play_game(folder, turns=12, site=False):
+    """Writes each turn's listing and runs it (with --site=site when site);
+    returns the folder as it was before the last turn's run (for the
+    same-bytes check)."""
     folder.mkdir()
+    if site:
+        (folder / "site").mkdir()
     (folder / "stelvix.cfg").write_bytes(CONFIG)
     chance = random.Random(22)
     planets = {i: chance.randint(5, 40) for i in range(1, 21)}
@@ -119,7 +122,8 @@ def play_game(folder, turns=12):
         if turn == turns:
             before = folder.parent / (folder.name + ".before")
             shutil.copytree(folder, before)
-        run(folder, ["stelvix.cfg", "--html=rankings.html", "--json=rankings.json", "--history=history.csv"])
+        run(folder, ["stelvix.cfg", "--html=rankings.html", "--json=rankings.json", "--history=history.csv"]
+            + (["--site=site"] if site else []))
     return before
 
 
@@ -365,13 +369,61 @@ def check_tables(case, driver, tables, empires, width):
             fail(case, f"at 360 pixels a table is wider than its box: {boxes}")
 
 
+# The site's pages of each kind, and the pictures of them the README shows.
+SITE_PAGES = [("index", "index.html"), ("turn", "turn-6.html"), ("turns", "turns.html"),
+              ("empire", "empire-5.html"), ("former-empire", "empire-7.html"), ("classic", "classic.html")]
+SITE_PICTURES = ("turn", "empire", "classic")
+
+
+def check_site(driver, folder):
+    """Every kind of the site's pages at 1280 and 360 pixels: axe-core's
+    checks, no sideways scroll of the page at 360, and "#e5" outlining
+    empire 5's three rows and thickening its three lines and no others."""
+    global violations
+    site = folder / "site"
+    for width in (1280, 360):
+        driver.set_window_size(width, 900)
+        for kind, name in SITE_PAGES:
+            driver.get((site / name).as_uri())
+            violations += check_axe(f"site {kind}", driver, width)
+            page, view = driver.execute_script(
+                "return [document.documentElement.scrollWidth, document.documentElement.clientWidth]")
+            if page > view:
+                fail(f"site {kind}", f"at {width} pixels the page is {page} wide in a {view} view")
+            # On a narrow screen each value of a table that lays its rows
+            # out as lines is labelled with its own column's head.
+            labels = driver.execute_script(
+                "return [...document.querySelectorAll('.scroll tbody td')].map(td => [td.cellIndex,"
+                " getComputedStyle(td, '::before').content, td.closest('table').tHead.rows[0].cells[td.cellIndex]"
+                ".textContent])")
+            for _, label, head in labels:
+                shown = label.strip('"').strip() if label not in ("none", "normal") else ""
+                if width == 360 and shown and shown.lower() != head.lower() and (shown, head) != ("#", "Rank"):
+                    fail(f"site {kind}", f"at 360 pixels the {head} column's values are labelled {shown!r}")
+            if kind in SITE_PICTURES:
+                driver.save_screenshot(str(shots / f"site-{kind}-{width}.png"))
+        driver.get((site / "index.html").as_uri() + "#e5")
+        marked = driver.execute_script(
+            "return [[...document.querySelectorAll('tbody tr')].filter(r => getComputedStyle(r).outlineStyle"
+            " !== 'none').map(r => r.querySelector('th').textContent),"
+            " [...document.querySelectorAll('g.e > path')].filter(p => getComputedStyle(p).strokeWidth === '9px')"
+            ".map(p => p.parentNode.querySelector(':scope > text').textContent)]")
+        if marked != [[NAMES[4]] * 3, ["5"] * 3]:
+            fail("site", f"#e5 at {width} pixels marks the rows {marked[0]} and the lines of {marked[1]}")
+
+
 axe_source = axe_file.read_text(encoding="utf-8")
 work = Path(tempfile.mkdtemp())
 driver = browser(work / "profile")
 driver.set_script_timeout(120)
 violations = 0
 try:
+    if "site" in cases:
+        play_game(work / "site", site=True)
+        check_site(driver, work / "site")
     for case in cases:
+        if case == "site":
+            continue
         folder = work / case
         history = []
         if case == "game":
