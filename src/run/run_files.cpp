@@ -152,8 +152,8 @@ const Text* sameFileAs(const RunState& run, RunFileKind kind) {
     return nullptr;
 }
 
-int beginRunOutput(RunState& run, RunFileKind kind) {
+int beginRunOutput(RunState& run, RunFileKind kind, bool durable) {
     const RunFileRow& row = *outputRow(kind);
-    return beginOutput(run.transaction, *pathOfRunFile(run, kind), row.durable, row.lead,
+    return beginOutput(run.transaction, *pathOfRunFile(run, kind), row.durable || durable, row.lead,
                        sameFileAs(run, kind));
 }

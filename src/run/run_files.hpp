@@ -38,4 +38,6 @@ const Text* sameFileAs(const RunState& run, RunFileKind kind);
 
 // Begins the file of that kind through the transaction, after its
 // same-file check; ends the run, with the file's lead, when either fails.
-int beginRunOutput(RunState& run, RunFileKind kind);
+// A file that is durable here (or always) is synced and renamed with the
+// durable files, after the others.
+int beginRunOutput(RunState& run, RunFileKind kind, bool durable = false);

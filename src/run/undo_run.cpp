@@ -125,7 +125,10 @@ void runUndo(RunState& run) {
         int code = takeIoFailure();
         abortRun("Error in reading ", recordPath, "", failureReason(recordPath, code == 0 ? EIO : code));
     }
-    int spent = beginRunOutput(run, RunFileKind::undo);
+    // The spent record goes into place after the index and the history it
+    // put back: before them, a run killed between would leave the index as
+    // the last run wrote it and the old one lost with the record.
+    int spent = beginRunOutput(run, RunFileKind::undo, true);
     writeSpentUndoRecord(stagedFile(run.transaction, spent));
     finish(run, spent, RunFileKind::undo);
     Transaction& transaction = run.transaction;
