@@ -12,8 +12,9 @@ if [ "${1:-}" = --dry-run ]; then dry_run=1; fi
 packages=(
   # the prerequisites: the compiler, the build and GoogleTest
   cmake ninja-build make g++ libgtest-dev
-  # the end-to-end tests: script, flock, setpriv, xxd, iconv, python3
-  bsdutils util-linux xxd libc-bin python3
+  # the end-to-end tests: script, flock, setpriv, xxd, iconv, python3, and
+  # strace for the order of a site's renames
+  bsdutils util-linux xxd libc-bin python3 strace
   # the fuzz targets, the format check and clang-tidy
   clang libclang-rt-14-dev clang-format clang-tidy
   # the package and the manual page

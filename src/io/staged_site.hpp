@@ -25,7 +25,7 @@ inline constexpr int maxSiteFiles = 5300;
 inline constexpr int siteNameCapacity = 32;
 inline constexpr int siteTemporaryCapacity = 40;
 // The tiers, renamed in this order.
-inline constexpr int siteTiers = 3;
+inline constexpr int siteTiers = 5;
 // The number a failure of the site's files goes by among the run's files.
 inline constexpr int siteFileNumber = maxRunFiles + 1;
 

@@ -16,9 +16,15 @@ void writeItem(TextFile& file, const char* term) {
     writeLiteral(file, "</dt><dd>");
 }
 
-void writeTurnLink(TextFile& file, int turn) {
+// This turn through the front page: its own page is renamed into place
+// after the empires' pages.
+void writeTurnLink(TextFile& file, int turn, int thisTurn) {
     writeLiteral(file, "<a href=\"");
-    writeTurnPageName(file, turn);
+    if (turn == thisTurn) {
+        writeLiteral(file, "index.html");
+    } else {
+        writeTurnPageName(file, turn);
+    }
     writeLiteral(file, "\">turn ");
     writeNumber(file, turn);
     writeLiteral(file, "</a>");
@@ -64,7 +70,7 @@ void writeRecord(TextFile& file, int empire, const SiteLinks& links) {
     };
     auto link = [&](int point) {
         if (hasTurnPage(links, turnOf(point))) {
-            writeTurnLink(file, turnOf(point));
+            writeTurnLink(file, turnOf(point), links.turn);
         } else {
             writeLiteral(file, "turn ");
             writeNumber(file, turnOf(point));
@@ -167,7 +173,7 @@ void writeEmpirePage(TextFile& file, const PageSource& source, const PageEmpire&
         writeNumber(file, source.site->turn);
         writeLiteral(file, "; last ranked on ");
         if (hasTurnPage(*source.site, empire.lastRanked)) {
-            writeTurnLink(file, empire.lastRanked);
+            writeTurnLink(file, empire.lastRanked, source.site->turn);
         } else {
             writeLiteral(file, "turn ");
             writeNumber(file, empire.lastRanked);

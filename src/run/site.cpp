@@ -122,7 +122,7 @@ void writeSite(RunState& run) {
         ids[i] = run.standings.empires[run.standings.byId[i]].id;
     }
     chartArchive(empires, ids, run.standings.count, archive.turns, true);
-    writeTurnPage(run, source, madeAt);
+    writeTurnPage(run, source, thisTurnTier, madeAt);
     writeEmpirePages(run, source, madeAt);
     writeReportCopies(site);
     const ReportCopy& copy = reportCopy();

@@ -157,13 +157,13 @@ const Standings& standingsOfTurn(const RunState& run, int turn) {
     return pages.past.standings;
 }
 
-void writeTurnPage(RunState& run, const PageSource& source, long long madeAt) {
+void writeTurnPage(RunState& run, const PageSource& source, int tier, long long madeAt) {
     StagedSite& site = run.transaction.site;
     const Text& history = *pathOfRunFile(run, RunFileKind::history);
     char name[siteNameCapacity];
     writeSitePageName(name, "turn-", source.site->turn);
     gatherTurnNews(pages.news, source.standings);
-    if (!writeWebPage(beginSiteFile(site, name, pagesTier), source, history, PublishedPaths{}, madeAt)) {
+    if (!writeWebPage(beginSiteFile(site, name, tier), source, history, PublishedPaths{}, madeAt)) {
         abortRun("Error in reading ", history, "", joinReason(history, "changed while the run read it"));
     }
     finishSitePage(site);
@@ -179,7 +179,7 @@ void writePastTurnPages(RunState& run, long long madeAt) {
         chartArchive(past.empires, past.ids, past.standings.count, turn, true);
         SiteLinks links = turnLinks(archive.turnAt[turn].shown);
         PageSource source{run.rankConfig, past.roster, past.standings, past.history, &links};
-        writeTurnPage(run, source, madeAt);
+        writeTurnPage(run, source, pastTurnsTier, madeAt);
     }
 }
 

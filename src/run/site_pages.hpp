@@ -8,11 +8,18 @@
 #include "publish/site_links.hpp"
 #include "run/run_state.hpp"
 
-// The tiers of the commit: pages, then the indexes and feeds that link
-// them, then the site's front page.
+// The tiers of the commit, in the order of the links between the pages of
+// a site that has its indexes: a page is renamed into place after every
+// page new this run that it links. First the pages that link no turn page
+// new this run (the empires' pages, which name this turn through
+// index.html; the reports and the classic view), then this turn's page,
+// then the past turns' pages (the one before this turn links it as the
+// next), then the indexes and feeds, and the site's front page last.
 inline constexpr int pagesTier = 0;
-inline constexpr int indexesTier = 1;
-inline constexpr int frontTier = 2;
+inline constexpr int thisTurnTier = 1;
+inline constexpr int pastTurnsTier = 2;
+inline constexpr int indexesTier = 3;
+inline constexpr int frontTier = 4;
 
 [[noreturn]] void stopSite(const StagedSite& site);
 // Ends the site's file at hand, or the run when it failed.
@@ -33,8 +40,8 @@ SiteLinks turnLinks(int shown);
 // archive's.
 const Standings& standingsOfTurn(const RunState& run, int turn);
 
-// The past turns' pages this run writes, then this turn's.
+// The past turns' pages this run writes, and this turn's, in their tiers.
 void writePastTurnPages(RunState& run, long long madeAt);
-void writeTurnPage(RunState& run, const PageSource& source, long long madeAt);
+void writeTurnPage(RunState& run, const PageSource& source, int tier, long long madeAt);
 // A page for every ID the game has given.
 void writeEmpirePages(RunState& run, const PageSource& source, long long madeAt);

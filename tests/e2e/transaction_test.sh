@@ -2,7 +2,7 @@
 # The real binary under the conditions a cron job meets: overlapping runs,
 # signals, kills at random moments, a lock held by another run, and a
 # folder it may write but not read.
-#   transaction_test.sh STELVIX_BINARY overlap|history|signals|kill|lock|folder
+#   transaction_test.sh STELVIX_BINARY overlap|history|signals|kill|site|lock|folder
 # STELVIX_RUNNER, when set, runs the program (wine for the Windows build);
 # STELVIX_PAIRS sets how many overlapping pairs to try (200).
 set -u
@@ -47,8 +47,8 @@ fresh() { # folder: a copy of the starting files
 files() { # folder: the three outputs, for comparing
   cat "$1/players.idx" "$1/ranking.txt" "$1/ranking.ans" 2>/dev/null | md5sum
 }
-temporaries() { # folder: how many temporary files it holds
-  find "$1" -name '.stelvix-*' | wc -l
+temporaries() { # folder: how many temporary files it holds (a site's lock stays)
+  find "$1" -name '.stelvix-*' ! -name .stelvix-site.lock | wc -l
 }
 
 overlap() {
@@ -162,6 +162,109 @@ kill_at_random() {
     (cd k && $runner "$bin" a.cfg >/dev/null) || fail "undo try $i: the run after the undo failed"
     [ "$(temporaries k)" = 0 ] || fail "undo try $i: the run after the undo left what the killed one had"
   done
+  # The spent undo record goes into place after the index it put back, so
+  # no kill between leaves the run's index with the old one gone.
+  if [ -z "$runner" ]; then
+    rm -rf k; cp -a undone k
+    (cd k && strace -f -qq -e trace=rename,renameat,renameat2 -o ../undo.log "$bin" a.cfg --undo >/dev/null) ||
+      fail "the traced --undo failed"
+    local order
+    order=$(grep -oE '"players\.idx(\.undo)?"[,)]' undo.log | tr -d '",)' | tr '\n' ' ')
+    [ "$order" = "players.idx players.idx.undo " ] || fail "--undo renames in the order $order"
+  fi
+}
+
+# A site killed at random moments of an ordinary run, of a site that has its
+# pages: every link of every page names a file of the site, and the next run
+# leaves no temporary.
+# The links of a site that name no file: of the folder as it is, or (with a
+# trace of the run's renames and the folder before it) of the folder as it
+# was after each rename of the run's commit.
+site_links() { # site folder [old site folder, trace of the renames]
+  python3 - "$@" <<'PY'
+import html.parser, json, pathlib, re, sys
+site = pathlib.Path(sys.argv[1])
+class Links(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__()
+        self.hrefs = []
+    def handle_starttag(self, tag, attrs):
+        self.hrefs += [value for name, value in attrs if name == "href"]
+def hrefs(name, text):
+    if name.endswith(".json"):
+        feed = json.loads(text)
+        return [item["url"] for item in feed["items"]] + [feed["home_page_url"]]
+    parser = Links()
+    parser.feed(text)
+    return parser.hrefs
+def broken(files):
+    """files: name -> path of its bytes; the links that name no file."""
+    return [f"{name} links {href}" for name, path in sorted(files.items())
+            if name.endswith((".html", ".atom", ".json"))
+            for href in hrefs(name, path.read_text(encoding="utf-8"))
+            if href.partition("#")[0] and href.partition("#")[0] not in files]
+def listing(folder):
+    return {path.name: path for path in folder.iterdir() if not path.name.startswith(".")}
+if len(sys.argv) == 2:
+    print("\n".join(broken(listing(site))))
+    sys.exit(0)
+old, new = listing(pathlib.Path(sys.argv[2])), listing(site)
+renamed = [m.group(1) for m in re.finditer(r'rename\w*\(.*"[^"]*", .*"([^"/]*)"(?:, \w+)?\) = 0', open(sys.argv[3]).read())]
+renamed = [name for name in renamed if name in new]
+changed = sorted(name for name in new if name not in old or old[name].read_bytes() != new[name].read_bytes())
+if not set(changed) <= set(renamed):
+    print(f"the trace renames {sorted(set(renamed))}, the run changed {changed}")
+for count in range(len(renamed) + 1):
+    files = dict(old)
+    files.update({name: new[name] for name in renamed[:count]})
+    for line in broken(files):
+        print(f"after {count} of {len(renamed)} renames ({renamed[count - 1] if count else 'none'}): {line}")
+PY
+}
+site_listing() { # title, then rows "name id planets production", IDs in their columns
+  local title=$1; shift
+  printf '\r\n\r\n\r\n\r\n%s\r\n\r\n\r\n\r\n\r\n\r\n\r\n' "$title"
+  local row
+  for row in "$@"; do
+    set -- $row
+    printf '%-23s %2s     %3s               %8s\r\n' "$1" "$2" "$3" "$4"
+  done
+  printf -- '---\r\n'
+}
+site_kill() {
+  local turn i delay broken game=site-game
+  mkdir -p "$game/site"
+  config a.lst ranking.txt ranking.ans >"$game/a.cfg"
+  for turn in $(seq 1 24); do
+    site_listing "Long Watch, turn $turn" "Vael 1 $((10 + turn % 7)) $((500 + 9 * turn))" \
+      "Alpha 2 $((3 + turn % 5)) 90" "Beta 3 $((4 + turn % 3)) $((80 + turn))" >"$game/a.lst"
+    (cd "$game" && $runner "$bin" a.cfg --history=history.csv --site=site >/dev/null) || fail "turn $turn failed"
+  done
+  site_listing "Long Watch, turn 25" "Vael 1 15 800" "Alpha 2 2 90" "Beta 3 9 70" "Gamma 4 1 10" >"$game/a.lst"
+  ls "$game/site/empire-3.html" >/dev/null || fail "the site has no empires' pages"
+  broken=$(site_links "$game/site")
+  [ -z "$broken" ] || fail "the site before the kills: $broken"
+  for i in $(seq 1 80); do
+    rm -rf k; cp -a "$game" k
+    delay=$(printf '0.%03d' $((RANDOM % 60)))
+    (cd k && exec $runner "$bin" a.cfg --history=history.csv --site=site >/dev/null 2>&1) &
+    sleep "$delay"; kill -KILL $! 2>/dev/null; wait $! 2>/dev/null
+    broken=$(site_links k/site)
+    [ -z "$broken" ] || fail "site try $i (after ${delay}s): $broken"
+    (cd k && $runner "$bin" a.cfg --history=history.csv --site=site >/dev/null) || fail "site try $i: the next run failed"
+    [ "$(temporaries k)" = 0 ] || fail "site try $i: the next run left what the killed one had"
+    [ -f k/site/turn-25.html ] || fail "site try $i: the next run wrote no page of turn 25"
+  done
+  # A kill may fall between any two renames of the commit: the renames in
+  # the order the run makes them, each prefix of them applied to the old
+  # site. (Under Wine the calls are not the program's own.)
+  if [ -z "$runner" ]; then
+    rm -rf k; cp -a "$game" k
+    (cd k && strace -f -qq -e trace=rename,renameat,renameat2 -o ../renames.log \
+      "$bin" a.cfg --history=history.csv --site=site >/dev/null) || fail "the traced run failed"
+    broken=$(site_links k/site "$game/site" renames.log)
+    [ -z "$broken" ] || fail "a kill during the commit: $broken"
+  fi
 }
 
 # Two games, each with its own index, sharing one history: the history's
@@ -240,6 +343,7 @@ case $part in
   history) shared_history ;;
   signals) signals ;;
   kill) kill_at_random ;;
+  site) site_kill ;;
   lock) lock ;;
   folder) folder ;;
   *) echo "unknown part $part"; exit 2 ;;
