@@ -1,8 +1,10 @@
-// A site file written again under another name: the latest turn's page
-// is also the site's index.
+// A site file written again: under another name (the latest turn's page is
+// also the site's index), or with a piece changed (a past turn's page gains
+// its link to the next turn, the rest of it as its own run wrote it).
 #include "io/staged_site.hpp"
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 
 bool copySiteFile(StagedSite& site, const char* from, const char* to, int tier) {
@@ -29,4 +31,65 @@ bool copySiteFile(StagedSite& site, const char* from, const char* to, int tier) 
     }
     systemCalls.close(fd);
     return finishSiteFile(site);
+}
+
+namespace {
+
+// A page read whole for its patch; a larger one is written anew instead.
+char patched[1 << 20];
+
+int readWhole(int fd) {
+    int length = 0;
+    ssize_t count = 1;
+    while (length < static_cast<int>(sizeof patched) &&
+           (count = systemCalls.read(fd, patched + length,
+                                     sizeof patched - static_cast<std::size_t>(length))) > 0) {
+        length += static_cast<int>(count);
+    }
+    return count < 0 || length == static_cast<int>(sizeof patched) ? -1 : length;
+}
+
+// Where piece first appears in the length bytes read, or nullptr.
+const char* find(const char* piece, int length) {
+    auto size = static_cast<std::size_t>(std::strlen(piece));
+    const char* end = patched + length;
+    for (const char* at = patched; end - at >= static_cast<std::ptrdiff_t>(size);) {
+        at = static_cast<const char*>(std::memchr(at, piece[0], static_cast<std::size_t>(end - at)));
+        if (at == nullptr || end - at < static_cast<std::ptrdiff_t>(size)) {
+            return nullptr;
+        }
+        if (std::memcmp(at, piece, size) == 0) {
+            return at;
+        }
+        ++at;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+SitePatch patchSiteFile(StagedSite& site, const char* name, const char* marker, const char* replacement,
+                        int tier) {
+    if (site.failure != 0) {
+        return SitePatch::failed;
+    }
+    int fd = systemCalls.openAt(site.folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0);
+    if (fd < 0) {
+        return SitePatch::absent;
+    }
+    FileStatus status{};
+    int length =
+        systemCalls.fileStatus(fd, &status) == 0 && status.kind == FileKind::regular ? readWhole(fd) : -1;
+    systemCalls.close(fd);
+    const char* at = find(marker, length);
+    if (at == nullptr) {
+        return find(replacement, length) != nullptr ? SitePatch::unchanged : SitePatch::absent;
+    }
+    int markerLength = static_cast<int>(std::strlen(marker));
+    TextFile& file = beginSiteFile(site, name, tier);
+    int before = static_cast<int>(at - patched);
+    writeBytes(file, patched, before);
+    writeLiteral(file, replacement);
+    writeBytes(file, at + markerLength, length - before - markerLength);
+    return finishSiteFile(site) ? SitePatch::patched : SitePatch::failed;
 }

@@ -71,6 +71,15 @@ bool beginStagedSite(StagedSite& site, const Text& folder, bool locked, const Fi
 TextFile& beginSiteFile(StagedSite& site, const char* name, int tier);
 // Writes the finished site file from again as to, in that tier.
 bool copySiteFile(StagedSite& site, const char* from, const char* to, int tier);
+
+enum class SitePatch : std::uint8_t { patched, unchanged, absent, failed };
+// Writes the folder's own file of that name again in that tier (a regular
+// file of at most 1 MiB, read whole, never through a link) with the first
+// appearance of marker replaced. Writes nothing when the file holds no
+// marker: unchanged when it holds the replacement already, absent when not
+// (or the file is not there); failed when the site's file failed.
+SitePatch patchSiteFile(StagedSite& site, const char* name, const char* marker, const char* replacement,
+                        int tier);
 // Notes the site's first failure, met by the file of that name ("" for
 // the folder), and the path it is named by ("site/turn-5.html").
 void noteSiteFailure(StagedSite& site, const char* name, int code);

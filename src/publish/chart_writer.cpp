@@ -241,7 +241,8 @@ void placeEnds() {
     chart.labels = 0;
     for (int empire = 0; empire < charts.empires; ++empire) {
         chart.lastPoint[empire] = -1;
-        for (int point = 0; point < charts.points; ++point) {
+        // An empire's page draws its own line alone.
+        for (int point = 0; point < charts.points && (charts.only < 0 || charts.only == empire); ++point) {
             chart.lastPoint[empire] = charts.courses[empire].seen[point] ? point : chart.lastPoint[empire];
         }
         if (chart.lastPoint[empire] >= 0 && (charts.only < 0 || charts.only == empire)) {

@@ -160,7 +160,7 @@ void writeClassicView(TextFile& file, const PageSource& source, const char* ansi
     writeSiteHeadLinks(file);
     writeStyle(file);
     writeLiteral(file, "</head>\n<body>\n<main>\n<h1>The classic view</h1>\n");
-    writeSiteNav(file, *source.site, "classic.html");
+    writeSiteNav(file, *source.site, "classic.html", false);
     writeLiteral(
         file,
         "<p>The rankings as a terminal of 80 columns shows the ANSI report. Download the "

@@ -165,7 +165,7 @@ void writeEmpirePage(TextFile& file, const PageSource& source, const PageEmpire&
     writeLiteral(file, ", empire ");
     writeNumber(file, empire.id);
     writeLiteral(file, "</h1>\n");
-    writeSiteNav(file, *source.site, "");
+    writeSiteNav(file, *source.site, "", false);
     if (empire.slot >= 0) {
         writeThisTurn(file, source, empire.slot);
     } else {

@@ -82,8 +82,8 @@ void writeAtomFeed(TextFile& file, const PageSource& source, int count, FeedEntr
         writeLiteral(file, "</updated>\n<link rel=\"alternate\" type=\"text/html\" href=\"");
         writeTurnPageName(file, entry.turn);
         writeLiteral(file, "\"/>\n<content type=\"xhtml\"><div xmlns=\"http://www.w3.org/1999/xhtml\">");
-        writeBytes(file, entry.news->html, entry.news->length);
-        writeBytes(file, entry.top->html, entry.top->length);
+        writeBytes(file, entry.news, entry.newsLength);
+        writeBytes(file, entry.top, entry.topLength);
         writeLiteral(file, "</div></content>\n</entry>\n");
     }
     writeLiteral(file, "</feed>\n");
@@ -107,8 +107,8 @@ void writeJsonFeed(TextFile& file, const PageSource& source, int count, FeedEntr
         writeLiteral(file, "\",\n      \"date_published\": \"");
         writeMachineTime(file, madeAt);
         writeLiteral(file, "\",\n      \"content_html\": \"");
-        writeEscapedUtf8(file, entry.news->html, entry.news->length, Escaping::json);
-        writeEscapedUtf8(file, entry.top->html, entry.top->length, Escaping::json);
+        writeEscapedUtf8(file, entry.news, entry.newsLength, Escaping::json);
+        writeEscapedUtf8(file, entry.top, entry.topLength, Escaping::json);
         writeLiteral(file, "\"\n    }");
     }
     writeLiteral(file, "\n  ]\n}\n");

@@ -8,11 +8,14 @@
 #include "publish/page_source.hpp"
 #include "publish/turn_news.hpp"
 
-// One entry of a feed: its game turn, its news and its five first.
+// One entry of a feed: its game turn, its news and its five first (each an
+// HTML list as TurnNews holds it).
 struct FeedEntry {
     int turn;
-    const TurnNews* news;
-    const TurnNews* top;
+    const char* news;
+    int newsLength;
+    const char* top;
+    int topLength;
 };
 // Gives the feed's entry at index (0 the newest).
 using FeedEntryMaker = FeedEntry (*)(int index, void* context);

@@ -71,14 +71,20 @@ void writeTurnItem(TextFile& file, int turn, const char* label) {
 
 } // namespace
 
-void writeSiteNav(TextFile& file, const SiteLinks& links, const char* current) {
+void writeNextTurnItem(TextFile& file, int turn) {
+    writeTurnItem(file, turn, "Next: turn ");
+}
+
+void writeSiteNav(TextFile& file, const SiteLinks& links, const char* current, bool turnPage) {
     writeLiteral(file, "<nav class=\"site\" aria-label=\"Site\"><ul>");
     writeNavItem(file, "index.html", "Latest turn", current);
     if (links.previous >= 0) {
         writeTurnItem(file, links.previous, "Previous: turn ");
     }
     if (links.next >= 0) {
-        writeTurnItem(file, links.next, "Next: turn ");
+        writeNextTurnItem(file, links.next);
+    } else if (turnPage) {
+        writeLiteral(file, nextTurnMark);
     }
     writeNavItem(file, "turns.html", "All turns", current);
     writeNavItem(file, "classic.html", "Classic view", current);

@@ -30,8 +30,14 @@ void writeEmpirePageName(TextFile& file, int id);
 // The feeds' discovery links and the style of the site's links, for a
 // page's head.
 void writeSiteHeadLinks(TextFile& file);
-// The site's navigation bar; current names the page it is on ("index.html").
-void writeSiteNav(TextFile& file, const SiteLinks& links, const char* current);
+// Where a turn's page without a next turn takes its link to the next turn
+// when that turn comes (a comment, which no escaped text can hold).
+inline constexpr char nextTurnMark[] = "<!--next-->";
+// The site's navigation bar; current names the page it is on ("index.html");
+// a turn's page holds the mark where its link to the next turn goes.
+void writeSiteNav(TextFile& file, const SiteLinks& links, const char* current, bool turnPage);
+// The item of that link.
+void writeNextTurnItem(TextFile& file, int turn);
 // The style that "#eN" in the address turns on: empire N's rows and lines
 // stand out, the others' lines fade.
 void writeTargetStyle(TextFile& file, const int* ids, int count);

@@ -13,7 +13,7 @@ void writeTurnsPage(TextFile& file, const PageSource& source, long long madeAt) 
     writePageStyle(file, source.config, false);
     writeSiteHeadLinks(file);
     writeLiteral(file, "</head>\n<body>\n<main>\n<h1>All turns</h1>\n");
-    writeSiteNav(file, links, "turns.html");
+    writeSiteNav(file, links, "turns.html", false);
     writeLiteral(file, "<ul class=\"turns\">\n");
     for (int i = links.turnPageCount - 1; i >= 0; --i) {
         writeLiteral(file, "<li><a href=\"");

@@ -212,7 +212,7 @@ void writeSiteTop(TextFile& file, const PageSource& source, const char* current)
     int ids[maxPlayers];
     int count = rankedIds(source.standings, ids);
     writeTargets(file, ids, count);
-    writeSiteNav(file, *source.site, current);
+    writeSiteNav(file, *source.site, current, true);
     writeLiteral(file, "<section class=\"news\" aria-labelledby=\"news\"><h2 id=\"news\">News of turn ");
     writeNumber(file, source.site->turn);
     writeLiteral(file, "</h2>\n");

@@ -13,6 +13,7 @@
 #include "report/report_writer.hpp"
 #include "run/run_files.hpp"
 #include "run/site_pages.hpp"
+#include "support/copy.hpp"
 
 #include <cerrno>
 
@@ -29,36 +30,47 @@ bool writingSite(const RunState& run) {
 // The feeds carry the last turns, this many at most.
 constexpr int feedEntries = 50;
 
-// The feeds' entries: the last turns that have their page, newest first.
+// The feeds' entries: the last turns that have their page, newest first,
+// each one's news and five first gathered once for both feeds.
 struct Feeds {
     TurnNews news;
     TurnNews top;
-    int turns[feedEntries];
     int count;
+    FeedEntry entries[feedEntries];
+    char html[feedEntries * 2 * newsCapacity];
 };
 Feeds feeds;
 
-FeedEntry feedEntry(int index, void* context) {
-    const RunState& run = *static_cast<const RunState*>(context);
-    int turn = feeds.turns[index];
-    const Standings& standings = standingsOfTurn(run, turn);
-    gatherTurnNews(feeds.news, standings);
-    gatherTopFive(feeds.top, standings);
-    return FeedEntry{archive.turnAt[turn].shown, &feeds.news, &feeds.top};
+void gatherFeedEntries(const RunState& run) {
+    feeds.count = 0;
+    int used = 0;
+    for (int turn = archive.turns; turn > 0 && feeds.count < feedEntries; --turn) {
+        if (!hasArchivedPage(turn)) {
+            continue;
+        }
+        const Standings& standings = standingsOfTurn(run, turn);
+        gatherTurnNews(feeds.news, standings);
+        gatherTopFive(feeds.top, standings);
+        FeedEntry& entry = feeds.entries[feeds.count++];
+        entry = FeedEntry{archive.turnAt[turn].shown, feeds.html + used, feeds.news.length,
+                          feeds.html + used + feeds.news.length, feeds.top.length};
+        copyBytes(feeds.html + used, feeds.news.html, feeds.news.length);
+        copyBytes(feeds.html + used + feeds.news.length, feeds.top.html, feeds.top.length);
+        used += feeds.news.length + feeds.top.length;
+    }
+}
+
+FeedEntry feedEntry(int index, void* /*context*/) {
+    return feeds.entries[index];
 }
 
 void writeFeeds(RunState& run, const PageSource& source, long long madeAt) {
     StagedSite& site = run.transaction.site;
-    feeds.count = 0;
-    for (int turn = archive.turns; turn > 0 && feeds.count < feedEntries; --turn) {
-        if (hasArchivedPage(turn)) {
-            feeds.turns[feeds.count++] = turn;
-        }
-    }
-    writeAtomFeed(beginSiteFile(site, "feed.atom", indexesTier), source, feeds.count, feedEntry, &run,
+    gatherFeedEntries(run);
+    writeAtomFeed(beginSiteFile(site, "feed.atom", indexesTier), source, feeds.count, feedEntry, nullptr,
                   madeAt);
     finishSitePage(site);
-    writeJsonFeed(beginSiteFile(site, "feed.json", indexesTier), source, feeds.count, feedEntry, &run,
+    writeJsonFeed(beginSiteFile(site, "feed.json", indexesTier), source, feeds.count, feedEntry, nullptr,
                   madeAt);
     finishSitePage(site);
 }

@@ -39,11 +39,14 @@ struct SitePages {
 SitePages pages;
 
 int placeOfPage(int shown) {
-    int at = 0;
-    while (at < pages.count && pages.turnPages[at] < shown) {
-        ++at;
+    int low = 0;
+    int high = pages.count;
+    while (low < high) {
+        int middle = (low + high) / 2;
+        low = pages.turnPages[middle] < shown ? middle + 1 : low;
+        high = pages.turnPages[middle] < shown ? high : middle;
     }
-    return at;
+    return low;
 }
 
 void addPage(int shown) {
@@ -83,6 +86,35 @@ int lastRankedTurn(int empire) {
         }
     }
     return 0;
+}
+
+// A page the folder holds whose next turn is new this run (or written again,
+// in a re-run), and whose turn before is not: it keeps its bytes (it is
+// frozen as of its turn) and gains its link to the next turn where its mark
+// holds the place, or stays as it is when it has that link. False when the
+// page must be written anew (another version's page, or one whose links
+// change otherwise).
+bool patchedNextLink(StagedSite& site, int turn) {
+    int at = placeOfPage(archive.turnAt[turn].shown);
+    bool before = at > 0 && pages.fresh[archivedTurnShowing(pages.turnPages[at - 1])];
+    if (pages.fresh[turn] || before || at + 1 >= pages.count) {
+        return false;
+    }
+    char name[siteNameCapacity];
+    writeSitePageName(name, "turn-", archive.turnAt[turn].shown);
+    Text item = textOf("<li><a href=\"turn-");
+    appendNumber(item, pages.turnPages[at + 1], 0);
+    appendLiteral(item, ".html\">Next: turn ");
+    appendNumber(item, pages.turnPages[at + 1], 0);
+    appendLiteral(item, "</a></li>");
+    char replacement[maxText + 1];
+    copyBytes(replacement, item.bytes, item.length);
+    replacement[item.length] = '\0';
+    SitePatch patch = patchSiteFile(site, name, nextTurnMark, replacement, pastTurnsTier);
+    if (patch == SitePatch::failed) {
+        stopSite(site);
+    }
+    return patch == SitePatch::patched || patch == SitePatch::unchanged;
 }
 
 } // namespace
@@ -171,7 +203,7 @@ void writeTurnPage(RunState& run, const PageSource& source, int tier, long long 
 
 void writePastTurnPages(RunState& run, long long madeAt) {
     for (int turn = 1; turn < archive.turns; ++turn) {
-        if (!pages.write[turn]) {
+        if (!pages.write[turn] || patchedNextLink(run.transaction.site, turn)) {
             continue;
         }
         takePastTurn(run, turn);

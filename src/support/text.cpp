@@ -12,12 +12,18 @@ Text textOf(const char* literal) {
 }
 
 int formatDecimal(std::int64_t value, char (&digits)[decimalCapacity]) {
-    char text[decimalCapacity];
-    char* end = std::to_chars(text, text + sizeof text, value).ptr;
-    int length = static_cast<int>(end - text);
-    int start = decimalCapacity - length;
-    std::memcpy(digits + start, text, static_cast<std::size_t>(length));
-    return start;
+    // From the last digit back; the lowest value's 19 digits and its sign fit.
+    std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    int at = decimalCapacity;
+    do {
+        digits[--at] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) {
+        digits[--at] = '-';
+    }
+    return at;
 }
 
 void formatHex(std::uint64_t value, int count, char* out) {

@@ -238,8 +238,8 @@ def check_archive(folder, mid):
             fail("turn-5.html: the page before this turn's did not get its link to the next")
     written = (mid / "site" / "turn-5.html").read_text(encoding="utf-8")
     rebuilt = (site / "turn-5.html").read_text(encoding="utf-8")
-    if rebuilt.replace('<li><a href="turn-6.html">Next: turn 6</a></li>', "") != written:
-        fail("turn-5.html built from the history differs from the page its own run wrote")
+    if rebuilt.replace('<li><a href="turn-6.html">Next: turn 6</a></li>', "<!--next-->") != written:
+        fail("turn-5.html differs from the page its own run wrote but for its link to the next turn")
     if course_section(folder / "page.html") != course_section(site / "index.html"):
         fail("index.html: the charts differ from the --html page's")
     shutil.rmtree(mid / "site")

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -39,9 +40,16 @@ TEST(Text, NumbersAreRightAlignedAndNeverCut) {
         int width;
         const char* shown;
     } cases[] = {
-        {5, 3, "  5"},       {-12, 0, "-12"},   {-5, 3, " -5"},
-        {12345, 3, "12345"}, {0, 0, "0"},       {-2147483648LL, 5, "-2147483648"},
-        {100, 3, "100"},     {-100, 3, "-100"},
+        {5, 3, "  5"},
+        {-12, 0, "-12"},
+        {-5, 3, " -5"},
+        {12345, 3, "12345"},
+        {0, 0, "0"},
+        {-2147483648LL, 5, "-2147483648"},
+        {100, 3, "100"},
+        {-100, 3, "-100"},
+        {INT64_MIN, 0, "-9223372036854775808"},
+        {INT64_MAX, 0, "9223372036854775807"},
     };
     for (const Case& c : cases) {
         Text text = textOf("");
