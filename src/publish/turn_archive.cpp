@@ -117,6 +117,14 @@ void visitRow(const HistoryRow& row, void* context) {
     addRow(gathering, row.name.bytes, row.name.length, row.id, row.alive, row.planets, row.production);
 }
 
+// Planets as the table holds them (16 bits): a history edited by hand may
+// hold more, which the table shows as its highest value.
+std::int16_t tablePlanets(std::int32_t planets) {
+    return static_cast<std::int16_t>(planets > INT16_MAX   ? INT16_MAX
+                                     : planets < INT16_MIN ? INT16_MIN
+                                                           : planets);
+}
+
 // The row of an archived turn that holds an archived empire, or -1.
 int rowOf(const ArchivedTurn& turn, int empire) {
     for (int i = 0; i < turn.rowCount; ++i) {
@@ -195,10 +203,9 @@ void archivedTurn(int turn, Roster& roster, Standings& standings, int (&empires)
             const HistoryField& name = archive.names[row.empire];
             record.id = row.id;
             record.name.length = fromShownUtf8(name.bytes, name.length, record.name.bytes, maxText);
-            record.planetsCurrent = static_cast<std::int16_t>(row.planets);
+            record.planetsCurrent = tablePlanets(row.planets);
             record.productionCurrent = row.production;
-            record.planetsLast =
-                static_cast<std::int16_t>(last >= 0 ? archive.rows[last].planets : row.planets);
+            record.planetsLast = tablePlanets(last >= 0 ? archive.rows[last].planets : row.planets);
             record.productionLast = last >= 0 ? archive.rows[last].production : row.production;
             record.alive = row.alive ? 1 : 0;
             empires[table.count++] = row.empire;
