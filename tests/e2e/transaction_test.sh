@@ -18,16 +18,17 @@ fail() { echo "FAIL: $*"; failed=1; }
 
 # Two listings of one game: each adds an empire of its own, so a run that
 # loses the other's index shows at once.
-listing() { # title, then rows "name id planets production"
-  local title=$1; shift
+listing_in() { # row format, title, then rows "name id planets production"
+  local format=$1 title=$2; shift 2
   printf '\r\n\r\n\r\n\r\n%s\r\n\r\n\r\n\r\n\r\n\r\n\r\n' "$title"
   local row
   for row in "$@"; do
     set -- $row
-    printf '%-23s  %2s      %3s                 %8s\r\n' "$1" "$2" "$3" "$4"
+    printf "$format" "$1" "$2" "$3" "$4"
   done
   printf -- '---\r\n'
 }
+listing() { listing_in '%-23s  %2s      %3s                 %8s\r\n' "$@"; }
 config() { # listing, plain report, ANSI report
   printf 'Cron Sysop\r\n%s\r\n%s\r\n%s\r\nplayers.idx\r\n' "$1" "$2" "$3"
   printf '15\r\n1\r\n14\r\n1\r\n11\r\n1\r\n1\r\n0\r\n8\r\n0\r\n12\r\n1\r\n'
@@ -221,16 +222,8 @@ for count in range(len(renamed) + 1):
         print(f"after {count} of {len(renamed)} renames ({renamed[count - 1] if count else 'none'}): {line}")
 PY
 }
-site_listing() { # title, then rows "name id planets production", IDs in their columns
-  local title=$1; shift
-  printf '\r\n\r\n\r\n\r\n%s\r\n\r\n\r\n\r\n\r\n\r\n\r\n' "$title"
-  local row
-  for row in "$@"; do
-    set -- $row
-    printf '%-23s %2s     %3s               %8s\r\n' "$1" "$2" "$3" "$4"
-  done
-  printf -- '---\r\n'
-}
+# A listing with its IDs in their columns, so that the site has empires' pages.
+site_listing() { listing_in '%-23s %2s     %3s               %8s\r\n' "$@"; }
 site_kill() {
   local turn i delay broken game=site-game
   mkdir -p "$game/site"
