@@ -1,5 +1,5 @@
-// Gathering the charts' courses, from the history or from the archive of
-// its turns.
+// The charts' courses: their one record, what a point of them shows, and
+// their gathering, from the history or from the archive of its turns.
 #include "publish/chart_gathering.hpp"
 
 #include "publish/chart_scale.hpp"
@@ -23,6 +23,29 @@ void settleScale(int metric) {
 }
 
 } // namespace
+
+Charts charts;
+
+std::int64_t valueAt(ChartMetric metric, int empire, int point) {
+    const Course& course = charts.courses[empire];
+    switch (metric) {
+    case ChartMetric::planetRank:
+        return course.planetRank[point];
+    case ChartMetric::planets:
+        return course.planets[point];
+    case ChartMetric::production:
+        return course.production[point];
+    case ChartMetric::productionRank:
+        return course.productionRank[point];
+    }
+    return 0;
+}
+
+int rankAt(ChartMetric metric, int empire, int point) {
+    const Course& course = charts.courses[empire];
+    bool production = metric == ChartMetric::production || metric == ChartMetric::productionRank;
+    return production ? course.productionRank[point] : course.planetRank[point];
+}
 
 int pointOf(int turn) {
     return static_cast<int>(static_cast<long long>(turn - 1) * charts.points / charts.turns);

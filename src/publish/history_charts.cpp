@@ -15,8 +15,6 @@
 
 #include <cstring>
 
-Charts charts;
-
 namespace {
 
 // The rows of the turn being read, for the places within it; a turn holds
@@ -115,27 +113,6 @@ void prepare(const Standings& standings, const HistoryTurn& historyTurn) {
 }
 
 } // namespace
-
-std::int64_t valueAt(ChartMetric metric, int empire, int point) {
-    const Course& course = charts.courses[empire];
-    switch (metric) {
-    case ChartMetric::planetRank:
-        return course.planetRank[point];
-    case ChartMetric::planets:
-        return course.planets[point];
-    case ChartMetric::production:
-        return course.production[point];
-    case ChartMetric::productionRank:
-        return course.productionRank[point];
-    }
-    return 0;
-}
-
-int rankAt(ChartMetric metric, int empire, int point) {
-    const Course& course = charts.courses[empire];
-    bool production = metric == ChartMetric::production || metric == ChartMetric::productionRank;
-    return production ? course.productionRank[point] : course.planetRank[point];
-}
 
 bool writeHistoryCharts(TextFile& file, const Text& path, const Standings& standings,
                         const HistoryState& history, bool marked) {
