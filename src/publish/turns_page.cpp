@@ -6,7 +6,7 @@
 #include "publish/published_text.hpp"
 #include "publish/site_links.hpp"
 
-void writeTurnsPage(TextFile& file, const PageSource& source, long long madeAt) {
+void writeTurnsPage(TextFile& file, const PageSource& source, TurnTitle titleOf, long long madeAt) {
     const SiteLinks& links = *source.site;
     writePageStart(file);
     writeLiteral(file, "All turns</title>\n");
@@ -21,9 +21,10 @@ void writeTurnsPage(TextFile& file, const PageSource& source, long long madeAt) 
         writeLiteral(file, "\">Turn ");
         writeNumber(file, links.turnPages[i]);
         writeLiteral(file, "</a>");
-        if (links.turnPages[i] == links.turn) {
+        const Text* title = titleOf(links.turnPages[i]);
+        if (title != nullptr && title->length > 0) {
             writeLiteral(file, ": ");
-            writeConvertedText(file, source.roster.listingTitle, Escaping::html);
+            writeConvertedText(file, *title, Escaping::html);
         }
         writeLiteral(file, "</li>\n");
     }

@@ -4,4 +4,8 @@
 #include "io/text_file.hpp"
 #include "publish/page_source.hpp"
 
-void writeTurnsPage(TextFile& file, const PageSource& source, long long madeAt);
+// Gives the title (as the listing had it) of the game turn a page shows,
+// or nullptr when the site does not know it.
+using TurnTitle = const Text* (*)(int turn);
+
+void writeTurnsPage(TextFile& file, const PageSource& source, TurnTitle titleOf, long long madeAt);

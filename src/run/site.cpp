@@ -75,6 +75,12 @@ void writeFeeds(RunState& run, const PageSource& source, long long madeAt) {
     finishSitePage(site);
 }
 
+// The title of the history turn whose page shows the game turn.
+const Text* archivedTitle(int turn) {
+    int archived = archivedTurnShowing(turn);
+    return archived > 0 ? &archive.turnAt[archived].title : nullptr;
+}
+
 void writeReportCopies(StagedSite& site) {
     const ReportCopy& copy = reportCopy();
     if (copy.overflow) {
@@ -140,7 +146,7 @@ void writeSite(RunState& run) {
     const ReportCopy& copy = reportCopy();
     writeClassicView(beginSiteFile(site, "classic.html", pagesTier), source, copy.ansi, copy.ansiLength);
     finishSitePage(site);
-    writeTurnsPage(beginSiteFile(site, "turns.html", indexesTier), source, madeAt);
+    writeTurnsPage(beginSiteFile(site, "turns.html", indexesTier), source, archivedTitle, madeAt);
     finishSitePage(site);
     writeFeeds(run, source, madeAt);
     char turnName[siteNameCapacity];
