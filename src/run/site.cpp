@@ -77,7 +77,7 @@ void writeFeeds(RunState& run, const PageSource& source, long long madeAt) {
 
 // The title of the history turn whose page shows the game turn.
 const Text* archivedTitle(int turn) {
-    int archived = archivedTurnShowing(turn);
+    int archived = historyTurnOfPage(turn);
     return archived > 0 ? &archive.turnAt[archived].title : nullptr;
 }
 

@@ -29,6 +29,8 @@ struct SitePages {
     TurnNews news;
     int folderPages[maxSiteFiles];
     int turnPages[maxSiteFiles];
+    // The history turn of each page, 0 for a page the archive does not hold.
+    int historyTurns[maxSiteFiles];
     int count;
     bool write[maxArchivedTurns + 1];
     bool fresh[maxArchivedTurns + 1];
@@ -56,8 +58,10 @@ void addPage(int shown) {
     }
     for (int i = pages.count; i > at; --i) {
         pages.turnPages[i] = pages.turnPages[i - 1];
+        pages.historyTurns[i] = pages.historyTurns[i - 1];
     }
     pages.turnPages[at] = shown;
+    pages.historyTurns[at] = 0;
     ++pages.count;
 }
 
@@ -154,6 +158,7 @@ void planTurnPages(StagedSite& site) {
             int at = placeOfPage(shown);
             pages.fresh[turn] = turn == archive.turns || at == pages.count || pages.turnPages[at] != shown;
             addPage(shown);
+            pages.historyTurns[at] = turn;
         }
         pages.write[turn] = pages.fresh[turn];
     }
@@ -168,6 +173,11 @@ void planTurnPages(StagedSite& site) {
             pages.write[neighbour] = pages.write[neighbour] || neighbour > 0;
         }
     }
+}
+
+int historyTurnOfPage(int shown) {
+    int at = placeOfPage(shown);
+    return at < pages.count && pages.turnPages[at] == shown ? pages.historyTurns[at] : 0;
 }
 
 SiteLinks turnLinks(int shown) {

@@ -34,6 +34,8 @@ void writeSitePageName(char (&name)[siteNameCapacity], const char* head, int num
 void planTurnPages(StagedSite& site);
 // Whether a history turn has the page of its game turn.
 bool hasArchivedPage(int turn);
+// The history turn whose page shows a game turn, 0 for none.
+int historyTurnOfPage(int shown);
 // The links of the page of a game turn, the turn's news among them.
 SiteLinks turnLinks(int shown);
 // A history turn's standings: this run's own for its turn, else the
