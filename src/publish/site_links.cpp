@@ -87,6 +87,7 @@ void writeSiteNav(TextFile& file, const SiteLinks& links, const char* current, b
         writeLiteral(file, nextTurnMark);
     }
     writeNavItem(file, "turns.html", "All turns", current);
+    writeNavItem(file, "empires.html", "Empires", current);
     writeNavItem(file, "classic.html", "Classic view", current);
     writeNavItem(file, "feed.atom", "Atom feed", current);
     writeNavItem(file, "feed.json", "JSON feed", current);

@@ -1,4 +1,4 @@
-// The site's list of its turns' pages.
+// The site's lists of its turns' and its empires' pages.
 #include "publish/turns_page.hpp"
 
 #include "publish/page_footer.hpp"
@@ -25,6 +25,34 @@ void writeTurnsPage(TextFile& file, const PageSource& source, TurnTitle titleOf,
         if (title != nullptr && title->length > 0) {
             writeLiteral(file, ": ");
             writeConvertedText(file, *title, Escaping::html);
+        }
+        writeLiteral(file, "</li>\n");
+    }
+    writeLiteral(file, "</ul>\n</main>\n");
+    writePageFooter(file, PublishedPaths{}, madeAt);
+    writeLiteral(file, "</body>\n</html>\n");
+}
+
+void writeEmpiresPage(TextFile& file, const PageSource& source, const ListedEmpire* empires, int count,
+                      long long madeAt) {
+    writePageStart(file);
+    writeLiteral(file, "Empires</title>\n");
+    writePageStyle(file, source.config, false);
+    writeSiteHeadLinks(file);
+    writeLiteral(file, "</head>\n<body>\n<main>\n<h1>Empires</h1>\n");
+    writeSiteNav(file, *source.site, "empires.html", false);
+    writeLiteral(file, "<ul class=\"turns\">\n");
+    for (int i = 0; i < count; ++i) {
+        const ListedEmpire& empire = empires[i];
+        writeLiteral(file, "<li><a href=\"");
+        writeEmpirePageName(file, empire.id);
+        writeLiteral(file, "\">");
+        writeConvertedName(file, empire.name, Escaping::html);
+        writeLiteral(file, "</a>, ID ");
+        writeNumber(file, empire.id);
+        if (empire.lastRanked > 0) {
+            writeLiteral(file, ", last ranked on turn ");
+            writeNumber(file, empire.lastRanked);
         }
         writeLiteral(file, "</li>\n");
     }

@@ -1,4 +1,5 @@
-// The site's list of its turns' pages, newest first.
+// The site's lists: of its turns' pages, newest first, and of its empires'
+// pages, by ID.
 #pragma once
 
 #include "io/text_file.hpp"
@@ -9,3 +10,14 @@
 using TurnTitle = const Text* (*)(int turn);
 
 void writeTurnsPage(TextFile& file, const PageSource& source, TurnTitle titleOf, long long madeAt);
+
+// An empire with a page: its ID and name, and the game turn it was last
+// ranked on (0 when this turn ranks it).
+struct ListedEmpire {
+    int id;
+    Text name;
+    int lastRanked;
+};
+
+void writeEmpiresPage(TextFile& file, const PageSource& source, const ListedEmpire* empires, int count,
+                      long long madeAt);

@@ -148,6 +148,10 @@ void writeSite(RunState& run) {
     finishSitePage(site);
     writeTurnsPage(beginSiteFile(site, "turns.html", indexesTier), source, archivedTitle, madeAt);
     finishSitePage(site);
+    int empireCount = 0;
+    const ListedEmpire* listed = listedEmpires(empireCount);
+    writeEmpiresPage(beginSiteFile(site, "empires.html", indexesTier), source, listed, empireCount, madeAt);
+    finishSitePage(site);
     writeFeeds(run, source, madeAt);
     char turnName[siteNameCapacity];
     writeSitePageName(turnName, "turn-", turn);

@@ -5,6 +5,7 @@
 #include "publish/empire_page.hpp"
 #include "publish/turn_archive.hpp"
 #include "publish/turn_news.hpp"
+#include "publish/turns_page.hpp"
 #include "publish/web_page.hpp"
 #include "run/run_files.hpp"
 #include "support/code_page.hpp"
@@ -36,6 +37,9 @@ struct SitePages {
     bool fresh[maxArchivedTurns + 1];
     int owner[256];
     bool ranked[256];
+    // The empires with a page, by ID.
+    ListedEmpire listed[256];
+    int listedCount;
     PastTurn past;
 };
 SitePages pages;
@@ -121,7 +125,22 @@ bool patchedNextLink(StagedSite& site, int turn) {
     return patch == SitePatch::patched || patch == SitePatch::unchanged;
 }
 
+// Adds an empire to the list of their pages, in ID order.
+void listEmpire(int id, const Text& name, int lastRanked) {
+    int at = pages.listedCount++;
+    while (at > 0 && pages.listed[at - 1].id > id) {
+        pages.listed[at] = pages.listed[at - 1];
+        --at;
+    }
+    pages.listed[at] = ListedEmpire{id, name, lastRanked};
+}
+
 } // namespace
+
+const ListedEmpire* listedEmpires(int& count) {
+    count = pages.listedCount;
+    return pages.listed;
+}
 
 void stopSite(const StagedSite& site) {
     abortRun("Error writing ", site.failedPath, ".", failureReason(site.failedPath, site.failure));
@@ -233,6 +252,7 @@ void writeEmpirePages(RunState& run, const PageSource& source, long long madeAt)
         pages.owner[id] = -1;
         pages.ranked[id] = false;
     }
+    pages.listedCount = 0;
     for (int row = 0; row < archive.rowCount; ++row) {
         pages.owner[archive.rows[row].id] = archive.rows[row].empire;
     }
@@ -244,6 +264,7 @@ void writeEmpirePages(RunState& run, const PageSource& source, long long madeAt)
             continue;
         }
         pages.ranked[empire.id] = true;
+        listEmpire(empire.id, empire.name, 0);
         writeSitePageName(name, "empire-", empire.id);
         PageEmpire shown{&empire.name, empire.id, slot, source.site->turn, i};
         writeEmpirePage(beginSiteFile(site, name, pagesTier), source, shown, madeAt);
@@ -260,6 +281,7 @@ void writeEmpirePages(RunState& run, const PageSource& source, long long madeAt)
         chartArchive(&owner, &id, 1, archive.turns, true);
         writeSitePageName(name, "empire-", id);
         PageEmpire shown{&former, id, -1, lastRankedTurn(owner), 0};
+        listEmpire(id, former, shown.lastRanked);
         writeEmpirePage(beginSiteFile(site, name, pagesTier), source, shown, madeAt);
         finishSitePage(site);
     }

@@ -6,6 +6,7 @@
 #include "io/staged_site.hpp"
 #include "publish/page_source.hpp"
 #include "publish/site_links.hpp"
+#include "publish/turns_page.hpp"
 #include "run/run_state.hpp"
 
 // The tiers of the commit, in the order of the links between the pages of
@@ -45,5 +46,6 @@ const Standings& standingsOfTurn(const RunState& run, int turn);
 // The past turns' pages this run writes, and this turn's, in their tiers.
 void writePastTurnPages(RunState& run, long long madeAt);
 void writeTurnPage(RunState& run, const PageSource& source, int tier, long long madeAt);
-// A page for every ID the game has given.
+// A page for every ID the game has given, and the list of them.
 void writeEmpirePages(RunState& run, const PageSource& source, long long madeAt);
+const ListedEmpire* listedEmpires(int& count);

@@ -371,7 +371,8 @@ def check_tables(case, driver, tables, empires, width):
 
 # The site's pages of each kind, and the pictures of them the README shows.
 SITE_PAGES = [("index", "index.html"), ("turn", "turn-6.html"), ("turns", "turns.html"),
-              ("empire", "empire-5.html"), ("former-empire", "empire-7.html"), ("classic", "classic.html")]
+              ("empires", "empires.html"), ("empire", "empire-5.html"), ("former-empire", "empire-7.html"),
+              ("classic", "classic.html")]
 SITE_PICTURES = ("turn", "empire", "classic")
 
 
@@ -401,7 +402,10 @@ def check_site(driver, folder):
                 if width == 360 and shown and shown.lower() != head.lower() and (shown, head) != ("#", "Rank"):
                     fail(f"site {kind}", f"at 360 pixels the {head} column's values are labelled {shown!r}")
             if kind in SITE_PICTURES:
+                # Tall enough to show a chart below the page's head.
+                driver.set_window_size(width, 1500)
                 driver.save_screenshot(str(shots / f"site-{kind}-{width}.png"))
+                driver.set_window_size(width, 900)
         driver.get((site / "index.html").as_uri() + "#e5")
         marked = driver.execute_script(
             "return [[...document.querySelectorAll('tbody tr')].filter(r => getComputedStyle(r).outlineStyle"

@@ -220,6 +220,9 @@ def check_empires(site, folder):
                 fail(f"{page.name}: the line of places by {by} is {drawn}, the history gives {course}")
     if "Not ranked on turn 6" not in (site / "empire-6.html").read_text(encoding="utf-8"):
         fail("empire-6.html does not say that the empire left")
+    listed = sorted(int(href[7:-5]) for href in parse(site / "empires.html").hrefs if href.startswith("empire-"))
+    if listed != sorted(ranks):
+        fail(f"empires.html lists the pages of {listed}, the history knows {sorted(ranks)}")
 
 
 def course_section(page):
