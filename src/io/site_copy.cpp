@@ -49,11 +49,11 @@ int readWhole(int fd) {
     return count < 0 || length == static_cast<int>(sizeof patched) ? -1 : length;
 }
 
-// Where piece first appears in the length bytes read, or nullptr.
-const char* find(const char* piece, int length) {
-    auto size = static_cast<std::size_t>(std::strlen(piece));
+// Where the size bytes of piece first appear in the length bytes read, or
+// nullptr.
+const char* find(const char* piece, std::size_t size, int length) {
     const char* end = patched + length;
-    for (const char* at = patched; end - at >= static_cast<std::ptrdiff_t>(size);) {
+    for (const char* at = patched; end - at >= static_cast<std::ptrdiff_t>(size); ++at) {
         at = static_cast<const char*>(std::memchr(at, piece[0], static_cast<std::size_t>(end - at)));
         if (at == nullptr || end - at < static_cast<std::ptrdiff_t>(size)) {
             return nullptr;
@@ -61,14 +61,13 @@ const char* find(const char* piece, int length) {
         if (std::memcmp(at, piece, size) == 0) {
             return at;
         }
-        ++at;
     }
     return nullptr;
 }
 
 } // namespace
 
-SitePatch patchSiteFile(StagedSite& site, const char* name, const char* marker, const char* replacement,
+SitePatch patchSiteFile(StagedSite& site, const char* name, const char* marker, const Text& replacement,
                         int tier) {
     if (site.failure != 0) {
         return SitePatch::failed;
@@ -81,15 +80,18 @@ SitePatch patchSiteFile(StagedSite& site, const char* name, const char* marker, 
     int length =
         systemCalls.fileStatus(fd, &status) == 0 && status.kind == FileKind::regular ? readWhole(fd) : -1;
     systemCalls.close(fd);
-    const char* at = find(marker, length);
+    std::size_t markerSize = std::strlen(marker);
+    const char* at = find(marker, markerSize, length);
     if (at == nullptr) {
-        return find(replacement, length) != nullptr ? SitePatch::unchanged : SitePatch::absent;
+        bool linked =
+            find(replacement.bytes, static_cast<std::size_t>(replacement.length), length) != nullptr;
+        return linked ? SitePatch::unchanged : SitePatch::absent;
     }
-    int markerLength = static_cast<int>(std::strlen(marker));
     TextFile& file = beginSiteFile(site, name, tier);
     int before = static_cast<int>(at - patched);
+    int after = before + static_cast<int>(markerSize);
     writeBytes(file, patched, before);
-    writeLiteral(file, replacement);
-    writeBytes(file, at + markerLength, length - before - markerLength);
+    writeText(file, replacement);
+    writeBytes(file, patched + after, length - after);
     return finishSiteFile(site) ? SitePatch::patched : SitePatch::failed;
 }

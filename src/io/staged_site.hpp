@@ -78,7 +78,7 @@ enum class SitePatch : std::uint8_t { patched, unchanged, absent, failed };
 // appearance of marker replaced. Writes nothing when the file holds no
 // marker: unchanged when it holds the replacement already, absent when not
 // (or the file is not there); failed when the site's file failed.
-SitePatch patchSiteFile(StagedSite& site, const char* name, const char* marker, const char* replacement,
+SitePatch patchSiteFile(StagedSite& site, const char* name, const char* marker, const Text& replacement,
                         int tier);
 // Notes the site's first failure, met by the file of that name ("" for
 // the folder), and the path it is named by ("site/turn-5.html").

@@ -3,6 +3,7 @@
 #include "publish/chart_gathering.hpp"
 
 #include "publish/chart_scale.hpp"
+#include "roster/rank_order.hpp"
 
 #include <cstring>
 
@@ -104,4 +105,27 @@ void keepLabelTitle(int turn, const HistoryField& title) {
 void settleCharts() {
     settleScale(static_cast<int>(ChartMetric::planets));
     settleScale(static_cast<int>(ChartMetric::production));
+}
+
+void placeTurnRows(const std::int32_t* planets, const std::int32_t* production, int count,
+                   std::uint8_t* planetPlace, std::uint8_t* productionPlace) {
+    // Set whole, though only count entries are used: an optimiser cannot
+    // always see that.
+    std::uint8_t rows[maxTurnRows] = {};
+    std::int64_t keys[maxTurnRows] = {};
+    std::uint8_t byPlanets[maxTurnRows] = {};
+    std::uint8_t byProduction[maxTurnRows] = {};
+    for (int i = 0; i < count; ++i) {
+        rows[i] = static_cast<std::uint8_t>(i);
+        keys[i] = planets[i];
+    }
+    sortSlots(keys, rows, byPlanets, count);
+    for (int i = 0; i < count; ++i) {
+        keys[i] = production[i];
+    }
+    sortSlots(keys, byPlanets, byProduction, count);
+    for (int place = 0; place < count; ++place) {
+        planetPlace[byPlanets[place]] = static_cast<std::uint8_t>(place + 1);
+        productionPlace[byProduction[place]] = static_cast<std::uint8_t>(place + 1);
+    }
 }

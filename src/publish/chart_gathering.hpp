@@ -17,3 +17,8 @@ void noteCourse(int empire, int turn, bool alive, std::int32_t planets, std::int
 void keepLabelTitle(int turn, const HistoryField& title);
 // Widens both value scales to whole steps, once every point is noted.
 void settleCharts();
+// The places within one turn of count rows (at most maxTurnRows), by the
+// tables' own ordering: more planets first, ties in row order (a turn's
+// rows are in ID order); more production first, ties in planet order.
+void placeTurnRows(const std::int32_t* planets, const std::int32_t* production, int count,
+                   std::uint8_t* planetPlace, std::uint8_t* productionPlace);

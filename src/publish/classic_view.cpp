@@ -111,7 +111,7 @@ void writeScreen(TextFile& file, const char* ansi, int length) {
             open = true;
         }
         char utf8[3];
-        const char* form = c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : nullptr;
+        const char* form = escaped(c, Escaping::html);
         if (form != nullptr) {
             writeLiteral(file, form);
         } else if (c < 32 || c == 127) {

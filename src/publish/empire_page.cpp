@@ -16,11 +16,16 @@ void writeItem(TextFile& file, const char* term) {
     writeLiteral(file, "</dt><dd>");
 }
 
-// This turn through the front page: its own page is renamed into place
-// after the empires' pages.
-void writeTurnLink(TextFile& file, int turn, int thisTurn) {
+// "turn 12", linking its page where the site has one: this turn through the
+// front page, since its own page is renamed into place after the empires'.
+void writeTurn(TextFile& file, int turn, const SiteLinks& links) {
+    if (!hasTurnPage(links, turn)) {
+        writeLiteral(file, "turn ");
+        writeNumber(file, turn);
+        return;
+    }
     writeLiteral(file, "<a href=\"");
-    if (turn == thisTurn) {
+    if (turn == links.turn) {
         writeLiteral(file, "index.html");
     } else {
         writeTurnPageName(file, turn);
@@ -65,16 +70,8 @@ void writeRecord(TextFile& file, int empire, const SiteLinks& links) {
         }
         last = point;
     }
-    auto turnOf = [&](int point) {
-        return charts.shownTurn[point];
-    };
     auto link = [&](int point) {
-        if (hasTurnPage(links, turnOf(point))) {
-            writeTurnLink(file, turnOf(point), links.turn);
-        } else {
-            writeLiteral(file, "turn ");
-            writeNumber(file, turnOf(point));
-        }
+        writeTurn(file, charts.shownTurn[point], links);
     };
     writeLiteral(file, "<dl class=\"record\">");
     if (first < 0) {
@@ -172,12 +169,7 @@ void writeEmpirePage(TextFile& file, const PageSource& source, const PageEmpire&
         writeLiteral(file, "<p>Not ranked on turn ");
         writeNumber(file, source.site->turn);
         writeLiteral(file, "; last ranked on ");
-        if (hasTurnPage(*source.site, empire.lastRanked)) {
-            writeTurnLink(file, empire.lastRanked, source.site->turn);
-        } else {
-            writeLiteral(file, "turn ");
-            writeNumber(file, empire.lastRanked);
-        }
+        writeTurn(file, empire.lastRanked, *source.site);
         writeLiteral(file, ".</p>\n");
     }
     writeRecord(file, empire.course, *source.site);

@@ -5,10 +5,8 @@
 #include "history/history_turn.hpp"
 #include "publish/chart_data.hpp"
 #include "publish/chart_gathering.hpp"
-#include "publish/chart_scale.hpp"
 #include "publish/chart_writer.hpp"
 #include "publish/published_text.hpp"
-#include "roster/rank_order.hpp"
 #include "roster/standings.hpp"
 #include "support/code_page.hpp"
 #include "support/game_turn.hpp"
@@ -30,29 +28,11 @@ struct TurnRows {
 };
 TurnRows turnRows;
 
-// The places of the turn's charted empires, by the tables' own ordering:
-// more planets first, ties in ID order (the turn's row order); more
-// production first, ties in planet order.
+// Notes the turn's charted empires at their places within it.
 void closeTurn() {
-    std::uint8_t rows[maxTurnRows];
-    std::int64_t keys[maxTurnRows];
-    std::uint8_t byPlanets[maxTurnRows];
-    std::uint8_t byProduction[maxTurnRows];
-    for (int i = 0; i < turnRows.count; ++i) {
-        rows[i] = static_cast<std::uint8_t>(i);
-        keys[i] = turnRows.planets[i];
-    }
-    sortSlots(keys, rows, byPlanets, turnRows.count);
-    for (int i = 0; i < turnRows.count; ++i) {
-        keys[i] = turnRows.production[i];
-    }
-    sortSlots(keys, byPlanets, byProduction, turnRows.count);
-    int planetPlace[maxTurnRows];
-    int productionPlace[maxTurnRows];
-    for (int place = 0; place < turnRows.count; ++place) {
-        planetPlace[byPlanets[place]] = place + 1;
-        productionPlace[byProduction[place]] = place + 1;
-    }
+    std::uint8_t planetPlace[maxTurnRows];
+    std::uint8_t productionPlace[maxTurnRows];
+    placeTurnRows(turnRows.planets, turnRows.production, turnRows.count, planetPlace, productionPlace);
     for (int i = 0; i < turnRows.count; ++i) {
         if (turnRows.empire[i] >= 0) {
             noteCourse(turnRows.empire[i], turnRows.turn, turnRows.alive[i], turnRows.planets[i],
@@ -115,10 +95,10 @@ void prepare(const Standings& standings, const HistoryTurn& historyTurn) {
 } // namespace
 
 bool writeHistoryCharts(TextFile& file, const Text& path, const Standings& standings,
-                        const HistoryState& history, bool marked) {
+                        const HistoryState& history) {
     const HistoryTurn& historyTurn = history.turn;
     prepare(standings, historyTurn);
-    charts.marked = marked;
+    charts.marked = false;
     charts.only = -1;
     // The visitor only reads the standings.
     void* context = const_cast<Standings*>(&standings);

@@ -8,11 +8,9 @@
 #include "roster/standings.hpp"
 
 // Writes the charts from the history at path and this run's turn, for the
-// ranked empires, each line marked with its empire's ID for the site's
-// pages when marked; false when the history cannot be read. The courses
-// gathered stay in charts (chart_data.hpp) for the empires' pages.
+// ranked empires; false when the history cannot be read.
 bool writeHistoryCharts(TextFile& file, const Text& path, const Standings& standings,
-                        const HistoryState& history, bool marked);
-// The charts again from the courses gathered (for charts.only's empire
+                        const HistoryState& history);
+// The charts from the courses gathered in charts (for charts.only's empire
 // alone, when it is set), without reading the history.
 void writeCourseCharts(TextFile& file, const HistoryTurn& historyTurn);

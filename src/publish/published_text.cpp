@@ -5,22 +5,6 @@
 
 namespace {
 
-// The escaped form of a byte, or nullptr when it stands as it is.
-const char* escaped(unsigned char c, Escaping escaping) {
-    switch (escaping) {
-    case Escaping::json:
-        return c == '"' ? "\\\"" : c == '\\' ? "\\\\" : nullptr;
-    case Escaping::html:
-        return c == '&'    ? "&amp;"
-               : c == '<'  ? "&lt;"
-               : c == '>'  ? "&gt;"
-               : c == '"'  ? "&quot;"
-               : c == '\'' ? "&#39;"
-                           : nullptr;
-    }
-    return nullptr;
-}
-
 // The length of the well-formed UTF-8 sequence that starts the bytes (a
 // lead byte of 0x80 or more), or 0 for a malformed one: no overlong form,
 // no surrogate, nothing past U+10FFFF.
@@ -48,6 +32,21 @@ int utf8SequenceLength(const char* bytes, int count) {
 }
 
 } // namespace
+
+const char* escaped(unsigned char c, Escaping escaping) {
+    switch (escaping) {
+    case Escaping::json:
+        return c == '"' ? "\\\"" : c == '\\' ? "\\\\" : nullptr;
+    case Escaping::html:
+        return c == '&'    ? "&amp;"
+               : c == '<'  ? "&lt;"
+               : c == '>'  ? "&gt;"
+               : c == '"'  ? "&quot;"
+               : c == '\'' ? "&#39;"
+                           : nullptr;
+    }
+    return nullptr;
+}
 
 void writeConverted(TextFile& file, const char* bytes, int count, Escaping escaping) {
     for (int i = 0; i < count; ++i) {

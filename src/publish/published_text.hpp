@@ -10,6 +10,9 @@
 
 enum class Escaping : std::uint8_t { json, html };
 
+// The escaped form of a byte, or nullptr when it stands as it is.
+const char* escaped(unsigned char c, Escaping escaping);
+
 void writeConverted(TextFile& file, const char* bytes, int count, Escaping escaping);
 void writeConvertedText(TextFile& file, const Text& text, Escaping escaping);
 // Text that should be UTF-8 already (the history's, which anyone may have

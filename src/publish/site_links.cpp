@@ -71,8 +71,13 @@ void writeTurnItem(TextFile& file, int turn, const char* label) {
 
 } // namespace
 
-void writeNextTurnItem(TextFile& file, int turn) {
-    writeTurnItem(file, turn, "Next: turn ");
+Text nextTurnItem(int turn) {
+    Text item = textOf("<li><a href=\"turn-");
+    appendNumber(item, turn, 0);
+    appendLiteral(item, ".html\">Next: turn ");
+    appendNumber(item, turn, 0);
+    appendLiteral(item, "</a></li>");
+    return item;
 }
 
 void writeSiteNav(TextFile& file, const SiteLinks& links, const char* current, bool turnPage) {
@@ -82,7 +87,7 @@ void writeSiteNav(TextFile& file, const SiteLinks& links, const char* current, b
         writeTurnItem(file, links.previous, "Previous: turn ");
     }
     if (links.next >= 0) {
-        writeNextTurnItem(file, links.next);
+        writeText(file, nextTurnItem(links.next));
     } else if (turnPage) {
         writeLiteral(file, nextTurnMark);
     }

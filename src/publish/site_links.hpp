@@ -16,9 +16,6 @@ struct SiteLinks {
     // The turns that have a page, in rising order.
     const int* turnPages;
     int turnPageCount;
-    // The charts are gathered already (from the archive of the turns), so
-    // the page draws them without reading the history.
-    bool chartsGathered;
 };
 
 // Whether the turn has a page on the site.
@@ -36,8 +33,8 @@ inline constexpr char nextTurnMark[] = "<!--next-->";
 // The site's navigation bar; current names the page it is on ("index.html");
 // a turn's page holds the mark where its link to the next turn goes.
 void writeSiteNav(TextFile& file, const SiteLinks& links, const char* current, bool turnPage);
-// The item of that link.
-void writeNextTurnItem(TextFile& file, int turn);
+// The item of that link, which the page holds in the mark's place.
+Text nextTurnItem(int turn);
 // The style that "#eN" in the address turns on: empire N's rows and lines
 // stand out, the others' lines fade.
 void writeTargetStyle(TextFile& file, const int* ids, int count);

@@ -3,7 +3,6 @@
 
 #include "publish/chart_data.hpp"
 #include "publish/chart_gathering.hpp"
-#include "roster/rank_order.hpp"
 #include "support/code_page.hpp"
 #include "support/copy.hpp"
 #include "support/game_turn.hpp"
@@ -21,15 +20,22 @@ struct Gathering {
     bool tooLong;
 };
 
-int empireNamed(const char* bytes, int length) {
+// The archived empire of that name (UTF-8 as the history holds it), or -1.
+int empireOfName(const char* bytes, int length) {
     for (int empire = 0; empire < archive.empires; ++empire) {
         const HistoryField& name = archive.names[empire];
         if (name.length == length && std::memcmp(name.bytes, bytes, static_cast<std::size_t>(length)) == 0) {
             return empire;
         }
     }
-    if (archive.empires == maxArchivedEmpires) {
-        return -1;
+    return -1;
+}
+
+// The same, added when it is new; -1 when the archive is full.
+int empireNamed(const char* bytes, int length) {
+    int known = empireOfName(bytes, length);
+    if (known >= 0 || archive.empires == maxArchivedEmpires) {
+        return known;
     }
     HistoryField& name = archive.names[archive.empires];
     copyBytes(name.bytes, bytes, length);
@@ -37,26 +43,21 @@ int empireNamed(const char* bytes, int length) {
     return archive.empires++;
 }
 
-// The places within a turn, as the charts give them: more planets first,
-// ties in row order; more production first, ties in planet order.
+// The places within a turn, as the charts give them.
 void placeTurn(const ArchivedTurn& turn) {
-    std::uint8_t rows[maxTurnRows];
-    std::int64_t keys[maxTurnRows];
-    std::uint8_t byPlanets[maxTurnRows];
-    std::uint8_t byProduction[maxTurnRows];
+    std::int32_t planets[maxTurnRows];
+    std::int32_t production[maxTurnRows];
+    std::uint8_t planetPlace[maxTurnRows];
+    std::uint8_t productionPlace[maxTurnRows];
     ArchivedRow* row = archive.rows + turn.firstRow;
     for (int i = 0; i < turn.rowCount; ++i) {
-        rows[i] = static_cast<std::uint8_t>(i);
-        keys[i] = row[i].planets;
+        planets[i] = row[i].planets;
+        production[i] = row[i].production;
     }
-    sortSlots(keys, rows, byPlanets, turn.rowCount);
+    placeTurnRows(planets, production, turn.rowCount, planetPlace, productionPlace);
     for (int i = 0; i < turn.rowCount; ++i) {
-        keys[i] = row[i].production;
-    }
-    sortSlots(keys, byPlanets, byProduction, turn.rowCount);
-    for (int place = 0; place < turn.rowCount; ++place) {
-        row[byPlanets[place]].planetRank = static_cast<std::uint8_t>(place + 1);
-        row[byProduction[place]].productionRank = static_cast<std::uint8_t>(place + 1);
+        row[i].planetRank = planetPlace[i];
+        row[i].productionRank = productionPlace[i];
     }
 }
 
@@ -170,18 +171,11 @@ ArchiveRead gatherArchive(const Text& path, const HistoryState& history, const S
 }
 
 void archivedEmpiresOf(const Standings& standings, int (&empires)[maxPlayers]) {
-    for (int i = 0; i < standings.count; ++i) {
-        const Text& name = standings.empires[standings.byId[i]].name;
+    for (int slot = 0; slot < standings.count; ++slot) {
+        const Text& name = standings.empires[slot].name;
         char shown[historyFieldCapacity];
         int length = toShownUtf8(name.bytes, lengthWithoutTrailingBlanks(name), shown, historyFieldCapacity);
-        empires[i] = -1;
-        for (int empire = 0; empire < archive.empires && empires[i] < 0; ++empire) {
-            const HistoryField& known = archive.names[empire];
-            if (known.length == length &&
-                std::memcmp(known.bytes, shown, static_cast<std::size_t>(length)) == 0) {
-                empires[i] = empire;
-            }
-        }
+        empires[slot] = empireOfName(shown, length);
     }
 }
 
@@ -223,9 +217,9 @@ void archivedTurn(int turn, Roster& roster, Standings& standings, int (&empires)
     standings = rankStandings(roster);
 }
 
-void chartArchive(const int* empires, const int* ids, int count, int turn, bool marked) {
+void chartArchive(const int* empires, const int* ids, int count, int turn) {
     startCharts(turn, count);
-    charts.marked = marked;
+    charts.marked = true;
     charts.only = -1;
     int chartOf[maxArchivedEmpires];
     for (int empire = 0; empire < archive.empires; ++empire) {
@@ -265,6 +259,17 @@ void chartArchive(const int* empires, const int* ids, int count, int turn, bool 
         }
     }
     settleCharts();
+}
+
+void chartStandings(const Standings& standings, const int (&slotEmpires)[maxPlayers], int turn) {
+    int empires[maxPlayers];
+    int ids[maxPlayers];
+    for (int i = 0; i < standings.count; ++i) {
+        int slot = standings.byId[i];
+        empires[i] = slotEmpires[slot];
+        ids[i] = standings.empires[slot].id;
+    }
+    chartArchive(empires, ids, standings.count, turn);
 }
 
 int archivedTurnShowing(int shown) {

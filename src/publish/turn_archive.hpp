@@ -55,8 +55,8 @@ enum class ArchiveRead : std::uint8_t { whole, unreadable, tooLong };
 ArchiveRead gatherArchive(const Text& path, const HistoryState& history, const Standings& standings,
                           const Text& listingTitle);
 
-// The archived empire of each of the standings' empires in ID order (by
-// name, as the charts match them), -1 for none.
+// The archived empire of each slot of the standings (by name, as the
+// charts match them), -1 for none.
 void archivedEmpiresOf(const Standings& standings, int (&empires)[maxPlayers]);
 
 // A past turn as the run of that turn saw it: its table (the empires also
@@ -66,8 +66,11 @@ void archivedTurn(int turn, Roster& roster, Standings& standings, int (&empires)
 
 // The charts of the game up to turn for the given archived empires (the
 // IDs they have there, 0 to take the last non-zero one of their rows),
-// each line marked with its ID when marked.
-void chartArchive(const int* empires, const int* ids, int count, int turn, bool marked);
+// each line marked with its ID for the site's "#eN".
+void chartArchive(const int* empires, const int* ids, int count, int turn);
+// The same for the empires of a turn's standings, in ID order, given the
+// archived empire of each slot.
+void chartStandings(const Standings& standings, const int (&slotEmpires)[maxPlayers], int turn);
 
 // The history turn whose page shows the game's turn shown, the last of
 // them; 0 for none.

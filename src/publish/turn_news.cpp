@@ -1,6 +1,7 @@
 // The news of a turn, from its ranking.
 #include "publish/turn_news.hpp"
 
+#include "publish/published_text.hpp"
 #include "support/code_page.hpp"
 
 #include <cstring>
@@ -56,13 +57,7 @@ void addName(TurnNews& news, const PlayerRecord& empire) {
         toShownUtf8(empire.name.bytes, lengthWithoutTrailingBlanks(empire.name), shown, sizeof shown);
     add(news, "<b>");
     for (int i = 0; i < length; ++i) {
-        char c = shown[i];
-        const char* form = c == '&'    ? "&amp;"
-                           : c == '<'  ? "&lt;"
-                           : c == '>'  ? "&gt;"
-                           : c == '"'  ? "&quot;"
-                           : c == '\'' ? "&#39;"
-                                       : nullptr;
+        const char* form = escaped(static_cast<unsigned char>(shown[i]), Escaping::html);
         if (form != nullptr) {
             add(news, form);
         } else {

@@ -6,15 +6,34 @@
 #include "publish/published_text.hpp"
 #include "publish/site_links.hpp"
 
-void writeTurnsPage(TextFile& file, const PageSource& source, TurnTitle titleOf, long long madeAt) {
-    const SiteLinks& links = *source.site;
+namespace {
+
+// A list's page up to its first item: its title as the heading, the site's
+// navigation with the page itself (name) marked current.
+void writeListStart(TextFile& file, const PageSource& source, const char* title, const char* name) {
     writePageStart(file);
-    writeLiteral(file, "All turns</title>\n");
+    writeLiteral(file, title);
+    writeLiteral(file, "</title>\n");
     writePageStyle(file, source.config, false);
     writeSiteHeadLinks(file);
-    writeLiteral(file, "</head>\n<body>\n<main>\n<h1>All turns</h1>\n");
-    writeSiteNav(file, links, "turns.html", false);
+    writeLiteral(file, "</head>\n<body>\n<main>\n<h1>");
+    writeLiteral(file, title);
+    writeLiteral(file, "</h1>\n");
+    writeSiteNav(file, *source.site, name, false);
     writeLiteral(file, "<ul class=\"turns\">\n");
+}
+
+void writeListEnd(TextFile& file, long long madeAt) {
+    writeLiteral(file, "</ul>\n</main>\n");
+    writePageFooter(file, PublishedPaths{}, madeAt);
+    writeLiteral(file, "</body>\n</html>\n");
+}
+
+} // namespace
+
+void writeTurnsPage(TextFile& file, const PageSource& source, TurnTitle titleOf, long long madeAt) {
+    const SiteLinks& links = *source.site;
+    writeListStart(file, source, "All turns", "turns.html");
     for (int i = links.turnPageCount - 1; i >= 0; --i) {
         writeLiteral(file, "<li><a href=\"");
         writeTurnPageName(file, links.turnPages[i]);
@@ -28,20 +47,12 @@ void writeTurnsPage(TextFile& file, const PageSource& source, TurnTitle titleOf,
         }
         writeLiteral(file, "</li>\n");
     }
-    writeLiteral(file, "</ul>\n</main>\n");
-    writePageFooter(file, PublishedPaths{}, madeAt);
-    writeLiteral(file, "</body>\n</html>\n");
+    writeListEnd(file, madeAt);
 }
 
 void writeEmpiresPage(TextFile& file, const PageSource& source, const ListedEmpire* empires, int count,
                       long long madeAt) {
-    writePageStart(file);
-    writeLiteral(file, "Empires</title>\n");
-    writePageStyle(file, source.config, false);
-    writeSiteHeadLinks(file);
-    writeLiteral(file, "</head>\n<body>\n<main>\n<h1>Empires</h1>\n");
-    writeSiteNav(file, *source.site, "empires.html", false);
-    writeLiteral(file, "<ul class=\"turns\">\n");
+    writeListStart(file, source, "Empires", "empires.html");
     for (int i = 0; i < count; ++i) {
         const ListedEmpire& empire = empires[i];
         writeLiteral(file, "<li><a href=\"");
@@ -56,7 +67,5 @@ void writeEmpiresPage(TextFile& file, const PageSource& source, const ListedEmpi
         }
         writeLiteral(file, "</li>\n");
     }
-    writeLiteral(file, "</ul>\n</main>\n");
-    writePageFooter(file, PublishedPaths{}, madeAt);
-    writeLiteral(file, "</body>\n</html>\n");
+    writeListEnd(file, madeAt);
 }

@@ -245,13 +245,16 @@ bool writeWebPage(TextFile& file, const PageSource& source, const Text& historyP
                source.standings.byPlanets);
     writeTable(file, source, PageTable::byProduction, "Player Rankings by Production Points",
                source.standings.byProduction);
-    bool gathered = source.site != nullptr && source.site->chartsGathered;
-    if (gathered && source.history.turn.chartedTurns > 0) {
-        writeCourseCharts(file, source.history.turn);
+    bool read = true;
+    if (source.history.turn.chartedTurns > 0) {
+        // A page of the site draws the courses its archive of the turns
+        // gathered; the page --html writes reads them from the history.
+        if (source.site != nullptr) {
+            writeCourseCharts(file, source.history.turn);
+        } else {
+            read = writeHistoryCharts(file, historyPath, source.standings, source.history);
+        }
     }
-    bool read =
-        source.history.turn.chartedTurns == 0 || gathered ||
-        writeHistoryCharts(file, historyPath, source.standings, source.history, source.site != nullptr);
     writeLiteral(file, "</main>\n");
     writePageFooter(file, paths, madeAt);
     writeLiteral(file, "</body>\n</html>\n");

@@ -11,6 +11,7 @@
 // Writes the page of the source's standings to the file; with this run's
 // turn of a history (at historyPath), the charts of the game's course too;
 // its foot names the time it was made (seconds since 1970) and links the
-// other published files. False when the history cannot be read.
+// other published files. False when the history cannot be read (never for
+// a page of the site, whose charts the archive of the turns gathered).
 bool writeWebPage(TextFile& file, const PageSource& source, const Text& historyPath,
                   const PublishedPaths& paths, long long madeAt);

@@ -134,12 +134,8 @@ void writeSite(RunState& run) {
     SiteLinks links = turnLinks(turn);
     PageSource source{run.rankConfig, run.roster, run.standings, run.history, &links};
     int empires[maxPlayers];
-    int ids[maxPlayers];
     archivedEmpiresOf(run.standings, empires);
-    for (int i = 0; i < run.standings.count; ++i) {
-        ids[i] = run.standings.empires[run.standings.byId[i]].id;
-    }
-    chartArchive(empires, ids, run.standings.count, archive.turns, true);
+    chartStandings(run.standings, empires, archive.turns);
     writeTurnPage(run, source, thisTurnTier, madeAt);
     writeEmpirePages(run, source, madeAt);
     writeReportCopies(site);

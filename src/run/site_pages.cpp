@@ -7,7 +7,6 @@
 #include "publish/turn_news.hpp"
 #include "publish/turns_page.hpp"
 #include "publish/web_page.hpp"
-#include "run/run_files.hpp"
 #include "support/code_page.hpp"
 #include "support/copy.hpp"
 
@@ -18,17 +17,14 @@ struct PastTurn {
     Roster roster;
     Standings standings;
     HistoryState history;
-    // The archived empire of each slot, and of each empire in ID order.
+    // The archived empire of each slot.
     int slotEmpires[maxPlayers];
-    int empires[maxPlayers];
-    int ids[maxPlayers];
 };
 
 // The game turns that have a page, rising; the history turns whose page
 // this run writes; the archived empire that last held each ID.
 struct SitePages {
     TurnNews news;
-    int folderPages[maxSiteFiles];
     int turnPages[maxSiteFiles];
     // The history turn of each page, 0 for a page the archive does not hold.
     int historyTurns[maxSiteFiles];
@@ -73,11 +69,6 @@ void addPage(int shown) {
 void takePastTurn(const RunState& run, int turn) {
     PastTurn& past = pages.past;
     archivedTurn(turn, past.roster, past.standings, past.slotEmpires);
-    for (int i = 0; i < past.standings.count; ++i) {
-        int slot = past.standings.byId[i];
-        past.empires[i] = past.slotEmpires[slot];
-        past.ids[i] = past.standings.empires[slot].id;
-    }
     past.history = run.history;
     past.history.turn.turn = 0;
     past.history.turn.chartedTurns = turn;
@@ -104,21 +95,14 @@ int lastRankedTurn(int empire) {
 // change otherwise).
 bool patchedNextLink(StagedSite& site, int turn) {
     int at = placeOfPage(archive.turnAt[turn].shown);
-    bool before = at > 0 && pages.fresh[archivedTurnShowing(pages.turnPages[at - 1])];
+    bool before = at > 0 && pages.historyTurns[at - 1] > 0 && pages.fresh[pages.historyTurns[at - 1]];
     if (pages.fresh[turn] || before || at + 1 >= pages.count) {
         return false;
     }
     char name[siteNameCapacity];
     writeSitePageName(name, "turn-", archive.turnAt[turn].shown);
-    Text item = textOf("<li><a href=\"turn-");
-    appendNumber(item, pages.turnPages[at + 1], 0);
-    appendLiteral(item, ".html\">Next: turn ");
-    appendNumber(item, pages.turnPages[at + 1], 0);
-    appendLiteral(item, "</a></li>");
-    char replacement[maxText + 1];
-    copyBytes(replacement, item.bytes, item.length);
-    replacement[item.length] = '\0';
-    SitePatch patch = patchSiteFile(site, name, nextTurnMark, replacement, pastTurnsTier);
+    SitePatch patch =
+        patchSiteFile(site, name, nextTurnMark, nextTurnItem(pages.turnPages[at + 1]), pastTurnsTier);
     if (patch == SitePatch::failed) {
         stopSite(site);
     }
@@ -165,10 +149,10 @@ bool hasArchivedPage(int turn) {
 }
 
 void planTurnPages(StagedSite& site) {
-    int folderCount = siteTurnPages(site, pages.folderPages, maxSiteFiles);
-    pages.count = 0;
-    for (int i = 0; i < folderCount; ++i) {
-        addPage(pages.folderPages[i]);
+    // The folder's pages, rising and each once.
+    pages.count = siteTurnPages(site, pages.turnPages, maxSiteFiles);
+    for (int i = 0; i < pages.count; ++i) {
+        pages.historyTurns[i] = 0;
     }
     for (int turn = 1; turn <= archive.turns; ++turn) {
         pages.fresh[turn] = false;
@@ -187,9 +171,10 @@ void planTurnPages(StagedSite& site) {
         }
         int at = placeOfPage(archive.turnAt[turn].shown);
         for (int beside = at - 1; beside <= at + 1; beside += 2) {
-            int neighbour =
-                beside >= 0 && beside < pages.count ? archivedTurnShowing(pages.turnPages[beside]) : 0;
-            pages.write[neighbour] = pages.write[neighbour] || neighbour > 0;
+            int neighbour = beside >= 0 && beside < pages.count ? pages.historyTurns[beside] : 0;
+            if (neighbour > 0) {
+                pages.write[neighbour] = true;
+            }
         }
     }
 }
@@ -206,8 +191,7 @@ SiteLinks turnLinks(int shown) {
                      at + 1 < pages.count ? pages.turnPages[at + 1] : -1,
                      &pages.news,
                      pages.turnPages,
-                     pages.count,
-                     true};
+                     pages.count};
 }
 
 const Standings& standingsOfTurn(const RunState& run, int turn) {
@@ -220,13 +204,11 @@ const Standings& standingsOfTurn(const RunState& run, int turn) {
 
 void writeTurnPage(RunState& run, const PageSource& source, int tier, long long madeAt) {
     StagedSite& site = run.transaction.site;
-    const Text& history = *pathOfRunFile(run, RunFileKind::history);
     char name[siteNameCapacity];
     writeSitePageName(name, "turn-", source.site->turn);
     gatherTurnNews(pages.news, source.standings);
-    if (!writeWebPage(beginSiteFile(site, name, tier), source, history, PublishedPaths{}, madeAt)) {
-        abortRun("Error in reading ", history, "", joinReason(history, "changed while the run read it"));
-    }
+    // Its charts come from the archive of the turns: it reads no history.
+    writeWebPage(beginSiteFile(site, name, tier), source, Text{}, PublishedPaths{}, madeAt);
     finishSitePage(site);
 }
 
@@ -237,7 +219,7 @@ void writePastTurnPages(RunState& run, long long madeAt) {
         }
         takePastTurn(run, turn);
         PastTurn& past = pages.past;
-        chartArchive(past.empires, past.ids, past.standings.count, turn, true);
+        chartStandings(past.standings, past.slotEmpires, turn);
         SiteLinks links = turnLinks(archive.turnAt[turn].shown);
         PageSource source{run.rankConfig, past.roster, past.standings, past.history, &links};
         writeTurnPage(run, source, pastTurnsTier, madeAt);
@@ -278,7 +260,7 @@ void writeEmpirePages(RunState& run, const PageSource& source, long long madeAt)
         Text former{};
         const HistoryField& known = archive.names[owner];
         former.length = fromShownUtf8(known.bytes, known.length, former.bytes, maxText);
-        chartArchive(&owner, &id, 1, archive.turns, true);
+        chartArchive(&owner, &id, 1, archive.turns);
         writeSitePageName(name, "empire-", id);
         PageEmpire shown{&former, id, -1, lastRankedTurn(owner), 0};
         listEmpire(id, former, shown.lastRanked);
