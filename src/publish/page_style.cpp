@@ -191,3 +191,13 @@ void writePageStart(TextFile& file) {
     writeLiteral(file, programTitle);
     writeLiteral(file, "\">\n<title>");
 }
+
+void writeLeftRowStyle(TextFile& file, const RankConfig& rankConfig) {
+    unsigned background = backgroundOf(rankConfig.aliveRowColor.background);
+    constexpr unsigned greys[] = {0xAAAAAA, 0x555555};
+    writeLiteral(file, "<style>\ntr.left,tr.left th,tr.left td{color:");
+    writeHexColor(file, firstReadable(greys, 2, background));
+    writeLiteral(file, ";background:");
+    writeHexColor(file, background);
+    writeLiteral(file, ";font-style:italic}\n</style>\n");
+}

@@ -3,6 +3,7 @@
 
 #include "publish/chart_data.hpp"
 #include "publish/chart_gathering.hpp"
+#include "publish/empire_status.hpp"
 #include "support/code_page.hpp"
 #include "support/copy.hpp"
 #include "support/game_turn.hpp"
@@ -79,8 +80,8 @@ void openTurn(Gathering& gathering, int turn, const char* title, int titleLength
     gathering.open = turn;
 }
 
-bool addRow(Gathering& gathering, const char* name, int nameLength, int id, bool alive, std::int32_t planets,
-            std::int32_t production) {
+bool addRow(Gathering& gathering, const char* name, int nameLength, int id, bool alive, bool left,
+            std::int32_t planets, std::int32_t production) {
     ArchivedTurn& turn = archive.turnAt[gathering.open];
     int empire = empireNamed(name, nameLength);
     if (empire < 0 || archive.rowCount == maxArchivedRows) {
@@ -94,6 +95,7 @@ bool addRow(Gathering& gathering, const char* name, int nameLength, int id, bool
     row.empire = static_cast<std::uint8_t>(empire);
     row.id = static_cast<std::uint8_t>(id);
     row.alive = alive;
+    row.left = left;
     row.planets = planets;
     row.production = production;
     ++turn.rowCount;
@@ -115,7 +117,10 @@ void visitRow(const HistoryRow& row, void* context) {
         }
         openTurn(gathering, row.turn, row.title.bytes, row.title.length, true);
     }
-    addRow(gathering, row.name.bytes, row.name.length, row.id, row.alive, row.planets, row.production);
+    // The history keeps an empire without a row as its run ranked it: ID 0,
+    // alive, with nothing.
+    bool left = row.id == 0 && row.alive && row.planets == 0 && row.production == 0;
+    addRow(gathering, row.name.bytes, row.name.length, row.id, row.alive, left, row.planets, row.production);
 }
 
 // Planets as the table holds them (16 bits): a history edited by hand may
@@ -160,14 +165,18 @@ ArchiveRead gatherArchive(const Text& path, const HistoryState& history, const S
         char name[historyFieldCapacity];
         int length = toShownUtf8(record.name.bytes, lengthWithoutTrailingBlanks(record.name), name,
                                  historyFieldCapacity);
-        if (addRow(gathering, name, length, record.id, record.alive != 0, record.planetsCurrent,
-                   record.productionCurrent)) {
+        if (addRow(gathering, name, length, record.id, record.alive != 0, standings.left[slot],
+                   record.planetsCurrent, record.productionCurrent)) {
             ArchivedRow& row = archive.rows[archive.rowCount - 1];
             row.planetRank = standings.planetsRank[slot];
             row.productionRank = standings.productionRank[slot];
         }
     }
-    return gathering.tooLong ? ArchiveRead::tooLong : ArchiveRead::whole;
+    if (gathering.tooLong) {
+        return ArchiveRead::tooLong;
+    }
+    settleEmpireStatuses();
+    return ArchiveRead::whole;
 }
 
 void archivedEmpiresOf(const Standings& standings, int (&empires)[maxPlayers]) {
@@ -184,6 +193,9 @@ void archivedTurn(int turn, Roster& roster, Standings& standings, int (&empires)
     const ArchivedTurn* before = turn > 1 ? &archive.turnAt[turn - 1] : nullptr;
     PlayerTable& table = roster.playerTable;
     initPlayerTable(table);
+    for (bool& without : roster.withoutRow) {
+        without = false;
+    }
     int loaded = 0;
     // The empires of the turn before first, as a run finds them in its index.
     for (int pass = 0; pass < 2; ++pass) {
@@ -202,6 +214,7 @@ void archivedTurn(int turn, Roster& roster, Standings& standings, int (&empires)
             record.planetsLast = tablePlanets(last >= 0 ? archive.rows[last].planets : row.planets);
             record.productionLast = last >= 0 ? archive.rows[last].production : row.production;
             record.alive = row.alive ? 1 : 0;
+            roster.withoutRow[table.count] = row.left;
             empires[table.count++] = row.empire;
         }
         loaded = pass == 0 ? table.count : loaded;

@@ -21,6 +21,9 @@ struct ArchivedRow {
     std::uint8_t empire;
     std::uint8_t id;
     bool alive;
+    // The index kept the empire without a row in the listing: it had left
+    // the game (hasLeftGame).
+    bool left;
     // Its places within the turn, by the tables' own ordering.
     std::uint8_t planetRank;
     std::uint8_t productionRank;

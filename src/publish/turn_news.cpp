@@ -85,15 +85,30 @@ void addNames(TurnNews& news, const Standings& standings, const bool* chosen) {
     }
 }
 
+// The first of an order that is in the listing, or -1.
+int firstListed(const Standings& standings, const std::uint8_t* order) {
+    for (int i = 0; i < standings.count; ++i) {
+        if (!standings.left[order[i]]) {
+            return order[i];
+        }
+    }
+    return -1;
+}
+
 void addLeaders(TurnNews& news, const Standings& standings) {
-    const PlayerRecord& planets = standings.empires[standings.byPlanets[0]];
-    const PlayerRecord& production = standings.empires[standings.byProduction[0]];
+    int planetsFirst = firstListed(standings, standings.byPlanets);
+    int productionFirst = firstListed(standings, standings.byProduction);
+    if (planetsFirst < 0) {
+        return;
+    }
+    const PlayerRecord& planets = standings.empires[planetsFirst];
+    const PlayerRecord& production = standings.empires[productionFirst];
     add(news, "<li>");
     addName(news, planets);
     add(news, " leads with ");
     addNumber(news, planets.planetsCurrent);
     add(news, planets.planetsCurrent == 1 ? " planet" : " planets");
-    if (standings.byPlanets[0] == standings.byProduction[0]) {
+    if (planetsFirst == productionFirst) {
         add(news, " and ");
         addNumber(news, planets.productionCurrent);
         add(news, " production points.</li>");
@@ -109,7 +124,7 @@ void addLeaders(TurnNews& news, const Standings& standings) {
 void addMoves(TurnNews& news, const Standings& standings, bool planets) {
     for (int i = 0; i < standings.count; ++i) {
         int slot = standings.byId[i];
-        if (standings.isNew[slot]) {
+        if (standings.isNew[slot] || standings.left[slot]) {
             continue;
         }
         int rank = planets ? standings.planetsRank[slot] : standings.productionRank[slot];
@@ -134,12 +149,18 @@ std::int64_t changeOf(const PlayerRecord& empire, bool planets) {
                    : static_cast<std::int64_t>(empire.productionCurrent) - empire.productionLast;
 }
 
+// Whether the empire was there last turn and is in the listing this turn,
+// so that its change is the game's and not its row's coming or going.
+bool changeCounts(const Standings& standings, int slot) {
+    return !standings.isNew[slot] && !standings.left[slot];
+}
+
 // The biggest gain (or loss) among the empires that were there last turn.
 void addExtreme(TurnNews& news, const Standings& standings, bool planets, bool gain) {
     std::int64_t best = 0;
     for (int slot = 0; slot < standings.count; ++slot) {
         std::int64_t change = changeOf(standings.empires[slot], planets);
-        if (!standings.isNew[slot] && (gain ? change > best : change < best)) {
+        if (changeCounts(standings, slot) && (gain ? change > best : change < best)) {
             best = change;
         }
     }
@@ -148,7 +169,7 @@ void addExtreme(TurnNews& news, const Standings& standings, bool planets, bool g
     }
     bool chosen[maxPlayers] = {};
     for (int slot = 0; slot < standings.count; ++slot) {
-        chosen[slot] = !standings.isNew[slot] && changeOf(standings.empires[slot], planets) == best;
+        chosen[slot] = changeCounts(standings, slot) && changeOf(standings.empires[slot], planets) == best;
     }
     add(news, gain ? "<li>Biggest gain in " : "<li>Biggest loss in ");
     add(news, planets ? "planets: " : "production: ");
@@ -156,6 +177,22 @@ void addExtreme(TurnNews& news, const Standings& standings, bool planets, bool g
     add(news, " (");
     addSigned(news, best);
     add(news, ").</li>");
+}
+
+// The empires the index keeps that the listing no longer has: their 0 is
+// no loss, only a missing row.
+void addDepartures(TurnNews& news, const Standings& standings) {
+    int count = 0;
+    for (int slot = 0; slot < standings.count; ++slot) {
+        count += standings.left[slot] ? 1 : 0;
+    }
+    if (count == 0) {
+        return;
+    }
+    add(news, "<li>");
+    addNames(news, standings, standings.left);
+    add(news, count == 1 ? " has no row this turn (left the game?).</li>"
+                         : " have no row this turn (left the game?).</li>");
 }
 
 // The list's end, after the last whole item when a piece did not fit.
@@ -212,6 +249,7 @@ void gatherTurnNews(TurnNews& news, const Standings& standings) {
         addNames(news, standings, newcomers);
         add(news, ".</li>");
     }
+    addDepartures(news, standings);
     closeList(news);
 }
 
@@ -222,7 +260,11 @@ void gatherTopFive(TurnNews& news, const Standings& standings) {
         return;
     }
     add(news, "<ol class=\"top\">");
-    for (int i = 0; i < standings.count && i < 5; ++i) {
+    for (int i = 0, shown = 0; i < standings.count && shown < 5; ++i) {
+        if (standings.left[standings.byPlanets[i]]) {
+            continue;
+        }
+        ++shown;
         const PlayerRecord& empire = standings.empires[standings.byPlanets[i]];
         add(news, "<li>");
         addName(news, empire);

@@ -83,27 +83,40 @@ void writeHead(TextFile& file, PageTable table) {
     writeLiteral(file, "</tr></thead>\n<tbody>\n");
 }
 
-void writeValues(TextFile& file, const PageSource& source, const PlayerRecord& empire) {
-    writeCell(file, empire.id);
+// An empire that left the game shows no ID and no place: it has neither
+// in this turn's listing.
+void writeValues(TextFile& file, const PageSource& source, const PlayerRecord& empire, bool left) {
+    if (left) {
+        writeLiteral(file, "<td class=\"n\"></td>");
+    } else {
+        writeCell(file, empire.id);
+    }
     writeCell(file, empire.planetsCurrent);
     writeCell(file, empire.planetsLast);
     writeCell(file, shownPercent(empire.planetsCurrent, source.roster.totalPlanets));
     writeCell(file, empire.productionCurrent);
     writeCell(file, empire.productionLast);
     writeCell(file, shownPercent(empire.productionCurrent, source.roster.totalProduction));
-    writeLiteral(file, empire.alive != 0 ? "<td>Alive</td>" : "<td>Dead</td>");
+    writeLiteral(file, left ? "<td>Left</td>" : empire.alive != 0 ? "<td>Alive</td>" : "<td>Dead</td>");
 }
+
+constexpr char noPlaceCells[] = "<td class=\"n\"></td><td class=\"n\"></td>";
 
 void writeRow(TextFile& file, const PageSource& source, PageTable table, int slot) {
     const PlayerRecord& empire = source.standings.empires[slot];
+    bool left = source.standings.left[slot];
     bool linked = source.site != nullptr && empire.id != 0;
-    writeLiteral(file, empire.alive != 0 ? "<tr class=\"alive" : "<tr class=\"dead");
+    writeLiteral(file, left                ? "<tr class=\"left"
+                       : empire.alive != 0 ? "<tr class=\"alive"
+                                           : "<tr class=\"dead");
     if (linked) {
         writeLiteral(file, " x");
         writeNumber(file, empire.id);
     }
     writeLiteral(file, "\">");
-    if (table != PageTable::byId) {
+    if (table != PageTable::byId && left) {
+        writeLiteral(file, noPlaceCells);
+    } else if (table != PageTable::byId) {
         bool planets = table == PageTable::byPlanets;
         writeCell(file, planets ? source.standings.planetsRank[slot] : source.standings.productionRank[slot]);
         writeMoveCell(file, source, slot, planets);
@@ -116,8 +129,10 @@ void writeRow(TextFile& file, const PageSource& source, PageTable table, int slo
     }
     writeConvertedName(file, empire.name, Escaping::html);
     writeLiteral(file, linked ? "</a></th>" : "</th>");
-    writeValues(file, source, empire);
-    if (table == PageTable::byId) {
+    writeValues(file, source, empire, left);
+    if (table == PageTable::byId && left) {
+        writeLiteral(file, noPlaceCells);
+    } else if (table == PageTable::byId) {
         writeRankCell(file, source, slot, true);
         writeRankCell(file, source, slot, false);
     }
@@ -229,6 +244,13 @@ bool writeWebPage(TextFile& file, const PageSource& source, const Text& historyP
     writeLiteral(file, "</title>\n");
     writePreview(file, source);
     writePageStyle(file, source.config, source.history.turn.chartedTurns > 0);
+    bool anyLeft = false;
+    for (int slot = 0; slot < source.standings.count; ++slot) {
+        anyLeft = anyLeft || source.standings.left[slot];
+    }
+    if (anyLeft) {
+        writeLeftRowStyle(file, source.config);
+    }
     if (source.site != nullptr) {
         writeSiteHead(file, source);
     }

@@ -54,7 +54,17 @@ struct Roster {
     // Whether there was an index file to load.
     bool indexExisted;
     IndexTrailer trailer;
+    // By slot: the index keeps the empire, but this run's listing has no
+    // row for it. It keeps 0 this turn.
+    bool withoutRow[maxPlayers];
 };
+
+// Whether the empire of the slot has left the game: the index keeps it,
+// the listing no longer has it. The reports rank it as ever, with 0; the
+// page, the site and the news say that it left.
+inline bool hasLeftGame(const Roster& roster, int slot) {
+    return roster.withoutRow[slot];
+}
 
 // The totals of the table's current values.
 void computeTotals(Roster& roster);

@@ -270,6 +270,9 @@ void mergeScoreListing(const ListingHeader& header, const Text& listingPath, con
         haveRow = readLine(listingFile, line);
     }
     warnAboutEmpiresWithoutRow(listingPath, roster, importing.namedInListing);
+    for (int slot = 0; slot < maxPlayers; ++slot) {
+        roster.withoutRow[slot] = slot < roster.playerTable.count && !importing.namedInListing[slot];
+    }
     // The rest of the file counts for the fingerprint too.
     roster.listingFingerprint.known = finishFileFingerprint(listingFile, roster.listingFingerprint.value);
     closeTextFile(listingFile);

@@ -28,6 +28,7 @@ Standings rankStandings(const Roster& roster) {
     for (int slot = 0; slot < count; ++slot) {
         standings.empires[slot] = table.slots[slot];
         standings.isNew[slot] = slot >= roster.loadedCount;
+        standings.left[slot] = hasLeftGame(roster, slot);
         standings.lastPlanetsRank[slot] = 0;
         standings.lastProductionRank[slot] = 0;
         slots[slot] = static_cast<std::uint8_t>(slot);

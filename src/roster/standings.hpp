@@ -14,6 +14,9 @@ struct Standings {
     PlayerRecord empires[maxPlayers];
     // Whether the empire came in with this run's listing: it has no last rank.
     bool isNew[maxPlayers];
+    // Whether the empire has left the game (hasLeftGame): it has a place
+    // here, as in the reports, but the page and the site show none.
+    bool left[maxPlayers];
     // Slot numbers in the order of each table.
     std::uint8_t byId[maxPlayers];
     std::uint8_t byPlanets[maxPlayers];

@@ -3,6 +3,7 @@
 
 #include "io/abort_run.hpp"
 #include "publish/empire_page.hpp"
+#include "publish/empire_status.hpp"
 #include "publish/turn_archive.hpp"
 #include "publish/turn_news.hpp"
 #include "publish/turns_page.hpp"
@@ -74,17 +75,17 @@ void takePastTurn(const RunState& run, int turn) {
     past.history.turn.chartedTurns = turn;
 }
 
-// The game turn an archived empire was last ranked on.
+// The game turn an archived empire last had a row of the listing on; for
+// one that never had, the last turn the index kept it.
 int lastRankedTurn(int empire) {
-    for (int turn = archive.turns; turn > 0; --turn) {
+    int listed = empireStatus(empire).lastTurn;
+    for (int turn = archive.turns; turn > 0 && listed == 0; --turn) {
         const ArchivedTurn& archived = archive.turnAt[turn];
         for (int row = archived.firstRow; row < archived.firstRow + archived.rowCount; ++row) {
-            if (archive.rows[row].empire == empire) {
-                return archived.shown;
-            }
+            listed = archive.rows[row].empire == empire ? archived.shown : listed;
         }
     }
-    return 0;
+    return listed;
 }
 
 // A page the folder holds whose next turn is new this run (or written again,

@@ -332,7 +332,18 @@ def check_axe(case, driver, width):
     return len(result)
 
 
-def check_tables(case, driver, tables, empires, width):
+def listed_rows(listing_path):
+    """The names and IDs of the listing's rows, from line 12 to the closing line."""
+    lines = listing_path.read_bytes().split(b"\r\n")[11:]
+    rows = set()
+    for line in lines:
+        if line.startswith(b"---"):
+            break
+        rows.add((line[:23].decode("cp437").rstrip(), int(line[24:26] or b"0")))
+    return rows
+
+
+def check_tables(case, driver, tables, empires, width, left):
     orders = [
         [e["name"] for e in empires],
         [e["name"] for e in sorted(empires, key=lambda e: e["rank"]["planets"])],
@@ -343,16 +354,28 @@ def check_tables(case, driver, tables, empires, width):
                  for cell in table.find_elements(By.CSS_SELECTOR, "tbody th[scope=row]")]
         if names != order:
             fail(case, f"table {number} rows {names}, the document {order}")
-    # Rows by name and ID: two empires may share a name.
+    # Rows by name and ID: two empires may share a name. An empire the
+    # listing has no row for has left: its row shows no ID and no place.
     by_key = {(e["name"], str(e["id"])): e for e in empires}
+    for number, table in enumerate(tables):
+        for row in table.find_elements(By.CSS_SELECTOR, "tbody tr"):
+            cells = [cell.get_attribute("textContent") for cell in row.find_elements(By.CSS_SELECTOR, "td")]
+            name = row.find_element(By.CSS_SELECTOR, "th").get_attribute("textContent")
+            marked = "left" in row.get_attribute("class").split()
+            shown_id = cells[0] if number == 0 else cells[2]
+            if marked != ((name, shown_id or "0") in left):
+                fail(case, f"table {number + 1}: {name} is marked {row.get_attribute('class')!r}")
+            places = cells[-2:] if number == 0 else cells[:2]
+            if marked and (places != ["", ""] or shown_id != "" or cells[-1 if number else -3] != "Left"):
+                fail(case, f"table {number + 1}: {name} left the game but shows {cells}")
     for table, key in ((tables[1], "planets"), (tables[2], "production")):
         head = table.find_element(By.CSS_SELECTOR, "thead th").get_attribute("textContent")
-        for row in table.find_elements(By.CSS_SELECTOR, "tbody tr"):
+        for row in table.find_elements(By.CSS_SELECTOR, "tbody tr:not(.left)"):
             cells = [cell.get_attribute("textContent") for cell in row.find_elements(By.CSS_SELECTOR, "td")]
             name = row.find_element(By.CSS_SELECTOR, "th").get_attribute("textContent")
             if head != "Rank" or cells[0] != str(by_key[(name, cells[2])]["rank"][key]):
                 fail(case, f"the table by {key} starts with {head!r} {cells[0]!r} for {name}")
-    for row in tables[0].find_elements(By.CSS_SELECTOR, "tbody tr"):
+    for row in tables[0].find_elements(By.CSS_SELECTOR, "tbody tr:not(.left)"):
         cells = [cell.get_attribute("textContent") for cell in row.find_elements(By.CSS_SELECTOR, "td")]
         empire = by_key[(row.find_element(By.CSS_SELECTOR, "th").get_attribute("textContent"), cells[0])]
         ranks = [cell.split(" ")[0] for cell in cells[-2:]]
@@ -461,7 +484,11 @@ try:
             if len(tables) != 3:
                 fail(case, f"{len(tables)} tables at {width} pixels")
                 continue
-            check_tables(case, driver, tables, empires, width)
+            listed = listed_rows(folder / "scores.lst")
+            left = {(e["name"], str(e["id"])) for e in empires if (e["name"], e["id"]) not in listed}
+            if case == "game" and left != {(NAMES[6], "0")}:
+                fail(case, f"the empires without a row are {left}, not {NAMES[6]}")
+            check_tables(case, driver, tables, empires, width, left)
             if history:
                 check_charts(case, driver, width, empires, history)
             elif driver.find_elements(By.TAG_NAME, "svg"):
