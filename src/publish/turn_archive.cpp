@@ -123,24 +123,6 @@ void visitRow(const HistoryRow& row, void* context) {
     addRow(gathering, row.name.bytes, row.name.length, row.id, row.alive, left, row.planets, row.production);
 }
 
-// Planets as the table holds them (16 bits): a history edited by hand may
-// hold more, which the table shows as its highest value.
-std::int16_t tablePlanets(std::int32_t planets) {
-    return static_cast<std::int16_t>(planets > INT16_MAX   ? INT16_MAX
-                                     : planets < INT16_MIN ? INT16_MIN
-                                                           : planets);
-}
-
-// The row of an archived turn that holds an archived empire, or -1.
-int rowOf(const ArchivedTurn& turn, int empire) {
-    for (int i = 0; i < turn.rowCount; ++i) {
-        if (archive.rows[turn.firstRow + i].empire == empire) {
-            return turn.firstRow + i;
-        }
-    }
-    return -1;
-}
-
 } // namespace
 
 ArchiveRead gatherArchive(const Text& path, const HistoryState& history, const Standings& standings,
@@ -148,6 +130,7 @@ ArchiveRead gatherArchive(const Text& path, const HistoryState& history, const S
     archive.turns = 0;
     archive.rowCount = 0;
     archive.empires = 0;
+    startPastTurns();
     Gathering gathering{history.turn.turn, 0, false};
     if (gathering.runTurn > maxArchivedTurns) {
         return ArchiveRead::tooLong;
@@ -186,48 +169,6 @@ void archivedEmpiresOf(const Standings& standings, int (&empires)[maxPlayers]) {
         int length = toShownUtf8(name.bytes, lengthWithoutTrailingBlanks(name), shown, historyFieldCapacity);
         empires[slot] = empireOfName(shown, length);
     }
-}
-
-void archivedTurn(int turn, Roster& roster, Standings& standings, int (&empires)[maxPlayers]) {
-    const ArchivedTurn& shown = archive.turnAt[turn];
-    const ArchivedTurn* before = turn > 1 ? &archive.turnAt[turn - 1] : nullptr;
-    PlayerTable& table = roster.playerTable;
-    initPlayerTable(table);
-    for (bool& without : roster.withoutRow) {
-        without = false;
-    }
-    int loaded = 0;
-    // The empires of the turn before first, as a run finds them in its index.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int i = 0; i < shown.rowCount && table.count < maxPlayers; ++i) {
-            const ArchivedRow& row = archive.rows[shown.firstRow + i];
-            int last = before != nullptr ? rowOf(*before, row.empire) : -1;
-            if ((last >= 0) != (pass == 0)) {
-                continue;
-            }
-            PlayerRecord& record = table.slots[table.count];
-            const HistoryField& name = archive.names[row.empire];
-            record.id = row.id;
-            record.name.length = fromShownUtf8(name.bytes, name.length, record.name.bytes, maxText);
-            record.planetsCurrent = tablePlanets(row.planets);
-            record.productionCurrent = row.production;
-            record.planetsLast = tablePlanets(last >= 0 ? archive.rows[last].planets : row.planets);
-            record.productionLast = last >= 0 ? archive.rows[last].production : row.production;
-            record.alive = row.alive ? 1 : 0;
-            roster.withoutRow[table.count] = row.left;
-            empires[table.count++] = row.empire;
-        }
-        loaded = pass == 0 ? table.count : loaded;
-    }
-    roster.listingTitle = shown.title;
-    roster.gameTurn = gameTurnOf(shown.title.bytes, shown.title.length);
-    roster.titleRest = titleRestFingerprint(shown.title.bytes, shown.title.length);
-    roster.listingFingerprint = ListingFingerprint{false, 0};
-    roster.loadedCount = loaded;
-    roster.indexExisted = true;
-    roster.trailer = IndexTrailer{};
-    computeTotals(roster);
-    standings = rankStandings(roster);
 }
 
 void chartArchive(const int* empires, const int* ids, int count, int turn) {

@@ -66,6 +66,8 @@ void archivedEmpiresOf(const Standings& standings, int (&empires)[maxPlayers]);
 // in the turn before first, their last values the turn before's), its
 // title and totals, and its ranking; and the archived empire of each slot.
 void archivedTurn(int turn, Roster& roster, Standings& standings, int (&empires)[maxPlayers]);
+// Forgets what archivedTurn kept of the archive before, for a new one.
+void startPastTurns();
 
 // The charts of the game up to turn for the given archived empires (the
 // IDs they have there, 0 to take the last non-zero one of their rows),

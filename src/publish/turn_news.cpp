@@ -2,6 +2,7 @@
 #include "publish/turn_news.hpp"
 
 #include "publish/published_text.hpp"
+#include "publish/turn_summary.hpp"
 #include "support/code_page.hpp"
 
 #include <cstring>
@@ -85,16 +86,6 @@ void addNames(TurnNews& news, const Standings& standings, const bool* chosen) {
     }
 }
 
-// The first of an order that is in the listing, or -1.
-int firstListed(const Standings& standings, const std::uint8_t* order) {
-    for (int i = 0; i < standings.count; ++i) {
-        if (!standings.left[order[i]]) {
-            return order[i];
-        }
-    }
-    return -1;
-}
-
 void addLeaders(TurnNews& news, const Standings& standings) {
     int planetsFirst = firstListed(standings, standings.byPlanets);
     int productionFirst = firstListed(standings, standings.byProduction);
@@ -124,13 +115,8 @@ void addLeaders(TurnNews& news, const Standings& standings) {
 void addMoves(TurnNews& news, const Standings& standings, bool planets) {
     for (int i = 0; i < standings.count; ++i) {
         int slot = standings.byId[i];
-        if (standings.isNew[slot] || standings.left[slot]) {
-            continue;
-        }
         int rank = planets ? standings.planetsRank[slot] : standings.productionRank[slot];
-        int moved =
-            rankMovement(static_cast<std::uint8_t>(rank),
-                         planets ? standings.lastPlanetsRank[slot] : standings.lastProductionRank[slot]);
+        int moved = movedPlaces(standings, slot, planets);
         if (moved < 2 && moved > -2) {
             continue;
         }
@@ -232,9 +218,7 @@ void gatherTurnNews(TurnNews& news, const Standings& standings) {
     bool anyEliminated = false;
     bool anyNew = false;
     for (int slot = 0; slot < standings.count; ++slot) {
-        const PlayerRecord& empire = standings.empires[slot];
-        // Dead this turn while it still held planets the turn before.
-        eliminated[slot] = !standings.isNew[slot] && empire.alive == 0 && empire.planetsLast > 0;
+        eliminated[slot] = eliminatedThisTurn(standings, slot);
         newcomers[slot] = standings.isNew[slot];
         anyEliminated = anyEliminated || eliminated[slot];
         anyNew = anyNew || newcomers[slot];

@@ -1,71 +1,232 @@
 // The site's lists of its turns' and its empires' pages.
 #include "publish/turns_page.hpp"
 
+#include "publish/empire_status.hpp"
 #include "publish/page_footer.hpp"
 #include "publish/page_style.hpp"
 #include "publish/published_text.hpp"
 #include "publish/site_links.hpp"
+#include "publish/turn_summary.hpp"
+#include "support/game_turn.hpp"
 
 namespace {
 
-// A list's page up to its first item: its title as the heading, the site's
-// navigation with the page itself (name) marked current.
-void writeListStart(TextFile& file, const PageSource& source, const char* title, const char* name) {
+// On a narrow screen each value is labelled with its column's head.
+constexpr char listStyle[] =
+    "<style>\n@media (max-width:48rem){\n"
+    ".turns td:nth-child(3)::before{content:\"Leader \"}\n"
+    ".turns td:nth-child(4)::before{content:\"Biggest mover \"}\n"
+    ".turns td:nth-child(5)::before{content:\"Eliminated \"}\n"
+    ".empires td:nth-child(2)::before{content:\"ID \"}\n"
+    ".empires td:nth-child(3)::before{content:\"Place by planets \"}\n"
+    ".empires td:nth-child(4)::before{content:\"Place by production \"}\n"
+    ".empires td:nth-child(5)::before{content:\"Planets \"}\n"
+    ".empires td:nth-child(6)::before{content:\"Production \"}\n"
+    ".empires td:nth-child(8)::before{content:\"First turn \"}\n"
+    ".empires td:nth-child(9)::before{content:\"Last turn \"}}\n</style>\n";
+
+// A list's page up to its table's rows: its title as the heading, the
+// site's navigation with the page itself (name) marked current, and the
+// table's head.
+void writeListStart(TextFile& file, const PageSource& source, const char* title, const char* name,
+                    const char* table, bool anyLeft) {
     writePageStart(file);
     writeLiteral(file, title);
     writeLiteral(file, "</title>\n");
     writePageStyle(file, source.config, false);
+    if (anyLeft) {
+        writeLeftRowStyle(file, source.config);
+    }
     writeSiteHeadLinks(file);
+    writeLiteral(file, listStyle);
     writeLiteral(file, "</head>\n<body>\n<main>\n<h1>");
     writeLiteral(file, title);
     writeLiteral(file, "</h1>\n");
     writeSiteNav(file, *source.site, name, false);
-    writeLiteral(file, "<ul class=\"turns\">\n");
+    writeLiteral(file, "<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-label=\"");
+    writeLiteral(file, title);
+    writeLiteral(file, "\">");
+    writeLiteral(file, table);
+    writeLiteral(file, "</tr></thead>\n<tbody>\n");
 }
 
 void writeListEnd(TextFile& file, long long madeAt) {
-    writeLiteral(file, "</ul>\n</main>\n");
+    writeLiteral(file, "</tbody>\n</table></div>\n</main>\n");
     writePageFooter(file, PublishedPaths{}, madeAt);
     writeLiteral(file, "</body>\n</html>\n");
 }
 
+void writeName(TextFile& file, const PlayerRecord& empire) {
+    writeConvertedName(file, empire.name, Escaping::html);
+}
+
+void writeTitleCell(TextFile& file, const Text* title) {
+    writeLiteral(file, "<td>");
+    if (title != nullptr) {
+        Text rest{};
+        rest.length = titleWithoutTurn(title->bytes, title->length, rest.bytes);
+        writeConvertedText(file, rest, Escaping::html);
+    }
+    writeLiteral(file, "</td>");
+}
+
+// The leader, the biggest mover and the eliminated of a turn's ranking.
+void writeSummaryCells(TextFile& file, const Standings& standings) {
+    TurnSummary summary = summarizeTurn(standings);
+    writeLiteral(file, "<td>");
+    if (summary.leader >= 0) {
+        const PlayerRecord& leader = standings.empires[summary.leader];
+        writeName(file, leader);
+        writeLiteral(file, ", ");
+        writeNumber(file, leader.planetsCurrent);
+        writeLiteral(file, leader.planetsCurrent == 1 ? " planet" : " planets");
+    }
+    writeLiteral(file, "</td><td>");
+    if (summary.mover >= 0) {
+        writeName(file, standings.empires[summary.mover]);
+        writeLiteral(file, summary.moved > 0 ? ", up " : ", down ");
+        writeNumber(file, summary.moved > 0 ? summary.moved : -summary.moved);
+        writeLiteral(file, summary.moverByPlanets ? " by planets" : " by production");
+    }
+    writeLiteral(file, "</td><td>");
+    int named = 0;
+    for (int i = 0; i < standings.count; ++i) {
+        int slot = standings.byId[i];
+        if (summary.eliminated[slot]) {
+            writeLiteral(file, named++ == 0 ? "" : ", ");
+            writeName(file, standings.empires[slot]);
+        }
+    }
+    writeLiteral(file, "</td>");
+}
+
+// Where an empire stands in the list: the alive by place, then the dead,
+// then those who left, each of the last two the latest first, then by ID.
+struct EmpireOrder {
+    int group;
+    int key;
+    int id;
+};
+
+EmpireOrder orderOf(const Standings& standings, const ListedEmpire& empire) {
+    int last = empire.empire >= 0 ? empireStatus(empire.empire).lastTurn : 0;
+    if (empire.slot >= 0 && standings.empires[empire.slot].alive != 0) {
+        return EmpireOrder{0, standings.planetsRank[empire.slot], empire.id};
+    }
+    bool dead =
+        empire.slot >= 0 || (empire.empire >= 0 && empireStatus(empire.empire).state == EmpireState::dead);
+    return EmpireOrder{dead ? 1 : 2, -last, empire.id};
+}
+
+bool before(const EmpireOrder& a, const EmpireOrder& b) {
+    return a.group != b.group ? a.group < b.group : a.key != b.key ? a.key < b.key : a.id < b.id;
+}
+
+void writeNumberCell(TextFile& file, bool shown, std::int64_t value) {
+    writeLiteral(file, "<td class=\"n\">");
+    if (shown) {
+        writeNumber(file, value);
+    }
+    writeLiteral(file, "</td>");
+}
+
+void writeStatusCell(TextFile& file, const char* state, int turn) {
+    writeLiteral(file, "<td>");
+    writeLiteral(file, state);
+    if (turn > 0) {
+        writeLiteral(file, state[0] == 'D' ? " since turn " : " after turn ");
+        writeNumber(file, turn);
+    }
+    writeLiteral(file, "</td>");
+}
+
+void writeEmpireRow(TextFile& file, const Standings& standings, const ListedEmpire& empire, int group) {
+    const EmpireStatus* status = empire.empire >= 0 ? &empireStatus(empire.empire) : nullptr;
+    writeLiteral(file, group == 0   ? "<tr class=\"alive\">"
+                       : group == 1 ? "<tr class=\"dead\">"
+                                    : "<tr class=\"left\">");
+    writeLiteral(file, "<th scope=\"row\"><a href=\"");
+    writeEmpirePageName(file, empire.id);
+    writeLiteral(file, "\">");
+    writeConvertedName(file, empire.name, Escaping::html);
+    writeLiteral(file, "</a></th>");
+    writeNumberCell(file, true, empire.id);
+    bool ranked = empire.slot >= 0;
+    int slot = ranked ? empire.slot : 0;
+    writeNumberCell(file, ranked, standings.planetsRank[slot]);
+    writeNumberCell(file, ranked, standings.productionRank[slot]);
+    writeNumberCell(file, ranked, standings.empires[slot].planetsCurrent);
+    writeNumberCell(file, ranked, standings.empires[slot].productionCurrent);
+    const char* state = group == 0 ? "Alive" : group == 1 ? "Dead" : "Left";
+    writeStatusCell(file, state,
+                    status == nullptr || group == 0 ? 0
+                    : group == 1                    ? status->deadSince
+                                                    : status->lastTurn);
+    writeNumberCell(file, status != nullptr && status->firstTurn > 0,
+                    status != nullptr ? status->firstTurn : 0);
+    writeNumberCell(file, status != nullptr && status->lastTurn > 0,
+                    status != nullptr ? status->lastTurn : 0);
+    writeLiteral(file, "</tr>\n");
+}
+
 } // namespace
 
-void writeTurnsPage(TextFile& file, const PageSource& source, TurnTitle titleOf, long long madeAt) {
+void writeTurnsPage(TextFile& file, const PageSource& source, ListedTurnOf turnOf, void* context,
+                    long long madeAt) {
     const SiteLinks& links = *source.site;
-    writeListStart(file, source, "All turns", "turns.html");
+    writeListStart(
+        file, source, "All turns", "turns.html",
+        "<table class=\"turns\">\n<thead><tr><th scope=\"col\">Turn</th><th scope=\"col\">Title</th>"
+        "<th scope=\"col\">Leader</th><th scope=\"col\">Biggest mover</th>"
+        "<th scope=\"col\">Eliminated</th>",
+        false);
     for (int i = links.turnPageCount - 1; i >= 0; --i) {
-        writeLiteral(file, "<li><a href=\"");
-        writeTurnPageName(file, links.turnPages[i]);
+        int turn = links.turnPages[i];
+        ListedTurn listed = turnOf(turn, context);
+        writeLiteral(file, "<tr><th scope=\"row\"><a href=\"");
+        writeTurnPageName(file, turn);
         writeLiteral(file, "\">Turn ");
-        writeNumber(file, links.turnPages[i]);
-        writeLiteral(file, "</a>");
-        const Text* title = titleOf(links.turnPages[i]);
-        if (title != nullptr && title->length > 0) {
-            writeLiteral(file, ": ");
-            writeConvertedText(file, *title, Escaping::html);
+        writeNumber(file, turn);
+        writeLiteral(file, listed.corrected ? "</a> (corrected)</th>" : "</a></th>");
+        writeTitleCell(file, listed.title);
+        if (listed.standings != nullptr) {
+            writeSummaryCells(file, *listed.standings);
+        } else {
+            writeLiteral(file, "<td></td><td></td><td></td>");
         }
-        writeLiteral(file, "</li>\n");
+        writeLiteral(file, "</tr>\n");
     }
     writeListEnd(file, madeAt);
 }
 
 void writeEmpiresPage(TextFile& file, const PageSource& source, const ListedEmpire* empires, int count,
                       long long madeAt) {
-    writeListStart(file, source, "Empires", "empires.html");
+    const Standings& standings = source.standings;
+    int order[256];
+    EmpireOrder keys[256];
+    bool anyLeft = false;
     for (int i = 0; i < count; ++i) {
-        const ListedEmpire& empire = empires[i];
-        writeLiteral(file, "<li><a href=\"");
-        writeEmpirePageName(file, empire.id);
-        writeLiteral(file, "\">");
-        writeConvertedName(file, empire.name, Escaping::html);
-        writeLiteral(file, "</a>, ID ");
-        writeNumber(file, empire.id);
-        if (empire.lastRanked > 0) {
-            writeLiteral(file, ", last ranked on turn ");
-            writeNumber(file, empire.lastRanked);
+        EmpireOrder key = orderOf(standings, empires[i]);
+        anyLeft = anyLeft || key.group == 2;
+        int at = i;
+        while (at > 0 && before(key, keys[at - 1])) {
+            keys[at] = keys[at - 1];
+            order[at] = order[at - 1];
+            --at;
         }
-        writeLiteral(file, "</li>\n");
+        keys[at] = key;
+        order[at] = i;
+    }
+    writeListStart(
+        file, source, "Empires", "empires.html",
+        "<table class=\"empires\">\n<thead><tr><th scope=\"col\">Empire</th>"
+        "<th scope=\"col\" class=\"n\">ID</th><th scope=\"col\" class=\"n\">Place by planets</th>"
+        "<th scope=\"col\" class=\"n\">Place by production</th><th scope=\"col\" class=\"n\">Planets</th>"
+        "<th scope=\"col\" class=\"n\">Production</th><th scope=\"col\">Status</th>"
+        "<th scope=\"col\" class=\"n\">First turn</th><th scope=\"col\" class=\"n\">Last turn</th>",
+        anyLeft);
+    for (int i = 0; i < count; ++i) {
+        writeEmpireRow(file, standings, empires[order[i]], keys[i].group);
     }
     writeListEnd(file, madeAt);
 }

@@ -1,22 +1,32 @@
-// The site's lists: of its turns' pages, newest first, and of its empires'
-// pages, by ID.
+// The site's lists: of its turns' pages, newest first, each with its
+// title, leader, biggest mover and who was eliminated; and of its empires'
+// pages, by place, then the dead, then those who left.
 #pragma once
 
 #include "io/text_file.hpp"
 #include "publish/page_source.hpp"
 
-// Gives the title (as the listing had it) of the game turn a page shows,
-// or nullptr when the site does not know it.
-using TurnTitle = const Text* (*)(int turn);
+// What the list says of a game turn that has a page: its title as the
+// listing had it and its ranking (nullptr for either when the site does
+// not know them), and whether the turn was corrected.
+struct ListedTurn {
+    const Text* title;
+    const Standings* standings;
+    bool corrected;
+};
+using ListedTurnOf = ListedTurn (*)(int turn, void* context);
 
-void writeTurnsPage(TextFile& file, const PageSource& source, TurnTitle titleOf, long long madeAt);
+void writeTurnsPage(TextFile& file, const PageSource& source, ListedTurnOf turnOf, void* context,
+                    long long madeAt);
 
-// An empire with a page: its ID and name, and the game turn it was last
-// ranked on (0 when this turn ranks it).
+// An empire with a page: its ID and name, its slot in this turn's
+// standings (-1 when this turn does not rank it, or ranks it only as one
+// that left), and its empire in the archive of the turns (-1 for none).
 struct ListedEmpire {
     int id;
     Text name;
-    int lastRanked;
+    int slot;
+    int empire;
 };
 
 void writeEmpiresPage(TextFile& file, const PageSource& source, const ListedEmpire* empires, int count,

@@ -75,10 +75,15 @@ void writeFeeds(RunState& run, const PageSource& source, long long madeAt) {
     finishSitePage(site);
 }
 
-// The title of the history turn whose page shows the game turn.
-const Text* archivedTitle(int turn) {
+// The title and the ranking of the history turn whose page shows the game
+// turn.
+ListedTurn listedTurn(int turn, void* context) {
+    const RunState& run = *static_cast<const RunState*>(context);
     int archived = historyTurnOfPage(turn);
-    return archived > 0 ? &archive.turnAt[archived].title : nullptr;
+    if (archived == 0) {
+        return ListedTurn{nullptr, nullptr, false};
+    }
+    return ListedTurn{&archive.turnAt[archived].title, &standingsOfTurn(run, archived), false};
 }
 
 void writeReportCopies(StagedSite& site) {
@@ -142,7 +147,7 @@ void writeSite(RunState& run) {
     const ReportCopy& copy = reportCopy();
     writeClassicView(beginSiteFile(site, "classic.html", pagesTier), source, copy.ansi, copy.ansiLength);
     finishSitePage(site);
-    writeTurnsPage(beginSiteFile(site, "turns.html", indexesTier), source, archivedTitle, madeAt);
+    writeTurnsPage(beginSiteFile(site, "turns.html", indexesTier), source, listedTurn, &run, madeAt);
     finishSitePage(site);
     int empireCount = 0;
     const ListedEmpire* listed = listedEmpires(empireCount);

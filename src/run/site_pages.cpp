@@ -111,13 +111,13 @@ bool patchedNextLink(StagedSite& site, int turn) {
 }
 
 // Adds an empire to the list of their pages, in ID order.
-void listEmpire(int id, const Text& name, int lastRanked) {
+void listEmpire(int id, const Text& name, int slot, int empire) {
     int at = pages.listedCount++;
     while (at > 0 && pages.listed[at - 1].id > id) {
         pages.listed[at] = pages.listed[at - 1];
         --at;
     }
-    pages.listed[at] = ListedEmpire{id, name, lastRanked};
+    pages.listed[at] = ListedEmpire{id, name, slot, empire};
 }
 
 } // namespace
@@ -239,6 +239,8 @@ void writeEmpirePages(RunState& run, const PageSource& source, long long madeAt)
     for (int row = 0; row < archive.rowCount; ++row) {
         pages.owner[archive.rows[row].id] = archive.rows[row].empire;
     }
+    int slotEmpires[maxPlayers];
+    archivedEmpiresOf(standings, slotEmpires);
     // The ranked empires' pages draw the courses this turn's page gathered.
     for (int i = 0; i < standings.count; ++i) {
         int slot = standings.byId[i];
@@ -247,7 +249,7 @@ void writeEmpirePages(RunState& run, const PageSource& source, long long madeAt)
             continue;
         }
         pages.ranked[empire.id] = true;
-        listEmpire(empire.id, empire.name, 0);
+        listEmpire(empire.id, empire.name, slot, slotEmpires[slot]);
         writeSitePageName(name, "empire-", empire.id);
         PageEmpire shown{&empire.name, empire.id, slot, source.site->turn, i};
         writeEmpirePage(beginSiteFile(site, name, pagesTier), source, shown, madeAt);
@@ -264,7 +266,7 @@ void writeEmpirePages(RunState& run, const PageSource& source, long long madeAt)
         chartArchive(&owner, &id, 1, archive.turns);
         writeSitePageName(name, "empire-", id);
         PageEmpire shown{&former, id, -1, lastRankedTurn(owner), 0};
-        listEmpire(id, former, shown.lastRanked);
+        listEmpire(id, former, -1, owner);
         writeEmpirePage(beginSiteFile(site, name, pagesTier), source, shown, madeAt);
         finishSitePage(site);
     }

@@ -3,6 +3,8 @@
 
 #include "support/fingerprint.hpp"
 
+#include <initializer_list>
+
 namespace {
 
 bool isLetter(char c) {
@@ -50,7 +52,51 @@ int findGameTurn(const char* bytes, int length, int& from, int& to) {
     return digits > 0 && digits <= 9 ? value : -1;
 }
 
+// What may stand between a title's words and its turn.
+bool separates(char c) {
+    for (char separator : {' ', '\t', ',', ';', ':', '-', '(', ')', '[', ']', '/', '|', '.', '#'}) {
+        if (c == separator) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+int titleWithoutTurn(const char* bytes, int length, char* out) {
+    int from = 0;
+    int to = 0;
+    if (findGameTurn(bytes, length, from, to) < 0) {
+        for (int i = 0; i < length; ++i) {
+            out[i] = bytes[i];
+        }
+        return length;
+    }
+    // The word "turn" ends where the blanks before its number start.
+    int head = from;
+    while (head > 0 && bytes[head - 1] == ' ') {
+        --head;
+    }
+    head -= 4;
+    while (head > 0 && separates(bytes[head - 1])) {
+        --head;
+    }
+    while (to < length && separates(bytes[to])) {
+        ++to;
+    }
+    int count = 0;
+    for (int i = 0; i < head; ++i) {
+        out[count++] = bytes[i];
+    }
+    if (count > 0 && to < length) {
+        out[count++] = ' ';
+    }
+    for (int i = to; i < length; ++i) {
+        out[count++] = bytes[i];
+    }
+    return count;
+}
 
 int gameTurnOf(const char* bytes, int length) {
     int from = 0;

@@ -14,6 +14,13 @@ int gameTurnOf(const char* bytes, int length);
 // every turn of one game whose title changes only there.
 std::uint64_t titleRestFingerprint(const char* bytes, int length);
 
+// The title without its turn ("Game 12, turn 8" is "Game 12"): the word
+// "turn", its number, and the blanks and punctuation around them go; what
+// stood before and after is joined by a blank. Writes at most length bytes
+// to out and returns their count; a title that names no turn is copied
+// whole.
+int titleWithoutTurn(const char* bytes, int length, char* out);
+
 // The turn a history's turn shows: the game's own from its title, else
 // its place in the history.
 inline int shownTurnOf(int historyTurn, const char* title, int length) {

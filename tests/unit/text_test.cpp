@@ -101,6 +101,30 @@ TEST(GameTurn, IsTheNumberAfterTheLastWordTurn) {
     EXPECT_EQ(shownTurnOf(4, "Turn 8", 6), 8);
 }
 
+// The feeds and the list of turns name the game without its turn.
+TEST(GameTurn, TheTitleWithoutItsTurnKeepsTheRestJoined) {
+    const struct {
+        const char* title;
+        const char* rest;
+    } cases[] = {
+        {"Game 12 \"Rim of Ashes\", turn 8", "Game 12 \"Rim of Ashes\""},
+        {"Turn 8", ""},
+        {"Turn 8 of Game 3", "of Game 3"},
+        {"Game 3 (turn 8)", "Game 3"},
+        {"Game 3 - Turn   12: the thaw", "Game 3 the thaw"},
+        {"turn 3, then turn 4", "turn 3, then"},
+        {"Game 3", "Game 3"},
+        {"Game 3, turn", "Game 3, turn"}, // no number: no turn to take out
+        {"Return 9", "Return 9"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        char rest[64];
+        int length = titleWithoutTurn(c.title, static_cast<int>(std::string(c.title).size()), rest);
+        EXPECT_EQ(std::string(rest, static_cast<std::size_t>(length)), c.rest) << c.title;
+    }
+}
+
 TEST(CodePage, ShownUtf8ReadsBackToTheSameBytes) {
     std::string all;
     for (int c = 32; c < 256; ++c) {
