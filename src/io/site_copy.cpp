@@ -67,19 +67,29 @@ const char* find(const char* piece, std::size_t size, int length) {
 
 } // namespace
 
+const char* readSiteFile(StagedSite& site, const char* name, int& length) {
+    length = -1;
+    int fd =
+        site.failure == 0 ? systemCalls.openAt(site.folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0) : -1;
+    if (fd < 0) {
+        return nullptr;
+    }
+    FileStatus status{};
+    length =
+        systemCalls.fileStatus(fd, &status) == 0 && status.kind == FileKind::regular ? readWhole(fd) : -1;
+    systemCalls.close(fd);
+    return length >= 0 ? patched : nullptr;
+}
+
 SitePatch patchSiteFile(StagedSite& site, const char* name, const char* marker, const Text& replacement,
                         int tier) {
     if (site.failure != 0) {
         return SitePatch::failed;
     }
-    int fd = systemCalls.openAt(site.folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0);
-    if (fd < 0) {
+    int length = 0;
+    if (readSiteFile(site, name, length) == nullptr) {
         return SitePatch::absent;
     }
-    FileStatus status{};
-    int length =
-        systemCalls.fileStatus(fd, &status) == 0 && status.kind == FileKind::regular ? readWhole(fd) : -1;
-    systemCalls.close(fd);
     std::size_t markerSize = std::strlen(marker);
     const char* at = find(marker, markerSize, length);
     if (at == nullptr) {

@@ -80,6 +80,11 @@ enum class SitePatch : std::uint8_t { patched, unchanged, absent, failed };
 // (or the file is not there); failed when the site's file failed.
 SitePatch patchSiteFile(StagedSite& site, const char* name, const char* marker, const Text& replacement,
                         int tier);
+// The folder's own file of that name, read whole (a regular file of at
+// most 1 MiB, never through a link): its bytes, valid until the next read
+// or patch, with their length; nullptr when it is not there or cannot be
+// read.
+const char* readSiteFile(StagedSite& site, const char* name, int& length);
 // Notes the site's first failure, met by the file of that name ("" for
 // the folder), and the path it is named by ("site/turn-5.html").
 void noteSiteFailure(StagedSite& site, const char* name, int code);

@@ -158,6 +158,7 @@ void writeClassicView(TextFile& file, const PageSource& source, const char* ansi
                        Escaping::html);
     writeLiteral(file, "</title>\n");
     writeSiteHeadLinks(file);
+    writeCanonicalLinks(file, *source.site, "classic.html", -1);
     writeStyle(file);
     writeLiteral(file, "</head>\n<body>\n<main>\n<h1>The classic view</h1>\n");
     writeSiteNav(file, *source.site, "classic.html", false);

@@ -157,6 +157,7 @@ void writeEmpirePage(TextFile& file, const PageSource& source, const PageEmpire&
     writeLiteral(file, "</title>\n");
     writePageStyle(file, source.config, source.history.turn.chartedTurns > 0);
     writeSiteHeadLinks(file);
+    writeCanonicalLinks(file, *source.site, "empire-", empire.id);
     writeLiteral(file, "</head>\n<body>\n<main>\n<h1>");
     writeConvertedName(file, *empire.name, Escaping::html);
     writeLiteral(file, ", empire ");

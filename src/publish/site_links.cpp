@@ -2,6 +2,106 @@
 #include "publish/site_links.hpp"
 
 #include <cstring>
+#include <initializer_list>
+
+namespace {
+
+bool isAlphanumeric(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool isHex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The characters that stand in an address's host (or its path) as they are.
+bool standsInAddress(char c, bool path) {
+    return isAlphanumeric(c) || (c != '\0' && (std::strchr("-._~!$&'()*+,;=:@", c) != nullptr ||
+                                               std::strchr(path ? "/" : "[]", c) != nullptr));
+}
+
+// Whether the bytes from to to of the address are its host's (or its
+// path's) characters, each as it is or percent-encoded.
+bool partStands(const Text& address, int from, int to, bool path) {
+    for (int at = from; at < to; ++at) {
+        char c = address.bytes[at];
+        if (c == '%') {
+            if (at + 2 >= to || !isHex(address.bytes[at + 1]) || !isHex(address.bytes[at + 2])) {
+                return false;
+            }
+            at += 2;
+        } else if (!standsInAddress(c, path)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The length of the address's scheme and "://", or 0 when it is neither
+// http nor https (in any case).
+int schemeLength(const Text& address) {
+    for (const char* scheme : {"http://", "https://"}) {
+        auto length = static_cast<int>(std::strlen(scheme));
+        bool same = address.length >= length;
+        for (int i = 0; same && i < length; ++i) {
+            char c = address.bytes[i];
+            same = (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == scheme[i];
+        }
+        if (same) {
+            return length;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+bool isSiteAddress(const Text& address) {
+    int host = schemeLength(address);
+    if (host == 0 || address.length > maxSiteAddress) {
+        return false;
+    }
+    int path = host;
+    while (path < address.length && address.bytes[path] != '/') {
+        ++path;
+    }
+    return path > host && address.bytes[host] != ':' && address.bytes[host] != '@' &&
+           partStands(address, host, path, false) && partStands(address, path, address.length, true);
+}
+
+Text siteAddressOf(const Text& address, const char* name, int number) {
+    Text whole = address;
+    if (whole.length == 0 || whole.bytes[whole.length - 1] != '/') {
+        appendLiteral(whole, "/");
+    }
+    appendLiteral(whole, name);
+    if (number >= 0) {
+        appendNumber(whole, number, 0);
+        appendLiteral(whole, ".html");
+    }
+    return whole;
+}
+
+void writeSiteLink(TextFile& file, const SiteLinks& links, const char* name, int number, Escaping escaping) {
+    bool absolute = links.address != nullptr && links.address->length > 0;
+    Text link = absolute ? siteAddressOf(*links.address, name, number) : textOf(name);
+    if (!absolute && number >= 0) {
+        appendNumber(link, number, 0);
+        appendLiteral(link, ".html");
+    }
+    writeConvertedText(file, link, escaping);
+}
+
+void writeCanonicalLinks(TextFile& file, const SiteLinks& links, const char* name, int number) {
+    if (links.address == nullptr || links.address->length == 0) {
+        return;
+    }
+    writeLiteral(file, "<link rel=\"canonical\" href=\"");
+    writeSiteLink(file, links, name, number, Escaping::html);
+    writeLiteral(file, "\">\n<meta property=\"og:url\" content=\"");
+    writeSiteLink(file, links, name, number, Escaping::html);
+    writeLiteral(file, "\">\n");
+}
 
 bool hasTurnPage(const SiteLinks& links, int turn) {
     int low = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "io/text_file.hpp"
+#include "publish/published_text.hpp"
 #include "publish/turn_news.hpp"
 
 struct SiteLinks {
@@ -16,7 +17,30 @@ struct SiteLinks {
     // The turns that have a page, in rising order.
     const int* turnPages;
     int turnPageCount;
+    // The address the site is served at (--site-url), or nullptr: the
+    // feeds' links are absolute, and each page names its own.
+    const Text* address = nullptr;
+    // The page's turn was corrected after it was first published.
+    bool corrected = false;
 };
+
+// The longest address a site can be given, so that a page's name always
+// fits after it.
+inline constexpr int maxSiteAddress = 200;
+// Whether the text is an address a site can be served at: http:// or
+// https://, a host, a path of the characters an address holds as they are
+// (or percent-encoded), no query and no fragment; at most maxSiteAddress
+// bytes.
+bool isSiteAddress(const Text& address);
+// The address of a page of the site at that address: name, or head, the
+// number and ".html" when number is 0 or more.
+Text siteAddressOf(const Text& address, const char* name, int number);
+// The link to a page of the site from its feeds: absolute where the site
+// has an address, else the page's name alone.
+void writeSiteLink(TextFile& file, const SiteLinks& links, const char* name, int number, Escaping escaping);
+// A page's own address, for its head: its canonical link and og:url;
+// nothing for a site without an address.
+void writeCanonicalLinks(TextFile& file, const SiteLinks& links, const char* name, int number);
 
 // Whether the turn has a page on the site.
 bool hasTurnPage(const SiteLinks& links, int turn);

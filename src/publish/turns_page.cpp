@@ -38,6 +38,7 @@ void writeListStart(TextFile& file, const PageSource& source, const char* title,
         writeLeftRowStyle(file, source.config);
     }
     writeSiteHeadLinks(file);
+    writeCanonicalLinks(file, *source.site, name, -1);
     writeLiteral(file, listStyle);
     writeLiteral(file, "</head>\n<body>\n<main>\n<h1>");
     writeLiteral(file, title);

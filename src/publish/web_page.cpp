@@ -220,6 +220,7 @@ void writeSiteHead(TextFile& file, const PageSource& source) {
     int ids[maxPlayers];
     int count = rankedIds(source.standings, ids);
     writeSiteHeadLinks(file);
+    writeCanonicalLinks(file, *source.site, "turn-", source.site->turn);
     writeTargetStyle(file, ids, count);
 }
 
@@ -230,7 +231,7 @@ void writeSiteTop(TextFile& file, const PageSource& source, const char* current)
     writeSiteNav(file, *source.site, current, true);
     writeLiteral(file, "<section class=\"news\" aria-labelledby=\"news\"><h2 id=\"news\">News of turn ");
     writeNumber(file, source.site->turn);
-    writeLiteral(file, "</h2>\n");
+    writeLiteral(file, source.site->corrected ? " (corrected)</h2>\n" : "</h2>\n");
     writeBytes(file, source.site->news->html, source.site->news->length);
     writeLiteral(file, "\n</section>\n");
 }

@@ -57,6 +57,11 @@ void noteOption(CommandLine& commandLine, const char* argument) {
     case OptionKind::file:
         takeFileOption(commandLine.fileOptions, option->file, argument + std::strlen(option->word) + 1);
         break;
+    case OptionKind::address:
+        clearText(commandLine.siteUrl);
+        appendLiteral(commandLine.siteUrl, argument + std::strlen(option->word) + 1);
+        commandLine.siteUrlAsked = true;
+        break;
     case OptionKind::forget:
         if (commandLine.forgetCount < maxArguments) {
             Text& name = commandLine.forgetNames[commandLine.forgetCount++];

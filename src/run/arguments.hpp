@@ -34,6 +34,10 @@ struct CommandLine {
     // "--undo": the last run's change put back instead of a run.
     bool undoAsked;
     FileOptions fileOptions;
+    // "--site-url=URL", the last one given, as typed: the address the site
+    // is served at.
+    Text siteUrl;
+    bool siteUrlAsked;
     // The empires "--forget=NAME" names, in command-line order.
     Text forgetNames[maxArguments];
     int forgetCount;

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-enum class OptionKind : std::uint8_t { file, forget, undo, check, help, version };
+enum class OptionKind : std::uint8_t { file, address, forget, undo, check, help, version };
 
 struct OptionRow {
     const char* word;
@@ -30,6 +30,10 @@ inline constexpr OptionRow optionTable[] = {
      "also write a site for the players into the folder DIR:\n"
      "                  turn pages, empire pages, feeds (needs --history)",
      OptionKind::file},
+    {"--site-url", "URL", RunFileKind::site,
+     "the address the site is served at (http:// or https://),\n"
+     "                  which makes the feeds' links absolute, as readers need",
+     OptionKind::address},
     {"--forget", "NAME", RunFileKind::index,
      "drop the empire NAME from the index before the listing\n"
      "                  is merged (may be given more than once)",

@@ -201,6 +201,7 @@ void runRanking() {
         endWithUsage(commandLine);
     }
     requireHistoryForSite(run);
+    requireSiteAddress(run);
     startTransaction(run.transaction, commandLine.checkAsked);
     readRankConfig(commandLine.plainArgs[0], run.rankConfig);
     nameUndoRecord(run);

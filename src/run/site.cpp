@@ -13,7 +13,9 @@
 #include "report/report_writer.hpp"
 #include "run/run_files.hpp"
 #include "run/site_pages.hpp"
+#include "run/turn_times.hpp"
 #include "support/copy.hpp"
+#include "support/game_turn.hpp"
 
 #include <cerrno>
 
@@ -52,8 +54,15 @@ void gatherFeedEntries(const RunState& run) {
         gatherTurnNews(feeds.news, standings);
         gatherTopFive(feeds.top, standings);
         FeedEntry& entry = feeds.entries[feeds.count++];
-        entry = FeedEntry{archive.turnAt[turn].shown, feeds.html + used, feeds.news.length,
-                          feeds.html + used + feeds.news.length, feeds.top.length};
+        int shown = archive.turnAt[turn].shown;
+        TurnTimes times = timesOfTurn(shown);
+        entry = FeedEntry{shown,
+                          feeds.html + used,
+                          feeds.news.length,
+                          feeds.html + used + feeds.news.length,
+                          feeds.top.length,
+                          times.published,
+                          times.corrected};
         copyBytes(feeds.html + used, feeds.news.html, feeds.news.length);
         copyBytes(feeds.html + used + feeds.news.length, feeds.top.html, feeds.top.length);
         used += feeds.news.length + feeds.top.length;
@@ -70,9 +79,11 @@ void writeFeeds(RunState& run, const PageSource& source, long long madeAt) {
     writeAtomFeed(beginSiteFile(site, "feed.atom", indexesTier), source, feeds.count, feedEntry, nullptr,
                   madeAt);
     finishSitePage(site);
-    writeJsonFeed(beginSiteFile(site, "feed.json", indexesTier), source, feeds.count, feedEntry, nullptr,
-                  madeAt);
+    writeJsonFeed(beginSiteFile(site, "feed.json", indexesTier), source, feeds.count, feedEntry, nullptr);
     finishSitePage(site);
+    if (!writeTurnTimes(site, indexesTier)) {
+        stopSite(site);
+    }
 }
 
 // The title and the ranking of the history turn whose page shows the game
@@ -80,10 +91,11 @@ void writeFeeds(RunState& run, const PageSource& source, long long madeAt) {
 ListedTurn listedTurn(int turn, void* context) {
     const RunState& run = *static_cast<const RunState*>(context);
     int archived = historyTurnOfPage(turn);
+    bool corrected = timesOfTurn(turn).corrected >= 0;
     if (archived == 0) {
-        return ListedTurn{nullptr, nullptr, false};
+        return ListedTurn{nullptr, nullptr, corrected};
     }
-    return ListedTurn{&archive.turnAt[archived].title, &standingsOfTurn(run, archived), false};
+    return ListedTurn{&archive.turnAt[archived].title, &standingsOfTurn(run, archived), corrected};
 }
 
 void writeReportCopies(StagedSite& site) {
@@ -106,6 +118,33 @@ void requireHistoryForSite(const RunState& run) {
         abortRun("Error opening ", *path, ".",
                  joinReason(*path, "--site needs --history=FILE, the history the site is built from"));
     }
+}
+
+void requireSiteAddress(const RunState& run) {
+    const CommandLine& commandLine = run.commandLine;
+    if (!commandLine.siteUrlAsked) {
+        return;
+    }
+    const Text& address = commandLine.siteUrl;
+    if (sitePath(run) == nullptr) {
+        abortRun("Error in --site-url=", address, ".",
+                 joinReason(address, "--site-url needs --site=DIR, the site it gives the address of"));
+    }
+    if (!isSiteAddress(address)) {
+        abortRun("Error in --site-url=", address, ".",
+                 joinReason(address,
+                            "--site-url needs the absolute http:// or https:// address the site is "
+                            "served at, without ? or #"));
+    }
+}
+
+Text turnPageAddress(const RunState& run) {
+    if (!run.commandLine.siteUrlAsked || !writingSite(run)) {
+        return Text{};
+    }
+    const Text& title = run.roster.listingTitle;
+    int turn = shownTurnOf(run.history.turn.turn, title.bytes, title.length);
+    return siteAddressOf(run.commandLine.siteUrl, "turn-", turn);
 }
 
 void openSite(RunState& run) {
@@ -133,10 +172,13 @@ void writeSite(RunState& run) {
                                                                   : "changed while the run read it"));
     }
     long long madeAt = timeOfGeneration();
-    planTurnPages(site);
-    writePastTurnPages(run, madeAt);
+    readTurnTimes(site);
+    planTurnPages(site, run.commandLine.siteUrlAsked ? &run.commandLine.siteUrl : nullptr);
     int turn = archive.turnAt[archive.turns].shown;
     SiteLinks links = turnLinks(turn);
+    settleTurnTimes(links.turnPages, links.turnPageCount, turn, run.publishing.correcting, madeAt);
+    links = turnLinks(turn);
+    writePastTurnPages(run, madeAt);
     PageSource source{run.rankConfig, run.roster, run.standings, run.history, &links};
     int empires[maxPlayers];
     archivedEmpiresOf(run.standings, empires);

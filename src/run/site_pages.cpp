@@ -8,6 +8,7 @@
 #include "publish/turn_news.hpp"
 #include "publish/turns_page.hpp"
 #include "publish/web_page.hpp"
+#include "run/turn_times.hpp"
 #include "support/code_page.hpp"
 #include "support/copy.hpp"
 
@@ -38,6 +39,7 @@ struct SitePages {
     ListedEmpire listed[256];
     int listedCount;
     PastTurn past;
+    const Text* address;
 };
 SitePages pages;
 
@@ -149,7 +151,8 @@ bool hasArchivedPage(int turn) {
     return archivedTurnShowing(archive.turnAt[turn].shown) == turn;
 }
 
-void planTurnPages(StagedSite& site) {
+void planTurnPages(StagedSite& site, const Text* address) {
+    pages.address = address;
     // The folder's pages, rising and each once.
     pages.count = siteTurnPages(site, pages.turnPages, maxSiteFiles);
     for (int i = 0; i < pages.count; ++i) {
@@ -192,7 +195,9 @@ SiteLinks turnLinks(int shown) {
                      at + 1 < pages.count ? pages.turnPages[at + 1] : -1,
                      &pages.news,
                      pages.turnPages,
-                     pages.count};
+                     pages.count,
+                     pages.address,
+                     timesOfTurn(shown).corrected >= 0};
 }
 
 const Standings& standingsOfTurn(const RunState& run, int turn) {

@@ -32,7 +32,9 @@ void writeSitePageName(char (&name)[siteNameCapacity], const char* head, int num
 // stay; this run writes its own turn's page, the pages the folder lacks,
 // and the pages beside each of those, whose links to their neighbours
 // change.
-void planTurnPages(StagedSite& site);
+// The pages' links name them absolute at the site's address, where it has
+// one (nullptr for none).
+void planTurnPages(StagedSite& site, const Text* address);
 // Whether a history turn has the page of its game turn.
 bool hasArchivedPage(int turn);
 // The history turn whose page shows a game turn, 0 for none.

@@ -48,8 +48,8 @@ fresh() { # folder: a copy of the starting files
 files() { # folder: the three outputs, for comparing
   cat "$1/players.idx" "$1/ranking.txt" "$1/ranking.ans" 2>/dev/null | md5sum
 }
-temporaries() { # folder: how many temporary files it holds (a site's lock stays)
-  find "$1" -name '.stelvix-*' ! -name .stelvix-site.lock | wc -l
+temporaries() { # folder: how many temporary files it holds (a site's lock and its record of times stay)
+  find "$1" -name '.stelvix-*' ! -name .stelvix-site.lock ! -name .stelvix-times | wc -l
 }
 
 overlap() {

@@ -6,6 +6,7 @@
 #include "os/system.hpp"
 #include "publish/chart_scale.hpp"
 #include "publish/page_footer.hpp"
+#include "publish/site_links.hpp"
 
 #include "harness.hpp"
 
@@ -115,6 +116,45 @@ TEST(PageLinks, LeadFromThePageToTheFile) {
             EXPECT_EQ(written([&](TextFile& file) { writeLink(file, page, target); }), c.link) << c.page;
         }
     }
+}
+
+// --site-url: an address a site can be served at, and its pages' addresses.
+TEST(SiteAddress, IsAnAbsoluteHttpAddressWithoutQueryOrFragment) {
+    const struct {
+        const char* address;
+        bool valid;
+    } cases[] = {
+        {"https://example.org/game/", true},
+        {"http://example.org", true},
+        {"HTTPS://Example.ORG/a%20b/", true},
+        {"https://[2001:db8::1]:8080/site", true},
+        {"https://u@example.org/~vess/turns", true},
+        {"ftp://example.org/", false},
+        {"https:/example.org/", false},
+        {"https://", false},
+        {"https:///path", false},
+        {"https://:8080/", false},
+        {"example.org/game/", false},
+        {"https://example.org/a b/", false},
+        {"https://example.org/?turn=5", false},
+        {"https://example.org/#news", false},
+        {"https://example.org/%zz/", false},
+        {"https://example.org/%4", false},
+        {"https://example.org/<b>", false},
+        {"https://example.org/\"x\"", false},
+        {"https://exa\xC3\xA9mple.org/", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isSiteAddress(textOf(c.address)), c.valid) << c.address;
+    }
+    std::string longest = "https://example.org/" + std::string(maxSiteAddress - 20, 'a');
+    EXPECT_TRUE(isSiteAddress(textOf(longest.c_str())));
+    EXPECT_FALSE(isSiteAddress(textOf((longest + "a").c_str())));
+    EXPECT_EQ(str(siteAddressOf(textOf("https://example.org/game"), "turn-", 53)),
+              "https://example.org/game/turn-53.html");
+    EXPECT_EQ(str(siteAddressOf(textOf("https://example.org/game/"), "feed.atom", -1)),
+              "https://example.org/game/feed.atom");
 }
 
 TEST(PageTime, IsWrittenInUtc) {
