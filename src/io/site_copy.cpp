@@ -7,6 +7,26 @@
 #include <cstddef>
 #include <cstring>
 
+FileIdentity siteFileIdentity(const StagedSite& site, const char* name, bool exists,
+                              const FileStatus& status) {
+    FileIdentity identity{};
+    identity.comparable = true;
+    identity.exists = exists;
+    identity.device = status.device;
+    identity.inode = status.inode;
+    identity.folderDevice = site.folderStatus.device;
+    identity.folderInode = site.folderStatus.inode;
+    std::strncpy(identity.name, name, sizeof identity.name - 1);
+    return identity;
+}
+
+bool siteFileIs(const StagedSite& site, const char* name, int which) {
+    FileStatus status{};
+    bool exists = systemCalls.statusAt(site.folder, name, &status) == 0;
+    return which >= 0 && which < site.guardedCount &&
+           sameFile(siteFileIdentity(site, name, exists, status), site.guarded[which]);
+}
+
 bool copySiteFile(StagedSite& site, const char* from, const char* to, int tier) {
     int source = -1;
     for (int i = 0; i < site.count && source < 0; ++i) {

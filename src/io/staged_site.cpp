@@ -90,14 +90,7 @@ int entryNamed(const StagedSite& site, const char* name) {
 // there yet, by its folder and name. A link in the folder is replaced
 // itself, never followed, so it is no file of the run's.
 bool guardedFile(const StagedSite& site, const char* name, bool exists, const FileStatus& status) {
-    FileIdentity identity{};
-    identity.comparable = true;
-    identity.exists = exists;
-    identity.device = status.device;
-    identity.inode = status.inode;
-    identity.folderDevice = site.folderStatus.device;
-    identity.folderInode = site.folderStatus.inode;
-    std::strncpy(identity.name, name, sizeof identity.name - 1);
+    FileIdentity identity = siteFileIdentity(site, name, exists, status);
     for (int i = 0; i < site.guardedCount; ++i) {
         if (sameFile(identity, site.guarded[i])) {
             return true;

@@ -85,6 +85,13 @@ SitePatch patchSiteFile(StagedSite& site, const char* name, const char* marker, 
 // or patch, with their length; nullptr when it is not there or cannot be
 // read.
 const char* readSiteFile(StagedSite& site, const char* name, int& length);
+// The identity of the site's file of that name, for the same-file rule:
+// the file's own, or, for one not there, its folder and name.
+FileIdentity siteFileIdentity(const StagedSite& site, const char* name, bool exists,
+                              const FileStatus& status);
+// Whether the site's file of that name is the run's file guarded[which]
+// (the history named "site/history.csv").
+bool siteFileIs(const StagedSite& site, const char* name, int which);
 // Notes the site's first failure, met by the file of that name ("" for
 // the folder), and the path it is named by ("site/turn-5.html").
 void noteSiteFailure(StagedSite& site, const char* name, int code);

@@ -168,5 +168,7 @@ void writeClassicView(TextFile& file, const PageSource& source, const char* ansi
         "<a href=\"report.ans\">ANSI report</a> or the <a href=\"report.txt\">plain report</a>.</p>\n"
         "<div class=\"screen\" tabindex=\"0\" role=\"region\" aria-label=\"The ANSI report\"><pre>");
     writeScreen(file, ansi, length);
-    writeLiteral(file, "</pre></div>\n</main>\n</body>\n</html>\n");
+    writeLiteral(file, "</pre></div>\n</main>\n<footer>\n");
+    writeFileLinks(file, siteFiles(*source.site));
+    writeLiteral(file, "</footer>\n</body>\n</html>\n");
 }

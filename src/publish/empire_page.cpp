@@ -180,6 +180,6 @@ void writeEmpirePage(TextFile& file, const PageSource& source, const PageEmpire&
         charts.only = -1;
     }
     writeLiteral(file, "</main>\n");
-    writePageFooter(file, PublishedPaths{}, madeAt);
+    writePageFooter(file, siteFiles(*source.site), madeAt);
     writeLiteral(file, "</body>\n</html>\n");
 }

@@ -189,21 +189,44 @@ void writeLink(TextFile& file, const Text& page, const Text& target) {
     writeEncoded(file, target.bytes + to.name, target.length - to.name);
 }
 
+bool liesInOrUnder(const Text& page, const Text& target) {
+    if (driveOf(page) != driveOf(target) || isAbsolute(page) != isAbsolute(target)) {
+        return false;
+    }
+    const PathParts& from = partsOf(page, partsBuffers[0]);
+    const PathParts& to = partsOf(target, partsBuffers[1]);
+    if (commonParts(page, from, target, to) < from.count) {
+        return false;
+    }
+    for (int i = from.count; i < to.count; ++i) {
+        if (to.length[i] == 2 && target.bytes[to.start[i]] == '.' && target.bytes[to.start[i] + 1] == '.') {
+            return false;
+        }
+    }
+    return true;
+}
+
+void writeFileLinks(TextFile& file, const PublishedPaths& paths) {
+    bool history = paths.history.length > 0 && liesInOrUnder(paths.page, paths.history);
+    if (paths.document.length == 0 && !history) {
+        return;
+    }
+    writeLiteral(file, "<ul class=\"files\">\n");
+    if (paths.document.length > 0) {
+        writeLinkTo(file, "The rankings as JSON", paths.page, paths.document);
+    }
+    if (history) {
+        writeLinkTo(file, "The history of the game as CSV", paths.page, paths.history);
+    }
+    writeLiteral(file, "</ul>\n");
+}
+
 void writePageFooter(TextFile& file, const PublishedPaths& paths, long long seconds) {
     writeLiteral(file, "<footer>\n<p>Made by ");
     writeLiteral(file, programTitle);
     writeLiteral(file, " on ");
     writeUtcTime(file, seconds);
     writeLiteral(file, ".</p>\n");
-    if (paths.document.length > 0 || paths.history.length > 0) {
-        writeLiteral(file, "<ul class=\"files\">\n");
-        if (paths.document.length > 0) {
-            writeLinkTo(file, "The rankings as JSON", paths.page, paths.document);
-        }
-        if (paths.history.length > 0) {
-            writeLinkTo(file, "The history of the game as CSV", paths.page, paths.history);
-        }
-        writeLiteral(file, "</ul>\n");
-    }
+    writeFileLinks(file, paths);
     writeLiteral(file, "</footer>\n");
 }

@@ -29,4 +29,13 @@ bool canLink(const Text& page, const Text& target);
 // absolute target; bytes outside the unreserved set percent-encoded.
 void writeLink(TextFile& file, const Text& page, const Text& target);
 
+// Whether the target lies in the page's folder or under it, as far as the
+// paths tell: given the same way, and reached without "..". A page links
+// the history only then: a file outside the web folder is no file the
+// players can fetch, or shows them the game's folder where it is served.
+bool liesInOrUnder(const Text& page, const Text& target);
+
 void writePageFooter(TextFile& file, const PublishedPaths& paths, long long seconds);
+// The foot's links to the other published files alone ("<ul
+// class="files">"), nothing when there are none.
+void writeFileLinks(TextFile& file, const PublishedPaths& paths);

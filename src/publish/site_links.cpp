@@ -92,6 +92,11 @@ void writeSiteLink(TextFile& file, const SiteLinks& links, const char* name, int
     writeConvertedText(file, link, escaping);
 }
 
+PublishedPaths siteFiles(const SiteLinks& links) {
+    return PublishedPaths{Text{}, links.document ? textOf(siteDocumentName) : Text{},
+                          textOf(siteHistoryName)};
+}
+
 void writeCanonicalLinks(TextFile& file, const SiteLinks& links, const char* name, int number) {
     if (links.address == nullptr || links.address->length == 0) {
         return;
@@ -137,7 +142,7 @@ void writeSiteHeadLinks(TextFile& file) {
         "title=\"Turns (JSON Feed)\">\n"
         // Links a finger can hit: 24 pixels at the least, apart.
         "<style>\nnav.site ul{display:flex;flex-wrap:wrap;gap:.25rem 1.25rem;list-style:none;padding:0}\n"
-        "nav.site a,.turns a{display:inline-block;min-height:24px;min-width:24px;padding:.3rem 0}\n"
+        "nav.site a,.turns a,.files a{display:inline-block;min-height:24px;min-width:24px;padding:.3rem 0}\n"
         ".record{display:grid;grid-template-columns:max-content 1fr;gap:.3rem 1.5rem}\n"
         ".record dt{font-weight:bold}\n.record dd{margin:0}\n"
         // An empire's row this turn, each value labelled on a narrow screen.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "io/text_file.hpp"
+#include "publish/page_footer.hpp"
 #include "publish/published_text.hpp"
 #include "publish/turn_news.hpp"
 
@@ -22,7 +23,17 @@ struct SiteLinks {
     const Text* address = nullptr;
     // The page's turn was corrected after it was first published.
     bool corrected = false;
+    // The site carries a copy of the JSON document beside its copy of the
+    // history.
+    bool document = false;
 };
+
+// The names of the site's copies of the history and of the JSON document,
+// which every page's foot links.
+inline constexpr char siteHistoryName[] = "history.csv";
+inline constexpr char siteDocumentName[] = "rankings.json";
+// The site's copies, for a page's foot.
+PublishedPaths siteFiles(const SiteLinks& links);
 
 // The longest address a site can be given, so that a page's name always
 // fits after it.

@@ -51,9 +51,9 @@ void writeListStart(TextFile& file, const PageSource& source, const char* title,
     writeLiteral(file, "</tr></thead>\n<tbody>\n");
 }
 
-void writeListEnd(TextFile& file, long long madeAt) {
+void writeListEnd(TextFile& file, const PageSource& source, long long madeAt) {
     writeLiteral(file, "</tbody>\n</table></div>\n</main>\n");
-    writePageFooter(file, PublishedPaths{}, madeAt);
+    writePageFooter(file, siteFiles(*source.site), madeAt);
     writeLiteral(file, "</body>\n</html>\n");
 }
 
@@ -197,7 +197,7 @@ void writeTurnsPage(TextFile& file, const PageSource& source, ListedTurnOf turnO
         }
         writeLiteral(file, "</tr>\n");
     }
-    writeListEnd(file, madeAt);
+    writeListEnd(file, source, madeAt);
 }
 
 void writeEmpiresPage(TextFile& file, const PageSource& source, const ListedEmpire* empires, int count,
@@ -229,5 +229,5 @@ void writeEmpiresPage(TextFile& file, const PageSource& source, const ListedEmpi
     for (int i = 0; i < count; ++i) {
         writeEmpireRow(file, standings, empires[order[i]], keys[i].group);
     }
-    writeListEnd(file, madeAt);
+    writeListEnd(file, source, madeAt);
 }

@@ -129,6 +129,10 @@ bool writePublished(const RunState& run, RunFileKind kind, TextFile& file) {
 
 } // namespace
 
+void writeHistoryCopy(const RunState& run, TextFile& file) {
+    writePublishedHistory(run, file);
+}
+
 void readHistory(RunState& run) {
     if (!historyAsked(run)) {
         return;

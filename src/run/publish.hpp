@@ -20,6 +20,10 @@ WrittenHistory planHistory(const RunState& run);
 // one names another file of the run or cannot be created.
 void openPublishedFiles(RunState& run);
 
+// The history as this run writes it, into another file (the site's copy);
+// ends the run when the old history cannot be read again.
+void writeHistoryCopy(const RunState& run, TextFile& file);
+
 // Writes and closes the files asked for; ends the run when one fails.
 void writePublishedFiles(RunState& run);
 

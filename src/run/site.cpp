@@ -5,12 +5,14 @@
 #include "io/staged_site.hpp"
 #include "io/wall_clock.hpp"
 #include "publish/classic_view.hpp"
+#include "publish/json_document.hpp"
 #include "publish/site_feeds.hpp"
 #include "publish/site_links.hpp"
 #include "publish/turn_archive.hpp"
 #include "publish/turn_news.hpp"
 #include "publish/turns_page.hpp"
 #include "report/report_writer.hpp"
+#include "run/publish.hpp"
 #include "run/run_files.hpp"
 #include "run/site_pages.hpp"
 #include "run/turn_times.hpp"
@@ -98,6 +100,22 @@ ListedTurn listedTurn(int turn, void* context) {
     return ListedTurn{&archive.turnAt[archived].title, &standingsOfTurn(run, archived), corrected};
 }
 
+// The site's copies of the history and of the JSON document, before the
+// pages that link them; none where the run's own file is that copy.
+void writeDataCopies(RunState& run) {
+    StagedSite& site = run.transaction.site;
+    if (!siteFileIs(site, siteHistoryName, static_cast<int>(RunFileKind::history))) {
+        writeHistoryCopy(run, beginSiteFile(site, siteHistoryName, pagesTier));
+        finishSitePage(site);
+    }
+    if (optionAsked(run.commandLine, RunFileKind::document) &&
+        !siteFileIs(site, siteDocumentName, static_cast<int>(RunFileKind::document))) {
+        writeJsonDocument(beginSiteFile(site, siteDocumentName, pagesTier),
+                          PageSource{run.rankConfig, run.roster, run.standings, run.history});
+        finishSitePage(site);
+    }
+}
+
 void writeReportCopies(StagedSite& site) {
     const ReportCopy& copy = reportCopy();
     if (copy.overflow) {
@@ -172,8 +190,10 @@ void writeSite(RunState& run) {
                                                                   : "changed while the run read it"));
     }
     long long madeAt = timeOfGeneration();
+    writeDataCopies(run);
     readTurnTimes(site);
-    planTurnPages(site, run.commandLine.siteUrlAsked ? &run.commandLine.siteUrl : nullptr);
+    planTurnPages(site, run.commandLine.siteUrlAsked ? &run.commandLine.siteUrl : nullptr,
+                  optionAsked(run.commandLine, RunFileKind::document));
     int turn = archive.turnAt[archive.turns].shown;
     SiteLinks links = turnLinks(turn);
     settleTurnTimes(links.turnPages, links.turnPageCount, turn, run.publishing.correcting, madeAt);

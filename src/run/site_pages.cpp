@@ -40,6 +40,7 @@ struct SitePages {
     int listedCount;
     PastTurn past;
     const Text* address;
+    bool document;
 };
 SitePages pages;
 
@@ -151,8 +152,9 @@ bool hasArchivedPage(int turn) {
     return archivedTurnShowing(archive.turnAt[turn].shown) == turn;
 }
 
-void planTurnPages(StagedSite& site, const Text* address) {
+void planTurnPages(StagedSite& site, const Text* address, bool document) {
     pages.address = address;
+    pages.document = document;
     // The folder's pages, rising and each once.
     pages.count = siteTurnPages(site, pages.turnPages, maxSiteFiles);
     for (int i = 0; i < pages.count; ++i) {
@@ -197,7 +199,8 @@ SiteLinks turnLinks(int shown) {
                      pages.turnPages,
                      pages.count,
                      pages.address,
-                     timesOfTurn(shown).corrected >= 0};
+                     timesOfTurn(shown).corrected >= 0,
+                     pages.document};
 }
 
 const Standings& standingsOfTurn(const RunState& run, int turn) {
@@ -214,7 +217,7 @@ void writeTurnPage(RunState& run, const PageSource& source, int tier, long long 
     writeSitePageName(name, "turn-", source.site->turn);
     gatherTurnNews(pages.news, source.standings);
     // Its charts come from the archive of the turns: it reads no history.
-    writeWebPage(beginSiteFile(site, name, tier), source, Text{}, PublishedPaths{}, madeAt);
+    writeWebPage(beginSiteFile(site, name, tier), source, Text{}, siteFiles(*source.site), madeAt);
     finishSitePage(site);
 }
 

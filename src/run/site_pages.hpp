@@ -33,8 +33,9 @@ void writeSitePageName(char (&name)[siteNameCapacity], const char* head, int num
 // and the pages beside each of those, whose links to their neighbours
 // change.
 // The pages' links name them absolute at the site's address, where it has
-// one (nullptr for none).
-void planTurnPages(StagedSite& site, const Text* address);
+// one (nullptr for none); their feet link the site's copy of the JSON
+// document when it carries one.
+void planTurnPages(StagedSite& site, const Text* address, bool document);
 // Whether a history turn has the page of its game turn.
 bool hasArchivedPage(int turn);
 // The history turn whose page shows a game turn, 0 for none.

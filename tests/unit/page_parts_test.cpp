@@ -118,6 +118,38 @@ TEST(PageLinks, LeadFromThePageToTheFile) {
     }
 }
 
+// The page links the history only where the players can fetch it: in the
+// page's folder or under it.
+TEST(PageLinks, TheHistoryOnlyInOrUnderThePagesFolder) {
+    const struct {
+        const char* page;
+        const char* history;
+        bool under;
+    } cases[] = {
+        {"rankings.html", "history.csv", true},
+        {"www/rankings.html", "www/history.csv", true},
+        {"./www/rankings.html", "www/./data/history.csv", true},
+        {"/srv/www/rankings.html", "/srv/www/data/history.csv", true},
+        {"../www/rankings.html", "../www/history.csv", true},
+        {"www/rankings.html", "history.csv", false},
+        {"www/game/rankings.html", "www/history.csv", false},
+        {"rankings.html", "../history.csv", false},
+        {"www/rankings.html", "www/../history.csv", false},
+        {"www/rankings.html", "www/data/../../history.csv", false},
+        {"/srv/www/rankings.html", "/srv/history.csv", false},
+        {"/srv/www/rankings.html", "history.csv", false},
+        {"rankings.html", "/srv/www/history.csv", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(liesInOrUnder(textOf(c.page), textOf(c.history)), c.under) << c.page << " -> " << c.history;
+    }
+    PublishedPaths outside{textOf("www/rankings.html"), textOf("www/rankings.json"), textOf("history.csv")};
+    EXPECT_EQ(written([&](TextFile& file) { writeFileLinks(file, outside); }),
+              "<ul class=\"files\">\n<li><a href=\"rankings.json\">The rankings as JSON</a></li>\n</ul>\n");
+    outside.document = Text{};
+    EXPECT_EQ(written([&](TextFile& file) { writeFileLinks(file, outside); }), "");
+}
+
 // --site-url: an address a site can be served at, and its pages' addresses.
 TEST(SiteAddress, IsAnAbsoluteHttpAddressWithoutQueryOrFragment) {
     const struct {
