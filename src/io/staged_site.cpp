@@ -3,6 +3,7 @@
 
 #include "io/paths.hpp"
 #include "io/safe_path.hpp"
+#include "io/site_undo.hpp"
 #include "io/temporary_files.hpp"
 
 #include <cerrno>
@@ -18,17 +19,18 @@ constexpr char sitePrefix[] = ".stelvix-site-";
 constexpr char siteSuffix[] = ".tmp";
 constexpr int randomDigits = 16;
 constexpr int temporaryTries = 64;
-static_assert(sizeof sitePrefix - 1 + randomDigits + sizeof siteSuffix <= siteTemporaryCapacity);
+constexpr std::size_t prefixLength = sizeof sitePrefix - 1;
+static_assert(prefixLength + randomDigits + sizeof siteSuffix <= siteTemporaryCapacity);
 
 bool isSiteTemporary(const char* name) {
-    std::size_t prefix = sizeof sitePrefix - 1;
     std::size_t suffix = sizeof siteSuffix - 1;
-    if (std::strlen(name) != prefix + randomDigits + suffix || std::memcmp(name, sitePrefix, prefix) != 0 ||
-        std::memcmp(name + prefix + randomDigits, siteSuffix, suffix) != 0) {
+    if (std::strlen(name) != prefixLength + randomDigits + suffix ||
+        std::memcmp(name, sitePrefix, prefixLength) != 0 ||
+        std::memcmp(name + prefixLength + randomDigits, siteSuffix, suffix) != 0) {
         return false;
     }
     for (int i = 0; i < randomDigits; ++i) {
-        char c = name[prefix + static_cast<std::size_t>(i)];
+        char c = name[prefixLength + static_cast<std::size_t>(i)];
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
             return false;
         }
@@ -37,16 +39,17 @@ bool isSiteTemporary(const char* name) {
 }
 
 // Under the site's lock no live run has a site temporary in the folder:
-// the user's own that are there are a killed run's.
-void removeStaleSiteTemporaries(int folder) {
+// the user's own that are there are a killed run's (or of no undo set).
+void removeStaleSiteTemporaries(const StagedSite& site) {
     // Each scan has a handle of its own, so it starts at the folder's start.
-    int scan = openFolderHandle(folder, ".", 0);
+    int scan = openFolderHandle(site.folder, ".", 0);
     const char* name;
     while (scan >= 0 && (name = systemCalls.nextFolderEntry(scan)) != nullptr) {
         FileStatus status;
-        if (isSiteTemporary(name) && systemCalls.statusAt(folder, name, &status) == 0 &&
+        bool stale = isSiteTemporary(name) || staleKeptFile(site, name);
+        if (stale && systemCalls.statusAt(site.folder, name, &status) == 0 &&
             status.kind == FileKind::regular && status.owner == systemCalls.userId()) {
-            systemCalls.unlinkAt(folder, name);
+            systemCalls.unlinkAt(site.folder, name);
         }
     }
     if (scan >= 0) {
@@ -56,18 +59,9 @@ void removeStaleSiteTemporaries(int folder) {
 
 int createSiteTemporary(int folder, char (&name)[siteTemporaryCapacity]) {
     for (int attempt = 0; attempt < temporaryTries; ++attempt) {
-        unsigned char random[randomDigits / 2];
-        if (systemCalls.randomBytes(random, sizeof random) != 0) {
+        if (!newSiteTemporaryName(name)) {
             return -1;
         }
-        std::uint64_t value = 0;
-        for (unsigned char byte : random) {
-            value = value << 8 | byte;
-        }
-        std::size_t prefix = sizeof sitePrefix - 1;
-        std::memcpy(name, sitePrefix, prefix);
-        formatHex(value, randomDigits, name + prefix);
-        std::memcpy(name + prefix + randomDigits, siteSuffix, sizeof siteSuffix);
         int fd = systemCalls.openAt(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
@@ -107,6 +101,18 @@ void removeTemporary(const StagedSite& site, SiteEntry& entry) {
 }
 
 } // namespace
+
+bool newSiteTemporaryName(char (&name)[siteTemporaryCapacity]) {
+    std::uint64_t value = 0;
+    static_assert(sizeof value * 2 == randomDigits);
+    if (systemCalls.randomBytes(&value, sizeof value) != 0) {
+        return false;
+    }
+    std::memcpy(name, sitePrefix, prefixLength);
+    formatHex(value, randomDigits, name + prefixLength);
+    std::memcpy(name + prefixLength + randomDigits, siteSuffix, sizeof siteSuffix);
+    return true;
+}
 
 void noteSiteFailure(StagedSite& site, const char* name, int code) {
     if (site.failure != 0) {
@@ -162,8 +168,9 @@ bool beginStagedSite(StagedSite& site, const Text& folder, bool locked, const Fi
     }
     site.folder = walked.folder;
     site.folderStatus = walked.folderStatus;
+    findHeldUndoSet(site);
     if (locked) {
-        removeStaleSiteTemporaries(site.folder);
+        removeStaleSiteTemporaries(site);
     }
     return true;
 }
@@ -201,6 +208,7 @@ TextFile& beginSiteFile(StagedSite& site, const char* name, int tier) {
     entry.tier = static_cast<std::uint8_t>(tier);
     entry.existed = existed;
     entry.renamed = false;
+    entry.change = SiteChange::write;
     entry.temporaryLive = 1;
     siteText.handle = createSiteTemporary(site.folder, entry.temporaryName);
     if (siteText.handle < 0) {

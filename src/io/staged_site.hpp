@@ -29,6 +29,11 @@ inline constexpr int siteTiers = 5;
 // The number a failure of the site's files goes by among the run's files.
 inline constexpr int siteFileNumber = maxRunFiles + 1;
 
+// What the commit does with an entry: puts its temporary in place (write),
+// puts a kept file of the undo set back (restore), or takes the file away
+// (remove); the last two for --undo.
+enum class SiteChange : std::uint8_t { write, restore, remove };
+
 struct SiteEntry {
     char name[siteNameCapacity];
     char temporaryName[siteTemporaryCapacity];
@@ -39,6 +44,9 @@ struct SiteEntry {
     bool existed;
     bool renamed;
     RenameMode renameMode;
+    SiteChange change;
+    // For a restore, the number of the kept file it puts back.
+    int kept;
 };
 
 struct StagedSite {
@@ -57,6 +65,12 @@ struct StagedSite {
     int count;
     // The entry being written, or -1.
     int current;
+    // The undo set (site_undo.hpp): the letter of the kept files the
+    // folder holds ('\0' for none) and of those this run keeps, and whether
+    // the commit keeps the files it replaces.
+    char heldLetter;
+    char keptLetter;
+    bool keeping;
     SiteEntry entries[maxSiteFiles];
 };
 
@@ -65,6 +79,9 @@ struct StagedSite {
 // site temporaries a killed run of the user left. False with the failure.
 bool beginStagedSite(StagedSite& site, const Text& folder, bool locked, const FileIdentity* guarded,
                      int guardedCount);
+// A new name for a site temporary, of no file yet; false when the system
+// gives no random bytes.
+bool newSiteTemporaryName(char (&name)[siteTemporaryCapacity]);
 // Begins the site file of that name in that tier and returns the file to
 // write it to; a name begun before is begun anew. A failure shows on the
 // file and in the site.

@@ -3,6 +3,7 @@
 
 #include "io/commit.hpp"
 #include "io/safe_path.hpp"
+#include "io/site_undo.hpp"
 #include "io/temporary_files.hpp"
 #include "os/process.hpp"
 #include "os/system.hpp"
@@ -187,6 +188,9 @@ int commitStagedFiles(Transaction& transaction) {
     }
     if (failed < 0) {
         failed = renameIntoPlace(transaction.files, transaction.count, transaction.site);
+    }
+    if (failed < 0) {
+        keepSiteUndoSet(transaction.site);
     }
     abandonStagedFiles();
     holdTerminationSignals(false);

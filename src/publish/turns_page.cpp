@@ -109,14 +109,27 @@ struct EmpireOrder {
     int id;
 };
 
+// How the empire stands: as the archive of the turns tells it, or, for
+// one the archive does not know, as this turn ranks it.
+EmpireState stateOf(const Standings& standings, const ListedEmpire& empire) {
+    if (empire.empire >= 0) {
+        return empireStatus(empire.empire).state;
+    }
+    bool alive = empire.slot >= 0 && standings.empires[empire.slot].alive != 0;
+    return alive ? EmpireState::alive : empire.slot >= 0 ? EmpireState::dead : EmpireState::left;
+}
+
 EmpireOrder orderOf(const Standings& standings, const ListedEmpire& empire) {
     int last = empire.empire >= 0 ? empireStatus(empire.empire).lastTurn : 0;
-    if (empire.slot >= 0 && standings.empires[empire.slot].alive != 0) {
-        return EmpireOrder{0, standings.planetsRank[empire.slot], empire.id};
+    switch (stateOf(standings, empire)) {
+    case EmpireState::alive:
+        return EmpireOrder{0, empire.slot >= 0 ? standings.planetsRank[empire.slot] : 0, empire.id};
+    case EmpireState::dead:
+        return EmpireOrder{1, -last, empire.id};
+    case EmpireState::left:
+        break;
     }
-    bool dead =
-        empire.slot >= 0 || (empire.empire >= 0 && empireStatus(empire.empire).state == EmpireState::dead);
-    return EmpireOrder{dead ? 1 : 2, -last, empire.id};
+    return EmpireOrder{2, -last, empire.id};
 }
 
 bool before(const EmpireOrder& a, const EmpireOrder& b) {

@@ -66,7 +66,7 @@ bool hex(Words& words, std::uint64_t& value) {
 } // namespace
 
 bool writeUndoRecord(TextFile& file, const Text& indexPath, bool indexExisted, std::uint64_t indexWritten,
-                     const Text& historyPath, const HistoryChange& history) {
+                     const Text& historyPath, const HistoryChange& history, bool site) {
     std::uint64_t oldIndex = 0;
     long long oldIndexLength = -1; // no index before this run
     if (indexExisted && !fingerprintFile(recordFile, indexPath, oldIndex, oldIndexLength)) {
@@ -91,6 +91,10 @@ bool writeUndoRecord(TextFile& file, const Text& indexPath, bool indexExisted, s
         writeLiteral(file, "history none");
     }
     writeLineEnd(file);
+    if (site) {
+        writeLiteral(file, "site");
+        writeLineEnd(file);
+    }
     writeLiteral(file, "---");
     writeLineEnd(file);
     bool read = oldIndexLength <= 0 || copyFileBytes(recordFile, indexPath, 0, oldIndexLength, file);
@@ -120,6 +124,12 @@ UndoRecord readUndoRecord(const Text& path) {
     for (Text& line : lines) {
         read = read && readLine(recordFile, line) && recordFile.lastLineEnd == LineEndKind::crLf;
         header += line.length + 2;
+    }
+    // A run that wrote a site says so before the end of the head.
+    record.site = read && textEquals(lines[3], "site");
+    if (record.site) {
+        read = readLine(recordFile, lines[3]) && recordFile.lastLineEnd == LineEndKind::crLf;
+        header += lines[3].length + 2;
     }
     closeTextFile(recordFile);
     dropFailureOfReadFile();

@@ -1,8 +1,8 @@
 // What the last run changed, kept in a small file beside the index
 // ("players.idx.undo") so that --undo can put it back: the index that run
-// replaced, and what it did to the history (where the turn it added or
-// replaced starts, and the rows of a turn it replaced). Never a copy of
-// the history.
+// replaced, what it did to the history (where the turn it added or
+// replaced starts, and the rows of a turn it replaced), and whether it
+// wrote a site, which keeps its own undo set. Never a copy of the history.
 #pragma once
 
 #include "io/text_file.hpp"
@@ -27,10 +27,11 @@ struct HistoryChange {
 
 // Writes the record of this run into file: the index at indexPath as it is
 // before the commit (none when there is none), the fingerprint of the index
-// this run writes, and the history's change, reading the old history's
-// replaced rows from historyPath. False when an old file cannot be read.
+// this run writes, the history's change, reading the old history's
+// replaced rows from historyPath, and whether the run wrote a site (whose
+// undo set names the same index). False when an old file cannot be read.
 bool writeUndoRecord(TextFile& file, const Text& indexPath, bool indexExisted, std::uint64_t indexWritten,
-                     const Text& historyPath, const HistoryChange& history);
+                     const Text& historyPath, const HistoryChange& history, bool site);
 // The record after an undo: nothing left to undo.
 void writeSpentUndoRecord(TextFile& file);
 
@@ -50,6 +51,8 @@ struct UndoRecord {
     // the history whole, and its old bytes are not kept.
     long long oldRowsAt;
     long long oldRowsLength;
+    // That run wrote a site, whose undo set is in its folder.
+    bool site;
 };
 
 // Reads the record at path; not present when there is none, it is spent,

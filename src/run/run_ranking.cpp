@@ -229,10 +229,10 @@ void runRanking() {
     run.standings = rankStandings(roster);
     WrittenHistory planned = planHistory(run);
     run.publishing.historyLine = planned.present ? historyLineOf(planned) : Text{};
-    std::uint64_t indexWritten =
+    run.publishing.indexWritten =
         savePlayerIndex(run.rankConfig.indexPath, sameFileAs(run, RunFileKind::index), roster,
                         run.publishing.historyLine, run.transaction);
-    writeUndoRecordOfRun(run, indexWritten, planned);
+    writeUndoRecordOfRun(run, run.publishing.indexWritten, planned);
     openReportFiles(run);
     openPublishedFiles(run);
     openSite(run);

@@ -38,6 +38,9 @@ struct Publishing {
     // What the index's trailer will say of the history this run writes;
     // empty when it writes none.
     Text historyLine;
+    // The fingerprint of the index this run writes, which its undo record
+    // and the site's undo set both name.
+    std::uint64_t indexWritten;
 };
 
 struct RunState {

@@ -2,6 +2,7 @@
 #include "run/site.hpp"
 
 #include "io/abort_run.hpp"
+#include "io/site_undo.hpp"
 #include "io/staged_site.hpp"
 #include "io/wall_clock.hpp"
 #include "publish/classic_view.hpp"
@@ -25,10 +26,6 @@ namespace {
 
 const Text* sitePath(const RunState& run) {
     return pathOfRunFile(run, RunFileKind::site);
-}
-
-bool writingSite(const RunState& run) {
-    return sitePath(run) != nullptr && run.history.turn.turn > 0;
 }
 
 // The feeds carry the last turns, this many at most.
@@ -130,6 +127,10 @@ void writeReportCopies(StagedSite& site) {
 
 } // namespace
 
+bool writingSite(const RunState& run) {
+    return sitePath(run) != nullptr && run.history.turn.turn > 0;
+}
+
 void requireHistoryForSite(const RunState& run) {
     const Text* path = sitePath(run);
     if (path != nullptr && !optionAsked(run.commandLine, RunFileKind::history)) {
@@ -218,7 +219,8 @@ void writeSite(RunState& run) {
     writeFeeds(run, source, madeAt);
     char turnName[siteNameCapacity];
     writeSitePageName(turnName, "turn-", turn);
-    if (!copySiteFile(site, turnName, "index.html", frontTier)) {
+    if (!copySiteFile(site, turnName, "index.html", frontTier) ||
+        !stageSiteUndoSet(site, run.publishing.indexWritten)) {
         stopSite(site);
     }
 }

@@ -14,6 +14,8 @@ void requireSiteAddress(const RunState& run);
 // example.org/game/turn-53.html"); empty without --site-url, or when the
 // run writes no site.
 Text turnPageAddress(const RunState& run);
+// Whether this run writes the site: --site, and a turn for it.
+bool writingSite(const RunState& run);
 // Opens the site's folder and has the reports copied for it.
 void openSite(RunState& run);
 // Writes every page and feed of this turn into the site.

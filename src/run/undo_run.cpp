@@ -6,10 +6,13 @@
 #include "io/file_copy.hpp"
 #include "io/output_file.hpp"
 #include "io/process_end.hpp"
+#include "io/run_lock.hpp"
+#include "io/site_undo.hpp"
 #include "io/text_reading.hpp"
 #include "io/transaction.hpp"
 #include "roster/undo_record.hpp"
 #include "run/run_files.hpp"
+#include "run/site.hpp"
 
 #include <cerrno>
 
@@ -39,6 +42,52 @@ bool unchanged(const Text& path, std::uint64_t fingerprint, long long size, bool
 
 void finish(RunState& run, int number, RunFileKind kind) {
     finishOutput(run.transaction, number, *pathOfRunFile(run, kind));
+}
+
+// The site the undone run wrote, put back as it was before that run: its
+// undo set staged in the transaction, before anything is written. False
+// when there is none to put back here (the record names no site, or no
+// --site names it, or the set was put back already).
+bool stageSiteUndo(RunState& run, const UndoRecord& record) {
+    const Text* path = pathOfRunFile(run, RunFileKind::site);
+    if (!record.site || path == nullptr) {
+        return false;
+    }
+    StagedSite& site = run.transaction.site;
+    bool locked = lockPath(run.locks, LockedFile::site)[0] != '\0';
+    if (!beginStagedSite(site, *path, locked, run.files.identities, runFileKinds)) {
+        abortRun("Error opening ", site.failedPath, ".", failureReason(site.failedPath, site.failure));
+    }
+    SiteRestore restore = stageSiteRestore(site, record.indexWritten);
+    if (restore == SiteRestore::notKept) {
+        refuse("Cannot undo ", *path, "its files from before the last run are not kept there");
+    }
+    if (restore == SiteRestore::failed) {
+        abortRun("Error writing ", site.failedPath, ".", failureReason(site.failedPath, site.failure));
+    }
+    return restore == SiteRestore::staged;
+}
+
+// What --undo says it did (or would do).
+void sayUndone(const RunState& run, const UndoRecord& record, bool site) {
+    bool checking = run.transaction.checking;
+    if (checking) {
+        writeLine(record.history ? "--undo would put the index and the history back as before the last run."
+                                 : "--undo would put the index back as before the last run.");
+    } else {
+        writeLine(record.history ? "Undone: the index and the history are as before the last run."
+                                 : "Undone: the index is as before the last run.");
+    }
+    if (site) {
+        writeLine(checking ? "--undo would put the site back as before the last run."
+                           : "Undone: the site is as before the last run.");
+    }
+    writeLine(checking ? "Check only: no file changed."
+                       : "The reports and the page stay as they are until the next run.");
+    if (record.site && pathOfRunFile(run, RunFileKind::site) == nullptr) {
+        warnAbout(run.files.undoPath, textOf("the last run also wrote a site, which still shows the undone "
+                                             "turn (with --site=DIR, --undo puts the site back too)"));
+    }
 }
 
 } // namespace
@@ -72,7 +121,7 @@ void writeUndoRecordOfRun(RunState& run, std::uint64_t indexWritten, const Writt
     int number = beginRunOutput(run, RunFileKind::undo);
     if (!writeUndoRecord(stagedFile(run.transaction, number), run.rankConfig.indexPath,
                          run.roster.indexExisted, indexWritten,
-                         historyPath != nullptr ? *historyPath : Text{}, change)) {
+                         historyPath != nullptr ? *historyPath : Text{}, change, writingSite(run))) {
         // The old index or history could not be read again for the record.
         const Text& path = run.files.undoPath;
         int code = takeIoFailure();
@@ -103,6 +152,7 @@ void runUndo(RunState& run) {
     if (record.history && !unchanged(*historyPath, record.historyWritten, record.historySize, true)) {
         refuse("Cannot undo ", *historyPath, "changed since the last run wrote it");
     }
+    bool site = stageSiteUndo(run, record);
     // The index as it was (an index that was not there comes back empty,
     // which a run reads as no index), the history up to the last run's turn
     // with the rows that turn replaced, and a spent record.
@@ -138,14 +188,6 @@ void runUndo(RunState& run) {
         abortRun("Error writing ", path, ".",
                  stagedFileFailureReason(transaction, failed, path, takeIoFailure()));
     }
-    if (transaction.checking) {
-        writeLine(record.history ? "--undo would put the index and the history back as before the last run."
-                                 : "--undo would put the index back as before the last run.");
-        writeLine("Check only: no file changed.");
-    } else {
-        writeLine(record.history ? "Undone: the index and the history are as before the last run."
-                                 : "Undone: the index is as before the last run.");
-        writeLine("The reports and the page stay as they are until the next run.");
-    }
+    sayUndone(run, record, site);
     endRun(exitSuccess);
 }

@@ -48,8 +48,15 @@ fresh() { # folder: a copy of the starting files
 files() { # folder: the three outputs, for comparing
   cat "$1/players.idx" "$1/ranking.txt" "$1/ranking.ans" 2>/dev/null | md5sum
 }
-temporaries() { # folder: how many temporary files it holds (a site's lock and its record of times stay)
-  find "$1" -name '.stelvix-*' ! -name .stelvix-site.lock ! -name .stelvix-times | wc -l
+temporaries() { # folder: how many temporary files it holds (a site's lock, its record of times and its undo set stay)
+  local record letter listed kept others
+  record=$(find "$1" -name .stelvix-undo | head -1)
+  letter=$( [ -n "$record" ] && sed -n 's/^kept \([ab]\)$/\1/p' "$record")
+  listed=$( [ -n "$letter" ] && grep -c '^[0-4] [0-9]' "$record" || echo 0)
+  kept=$(find "$1" -name ".stelvix-kept-${letter:-none}-*" | wc -l)
+  others=$(find "$1" -name '.stelvix-*' ! -name .stelvix-site.lock ! -name .stelvix-times ! -name .stelvix-undo \
+    ! -name ".stelvix-kept-${letter:-none}-*" | wc -l)
+  echo $((others + (kept > listed ? kept - listed : 0)))
 }
 
 overlap() {

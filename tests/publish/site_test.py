@@ -18,6 +18,7 @@ dying at turn 4, one joining at turn 3, one leaving at turn 6):
   --history stops the run before anything changes.
    site_test.py STELVIX"""
 import csv
+import datetime
 import html.parser
 import json
 import os
@@ -59,9 +60,17 @@ def listing(title, rows):
     return b"\r\n".join(lines + [b"---", b""])
 
 
-def run(folder, words, check=True):
-    env = dict(os.environ, SOURCE_DATE_EPOCH=EPOCH)
+def run(folder, words, check=True, epoch=EPOCH):
+    env = dict(os.environ, SOURCE_DATE_EPOCH=str(epoch))
     return subprocess.run([stelvix, *words], cwd=folder, check=check, capture_output=True, env=env)
+
+
+def site_files(site):
+    """The site's own files, by name: all but its lock and its undo set,
+    which are the program's bookkeeping."""
+    return {path.name: path.read_bytes() for path in site.iterdir()
+            if path.is_file() and not path.name.endswith(".lock") and path.name != ".stelvix-undo"
+            and not path.name.startswith(".stelvix-kept-")}
 
 
 def play(folder, turns=6, snapshot=None):
@@ -234,6 +243,8 @@ def course_section(page):
 def check_archive(folder, mid):
     site = folder / "site"
     for name, inode in inodes.items():
+        if not name.startswith("turn-"):
+            continue
         kept = (site / name).stat().st_ino == inode
         if name in ("turn-1.html", "turn-2.html", "turn-3.html", "turn-4.html") and not kept:
             fail(f"{name}: an ordinary run rewrote the page of an earlier turn")
@@ -248,11 +259,11 @@ def check_archive(folder, mid):
     shutil.rmtree(mid / "site")
     (mid / "site").mkdir()
     run(mid, LAST_WORDS)
-    names = sorted(path.name for path in site.iterdir() if not path.name.endswith(".lock"))
-    if sorted(path.name for path in (mid / "site").iterdir() if not path.name.endswith(".lock")) != names:
+    built, begun = site_files(site), site_files(mid / "site")
+    if sorted(begun) != sorted(built):
         fail("a site begun in mid-season has other files than the site built turn by turn")
-    for name in names:
-        if (mid / "site" / name).read_bytes() != (site / name).read_bytes():
+    for name in sorted(set(built) & set(begun)):
+        if begun[name] != built[name]:
             fail(f"{name}: a site begun in mid-season differs from the site built turn by turn")
 
 
@@ -346,6 +357,285 @@ def check_classic(site, folder):
         fail("classic.html: two runs of one colour side by side")
 
 
+class Table(html.parser.HTMLParser):
+    """The rows of a page's tables: each row's class and its cells' text."""
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.rows, self.cell, self.head = [], None, False
+
+    def handle_starttag(self, tag, attrs):
+        self.head = self.head or tag == "thead"
+        if tag == "tr":
+            self.rows.append(("head" if self.head else dict(attrs).get("class") or "", []))
+        elif tag in ("td", "th") and self.rows:
+            self.cell = ""
+
+    def handle_endtag(self, tag):
+        self.head = self.head and tag != "thead"
+        if tag in ("td", "th") and self.cell is not None:
+            self.rows[-1][1].append(self.cell)
+            self.cell = None
+
+    def handle_data(self, data):
+        if self.cell is not None:
+            self.cell += data
+
+
+def table_rows(page):
+    parser = Table()
+    parser.feed(page.read_text(encoding="utf-8"))
+    return [(kind, cells) for kind, cells in parser.rows if cells and kind != "head"]
+
+
+# A season of five turns of five empires at a day apart: Jade Expanse joins
+# at turn 2, Nightfall <Combine> is marked dead at turn 2 only, Rookery &
+# Vesh dies at turn 3, Bright Hand has no row from turn 4 on (the index
+# keeps it: it left), and turn 5 is corrected later.
+SEASON = "Ember Reach"
+DAY = 86400
+START = 1798156800
+LEAVER = "Bright Hand"
+
+
+def season_listing(turn, corrected=False):
+    chance = random.Random(turn * 7 + (100 if corrected else 0))
+    rows = []
+    for i, name in enumerate(NAMES[:5], 1):
+        if (name == "Jade Expanse" and turn < 2) or (name == LEAVER and turn >= 4):
+            continue
+        dead = (name == "Rookery & Vesh" and turn >= 3) or (name == "Nightfall <Combine>" and turn == 2)
+        planets = 0 if dead else chance.randint(3, 40)
+        rows.append((name, i, planets, 0 if dead else planets * chance.randint(200, 400), dead))
+    return listing(b"%s, turn %d" % (SEASON.encode(), turn), rows)
+
+
+def play_turn(folder, turn, epoch, corrected=False, extra=()):
+    (folder / "scores.lst").write_bytes(season_listing(turn, corrected))
+    return run(folder, ["stelvix.cfg", "--history=history.csv", "--site=site", "--json=rankings.json", *extra],
+               epoch=epoch)
+
+
+def expected_turns(folder, corrected=()):
+    """What turns.html should say of each turn, from the history alone:
+    the title without its turn, the leader, the biggest mover, who was
+    eliminated; newest first. The corrected turns say so."""
+    rows = list(csv.DictReader((folder / "history.csv").open(encoding="utf-8", newline="")))
+    turns = {}
+    for row in rows:
+        turns.setdefault(int(row["turn"]), []).append(row)
+    expected = []
+    for turn, now in sorted(turns.items()):
+        before = {row["name"]: row for row in turns.get(turn - 1, [])}
+        left = {row["name"] for row in now if row["name"] == LEAVER and turn >= 4}
+        def places(those, key):
+            ordered = sorted(those, key=lambda row: -int(key(row)["planets"]))
+            return ([row["name"] for row in ordered],
+                    [row["name"] for row in sorted(ordered, key=lambda row: -int(key(row)["production"]))])
+        planets, production = places(now, lambda row: row)
+        earlier = [row for row in now if row["name"] in before]
+        last_planets, last_production = places(earlier, lambda row: before[row["name"]])
+        mover, size = "", 0
+        for by, current, last in (("planets", planets, last_planets), ("production", production, last_production)):
+            for row in now:
+                name = row["name"]
+                if name not in before or name in left:
+                    continue
+                moved = last.index(name) - current.index(name)
+                if abs(moved) > size:
+                    size = abs(moved)
+                    mover = f"{name}, {'up' if moved > 0 else 'down'} {size} by {by}"
+        leader = next(name for name in planets if name not in left)
+        leader_planets = next(row["planets"] for row in now if row["name"] == leader)
+        eliminated = [row["name"] for row in now if row["alive"] == "0" and row["name"] in before
+                      and int(before[row["name"]]["planets"]) > 0]
+        title = re.sub(r",? turn \d+$", "", now[0]["title"])
+        expected.append([f"Turn {turn}" + (" (corrected)" if turn in corrected else ""), title, f"{leader}, {leader_planets} planets", mover, ", ".join(eliminated)])
+    return expected[::-1]
+
+
+def expected_empires(folder):
+    """What empires.html should say of each empire, from the history alone."""
+    rows = list(csv.DictReader((folder / "history.csv").open(encoding="utf-8", newline="")))
+    last_turn = max(int(row["turn"]) for row in rows)
+    listed = [row for row in rows if not (row["name"] == LEAVER and int(row["turn"]) >= 4)]
+    now = [row for row in listed if int(row["turn"]) == last_turn]
+    every = [row for row in rows if int(row["turn"]) == last_turn]
+    by_planets = [row["name"] for row in sorted(every, key=lambda row: -int(row["planets"]))]
+    by_production = [row["name"] for row in sorted(sorted(every, key=lambda row: -int(row["planets"])),
+                                                   key=lambda row: -int(row["production"]))]
+    empires = []
+    for name in dict.fromkeys(row["name"] for row in rows):
+        mine = [row for row in listed if row["name"] == name]
+        first, last = int(mine[0]["turn"]), int(mine[-1]["turn"])
+        # The first turn of its last dead rows.
+        dead = [int(row["turn"]) for at, row in enumerate(mine)
+                if row["alive"] == "0" and all(later["alive"] == "0" for later in mine[at:])]
+        ident = next(row["id"] for row in reversed(mine) if row["id"] != "0")
+        ranked = next((row for row in now if row["name"] == name), None)
+        status = ("Alive" if ranked and ranked["alive"] == "1" else
+                  f"Dead since turn {dead[0]}" if dead and mine[-1]["alive"] == "0" else f"Left after turn {last}")
+        cells = [name, ident, str(by_planets.index(name) + 1) if ranked else "",
+                 str(by_production.index(name) + 1) if ranked else "", ranked["planets"] if ranked else "",
+                 ranked["production"] if ranked else "", status, str(first), str(last)]
+        group = 0 if status == "Alive" else 1 if status.startswith("Dead") else 2
+        empires.append(((group, int(cells[2]) if group == 0 else -last, int(ident)), cells))
+    return [cells for _, cells in sorted(empires)]
+
+
+def check_lists(folder, corrected=()):
+    site = folder / "site"
+    shown = [cells for _, cells in table_rows(site / "turns.html")]
+    if shown != expected_turns(folder, corrected):
+        fail(f"turns.html shows {shown}, the history gives {expected_turns(folder, corrected)}")
+    shown = [cells for _, cells in table_rows(site / "empires.html")]
+    if shown != expected_empires(folder):
+        fail(f"empires.html shows {shown}, the history gives {expected_empires(folder)}")
+    kinds = {cells[0]: kind for kind, cells in table_rows(site / "empires.html")}
+    if kinds.get(LEAVER) != "left" or kinds.get("Rookery & Vesh") != "dead":
+        fail(f"empires.html marks the rows {kinds}")
+
+
+def check_departure(site, turn):
+    """The empire without a row: greyed, no ID, no place, named as gone."""
+    page = site / f"turn-{turn}.html"
+    text = page.read_text(encoding="utf-8")
+    for kind, cells in table_rows(page):
+        if LEAVER not in cells:
+            continue
+        at = cells.index(LEAVER)
+        places = cells[-2:] if at == 0 else cells[:2]
+        if kind != "left" or cells[at + 1] != "" or places != ["", ""] or "Left" not in cells:
+            fail(f"{page.name}: the row of {LEAVER} is {kind!r} {cells}")
+    if f"<b>{LEAVER}</b> has no row this turn (left the game?)" not in text:
+        fail(f"{page.name}: the news does not say that {LEAVER} has no row")
+    if re.search(r"<li>Biggest loss in [a-z]+: [^<]*<b>" + LEAVER, text):
+        fail(f"{page.name}: the news counts the missing row of {LEAVER} as a loss")
+
+
+def feed_times(site):
+    """Each Atom entry's title, published and updated time, and the JSON
+    Feed's items' title, date_published and date_modified."""
+    root = ET.parse(site / "feed.atom").getroot()
+    atom = [(entry.find(ATOM + "title").text, entry.find(ATOM + "published").text,
+             entry.find(ATOM + "updated").text) for entry in root.findall(ATOM + "entry")]
+    items = json.loads((site / "feed.json").read_text(encoding="utf-8"))["items"]
+    return atom, [(item["title"], item["date_published"], item.get("date_modified")) for item in items], root
+
+
+def stamp(epoch):
+    return datetime.datetime.fromtimestamp(epoch, datetime.timezone.utc).strftime("%Y-%m-%dT%H:%M:%SZ")
+
+
+def check_times(site, published, corrected=None):
+    """published: each turn's epoch, newest first; corrected: the last
+    turn's correction, if any."""
+    atom, items, root = feed_times(site)
+    turns = len(published)
+    expected = [(f"Turn {turns - i}" + (" (corrected)" if i == 0 and corrected else ""), stamp(epoch),
+                 stamp(corrected if i == 0 and corrected else epoch)) for i, epoch in enumerate(published)]
+    if atom != expected:
+        fail(f"feed.atom: the entries are {atom}, not {expected}")
+    expected = [(title, when, stamp(corrected) if i == 0 and corrected else None)
+                for i, (title, when, _) in enumerate(expected)]
+    if items != expected:
+        fail(f"feed.json: the items are {items}, not {expected}")
+    if root.find(ATOM + "updated").text != stamp(max([corrected or 0] + list(published))):
+        fail("feed.atom: the feed's updated is not its latest entry's")
+    if root.find(ATOM + "title").text != SEASON or json.loads((site / "feed.json").read_text())["title"] != SEASON:
+        fail("the feeds' titles are not the game's without its turn")
+
+
+def folder_bytes(folder):
+    return {str(path.relative_to(folder)): path.read_bytes() for path in sorted(folder.rglob("*")) if path.is_file()}
+
+
+def check_address(folder):
+    """--site-url: every feed link absolute, each page naming its own
+    address; a bad address stops the run before anything changes."""
+    url = "https://example.org/ember/"
+    play_turn(folder, 5, START + 6 * DAY, extra=["--site-url=https://example.org/ember"])
+    site = folder / "site"
+    root = ET.parse(site / "feed.atom").getroot()
+    links = [link.get("href") for link in root.iter(ATOM + "link")]
+    feed = json.loads((site / "feed.json").read_text(encoding="utf-8"))
+    links += [feed.get("home_page_url"), feed.get("feed_url")] + [item["url"] for item in feed["items"]]
+    if not links or any(link is None or not link.startswith(url) for link in links):
+        fail(f"a feed link is not absolute: {links}")
+    selves = [link.get("href") for link in root.iter(ATOM + "link") if link.get("rel") == "self"]
+    if selves != [url + "feed.atom"] or feed.get("feed_url") != url + "feed.json":
+        fail(f"the feeds name themselves as {selves} and {feed.get('feed_url')}")
+    # The past turns' pages keep the bytes of their own runs.
+    for page in sorted(set(site.glob("*.html")) - {site / f"turn-{turn}.html" for turn in range(1, 5)}):
+        text = page.read_text(encoding="utf-8")
+        own = url + ("turn-5.html" if page.name == "index.html" else page.name)
+        if f'<link rel="canonical" href="{own}">' not in text or f'<meta property="og:url" content="{own}">' not in text:
+            fail(f"{page.name}: no canonical link and og:url to {own}")
+    before = folder_bytes(folder)
+    for bad in ("ftp://example.org/ember/", "https://example.org/ember/?turn=5", "example.org/ember", "https://"):
+        stopped = run(folder, ["stelvix.cfg", "--history=history.csv", "--site=site", "--json=rankings.json",
+                               "--site-url=" + bad], check=False, epoch=START + 7 * DAY)
+        if stopped.returncode != 1 or b"--site-url needs the absolute http" not in stopped.stderr:
+            fail(f"--site-url={bad} did not stop the run: {stopped.returncode} {stopped.stderr!r}")
+    if folder_bytes(folder) != before:
+        fail("a bad --site-url changed a file")
+
+
+def check_undo(folder, before, what):
+    """--undo with --site: the site as it was before the undone run."""
+    undone = run(folder, ["stelvix.cfg", "--history=history.csv", "--site=site", "--undo"], check=False,
+                 epoch=START + 9 * DAY)
+    if undone.returncode != 0 or b"Undone: the site is as before the last run." not in undone.stdout:
+        fail(f"--undo of {what}: {undone.returncode} {undone.stdout!r} {undone.stderr!r}")
+    now, then = site_files(folder / "site"), site_files(before / "site")
+    if sorted(now) != sorted(then):
+        fail(f"--undo of {what}: the site holds {sorted(now)}, before it {sorted(then)}")
+    for name in sorted(set(now) & set(then)):
+        if now[name] != then[name]:
+            fail(f"--undo of {what}: {name} is not as before it")
+    for name in ("players.idx", "history.csv"):
+        if (folder / name).read_bytes() != (before / name).read_bytes():
+            fail(f"--undo of {what}: {name} is not as before it")
+
+
+def check_season(base):
+    folder = base / "season"
+    folder.mkdir()
+    (folder / "site").mkdir()
+    (folder / "stelvix.cfg").write_bytes(CONFIG)
+    # Three runs at three times: each entry keeps the time of its first.
+    for turn in (1, 2, 3):
+        play_turn(folder, turn, START + turn * DAY)
+        check_times(folder / "site", [START + t * DAY for t in range(turn, 0, -1)])
+    play_turn(folder, 3, START + 3 * DAY + 600)
+    check_times(folder / "site", [START + t * DAY for t in range(3, 0, -1)])
+    play_turn(folder, 4, START + 4 * DAY)
+    check_departure(folder / "site", 4)
+    # A new turn, undone: its page goes, the rest is as before it.
+    shutil.copytree(folder, base / "before-5", ignore=shutil.ignore_patterns("*.lock"))
+    play_turn(folder, 5, START + 5 * DAY)
+    check_undo(folder, base / "before-5", "turn 5")
+    play_turn(folder, 5, START + 5 * DAY)
+    check_lists(folder)
+    check_departure(folder / "site", 5)
+    # A correction: its entry keeps its first time and says so.
+    shutil.copytree(folder, base / "before-correction", ignore=shutil.ignore_patterns("*.lock"))
+    play_turn(folder, 5, START + 5 * DAY + 3600, corrected=True)
+    check_times(folder / "site", [START + t * DAY for t in range(5, 0, -1)], START + 5 * DAY + 3600)
+    for name in ("turn-5.html", "index.html"):
+        if "News of turn 5 (corrected)</h2>" not in (folder / "site" / name).read_text(encoding="utf-8"):
+            fail(f"{name}: the corrected turn is not said to be corrected")
+    check_lists(folder, corrected={5})
+    # --undo without --site says that the site still shows the undone turn.
+    shutil.copytree(folder, base / "without", ignore=shutil.ignore_patterns("*.lock"))
+    alone = run(base / "without", ["stelvix.cfg", "--history=history.csv", "--undo"], check=False)
+    if alone.returncode != 0 or b"wrote a site, which still shows the undone turn" not in alone.stderr:
+        fail(f"--undo without --site: {alone.returncode} {alone.stderr!r}")
+    if site_files(base / "without" / "site") != site_files(folder / "site"):
+        fail("--undo without --site changed the site")
+    check_undo(folder, base / "before-correction", "the correction")
+    check_address(folder)
+
+
 def main():
     with tempfile.TemporaryDirectory() as temporary:
         base = Path(temporary)
@@ -358,6 +648,7 @@ def main():
         check_classic(site, folder)
         check_empires(site, folder)
         check_archive(folder, base / "mid")
+        check_season(base)
         turns = sorted(int(name.stem[5:]) for name in site.glob("turn-*.html"))
         if turns != list(range(1, 7)):
             fail(f"the turns with a page are {turns}")
