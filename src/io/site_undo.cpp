@@ -102,9 +102,6 @@ bool staleKeptFile(const StagedSite& site, const char* name) {
 }
 
 bool stageSiteUndoSet(StagedSite& site, std::uint64_t indexWritten) {
-    if (!renamesSwap) {
-        return true;
-    }
     TextFile& file = beginSiteFile(site, siteUndoName, siteTiers - 1);
     writeLiteral(file, recordTag);
     writeLiteral(file, "\nindex ");

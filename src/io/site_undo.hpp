@@ -23,8 +23,9 @@ void findHeldUndoSet(StagedSite& site);
 // Whether the file of that name is a kept file of no set in force.
 bool staleKeptFile(const StagedSite& site, const char* name);
 // Stages the record of this run's set, naming the index the run writes by
-// its fingerprint, in the last tier; where the system cannot swap files it
-// keeps none. False when the file failed.
+// its fingerprint, in the last tier. Where the system cannot swap files the
+// commit keeps no old file, and the set puts back only a site's first run.
+// False when the file failed.
 bool stageSiteUndoSet(StagedSite& site, std::uint64_t indexWritten);
 // After a commit that put every file in place: keeps the old files, then
 // removes the set before.
