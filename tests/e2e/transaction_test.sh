@@ -265,6 +265,43 @@ site_kill() {
     broken=$(site_links k/site "$game/site" renames.log)
     [ -z "$broken" ] || fail "a kill during the commit: $broken"
   fi
+  site_undo_kill "$game"
+}
+
+# The site's own files, for comparing: all but its lock, its undo set and
+# the temporaries a killed run left.
+site_sums() { # site folder
+  (cd "$1" && find . -maxdepth 1 -type f ! -name '*.lock' ! -name .stelvix-undo ! -name '.stelvix-kept-*' \
+    ! -name '.stelvix-site-*.tmp' | sort | xargs md5sum)
+}
+# --undo of a site killed at random: every link of every page names a file
+# of the site; the next --undo puts the site back as it was before the
+# undone run (or finds it done), or refuses, the kill having fallen among
+# the site's renames; and the run after leaves no temporary.
+site_undo_kill() { # game folder before its turn 25
+  local i delay broken status before
+  before=$(site_sums "$1/site")
+  rm -rf undone-site; cp -a "$1" undone-site
+  (cd undone-site && $runner "$bin" a.cfg --history=history.csv --site=site >/dev/null) || fail "turn 25 failed"
+  (cd undone-site && $runner "$bin" a.cfg --history=history.csv --site=site --undo >/dev/null) ||
+    fail "the undo of turn 25 failed"
+  [ "$(site_sums undone-site/site)" = "$before" ] || fail "the undo of turn 25 left another site"
+  rm -rf undone-site; cp -a "$1" undone-site
+  (cd undone-site && $runner "$bin" a.cfg --history=history.csv --site=site >/dev/null)
+  for i in $(seq 1 30); do
+    rm -rf k; cp -a undone-site k
+    delay=$(printf '0.%03d' $((RANDOM % 15)))
+    (cd k && exec $runner "$bin" a.cfg --history=history.csv --site=site --undo >/dev/null 2>&1) &
+    sleep "$delay"; kill -KILL $! 2>/dev/null; wait $! 2>/dev/null
+    broken=$(site_links k/site)
+    [ -z "$broken" ] || fail "undo try $i (after ${delay}s): $broken"
+    (cd k && $runner "$bin" a.cfg --history=history.csv --site=site --undo >../undo.out 2>&1); status=$?
+    if [ "$(site_sums k/site)" != "$before" ] && ! grep -q "its files from before the last run are not kept" undo.out; then
+      fail "undo try $i: the next --undo (status $status) left a site that is neither before the undone run nor refused: $(cat undo.out)"
+    fi
+    (cd k && $runner "$bin" a.cfg --history=history.csv --site=site >/dev/null) || fail "undo try $i: the next run failed"
+    [ "$(temporaries k)" = 0 ] || fail "undo try $i: the next run left what the killed one had"
+  done
 }
 
 # Two games, each with its own index, sharing one history: the history's
