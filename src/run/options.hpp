@@ -39,8 +39,8 @@ inline constexpr OptionRow optionTable[] = {
      "                  is merged (may be given more than once)",
      OptionKind::forget},
     {"--undo", nullptr, RunFileKind::index,
-     "put the index, the history and the site back as they\n"
-     "                  were before the last run that changed them (one step)",
+     "put the index and the history back as they were before\n"
+     "                  the last run that changed them (one step)",
      OptionKind::undo},
     {"--check", nullptr, RunFileKind::index,
      "do the whole run, every file written and synced, then\n"
