@@ -139,6 +139,10 @@ constexpr char narrowLayout[] =
 
 } // namespace
 
+unsigned pcForegroundRgb(std::uint8_t number) {
+    return foregroundOf(number);
+}
+
 void writePageStyle(TextFile& file, const RankConfig& rankConfig, bool withCharts) {
     writeLiteral(file,
                  "<style>\n"
