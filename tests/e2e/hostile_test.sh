@@ -442,6 +442,22 @@ long_paths() {
     fail "256-byte configuration path: console ends $(tail -n 2 "$work/out" | tr -d '\r' | tr '\n' '|')"
   grep -q 'File name too long$' "$work/err" || fail "256-byte configuration path: standard error $(cat "$work/err")"
   [ ! -e "$work/game/$long" ] || fail "256-byte configuration path: the cut path was written"
+  # A configuration file named on the command line the same way: the
+  # configuration at the cut name is never read.
+  fresh
+  cp "$work/game/game.cfg" "$work/game/$long"
+  run "$too_long"
+  [ "$status" = 1 ] || fail "256-byte configuration name: status $status"
+  tail -n 2 "$work/out" | cmp -s - <(printf 'Cannot open %s\r\nAborting...\r\n' "$long") ||
+    fail "256-byte configuration name: console ends $(tail -n 2 "$work/out" | tr -d '\r' | tr '\n' '|')"
+  grep -q 'File name too long$' "$work/err" || fail "256-byte configuration name: standard error $(cat "$work/err")"
+  [ ! -e "$work/game/players.idx.lock" ] && [ ! -e "$work/shared/ranking.txt" ] ||
+    fail "256-byte configuration name: the configuration at the cut name was read"
+  # A path of 255 bytes is whole: the page is written there.
+  fresh
+  run game.cfg "--html=$long"
+  expect "255-byte option path" 0 "" ""
+  grep -qs '<html' "$work/game/$long" || fail "255-byte option path: no page at the path"
 }
 
 case $part in
