@@ -97,16 +97,15 @@ int startAt(Walk& walk, bool absolute) {
     if (systemCalls.statusAt(currentFolderHandle, absolute ? "/" : ".", &status) != 0) {
         return errno;
     }
-    bool fromLink = walk.fromLink;
-    std::uint32_t from = walk.from;
     bool first = !walk.started;
     walk.started = true;
-    enter(walk, start, status);
-    walk.atRoot = absolute;
-    // An absolute link's target starts at the root: a step from the link.
-    if (!first && !stepAllowed(from, status, fromLink)) {
+    // An absolute link's target starts at the root: a step from the link,
+    // which the message names.
+    if (!first && !stepAllowed(walk.from, status, walk.fromLink)) {
         return refuse(walk, "");
     }
+    enter(walk, start, status);
+    walk.atRoot = absolute;
     return 0;
 }
 

@@ -18,6 +18,9 @@ chmod 0755 "$work"
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+# A second user who is not the overflow user (nobody, whom no owner
+# equals): that user's links and folders may lead to that user's own files.
+as_other() { setpriv --reuid=4242 --regid=4242 --clear-groups "$@"; }
 
 # The operator's game folder, a shared folder for the reports, and a
 # private folder holding a secret that only root may read.
@@ -265,6 +268,25 @@ overflow_sticky() { # a sticky folder of a user a namespace cannot show (65534),
   as_nobody ln -s ../game/own.txt "$work/shared2/ranking.txt"
   config ../shared2/ranking.txt ../shared/ranking.ans players.idx >"$work/game/game.cfg"
 }
+other_game_own_file() { # another user's game folder, and that user's link there to a file of the run's user
+  config ranking.txt ranking.ans players.idx >"$work/game/game.cfg"
+  printf 'mine\r\n' >"$work/game/own.txt"
+  chown 4242:4242 "$work/game"
+  as_other ln -s own.txt "$work/game/ranking.txt"
+}
+second_name() { # in another user's folder, a second name of a file of the run's user
+  config ranking.txt ranking.ans players.idx >"$work/game/game.cfg"
+  mkdir "$work/elsewhere"
+  printf 'mine\r\n' >"$work/elsewhere/own.txt"
+  ln "$work/elsewhere/own.txt" "$work/game/ranking.txt"
+  chown 4242:4242 "$work/game"
+}
+absolute_link() { # another user's link in that user's folder, with an absolute target
+  printf 'mine\r\n' >"$work/game/own.txt"
+  as_other mkdir "$work/shared/sub"
+  as_other ln -s "$work/game/own.txt" "$work/shared/sub/ranking.txt"
+  config ../shared/sub/ranking.txt ../shared/ranking.ans players.idx >"$work/game/game.cfg"
+}
 ways() {
   local rows
   rows=$(cat <<'EOF'
@@ -274,6 +296,9 @@ attacker's subfolder, existing file|sticky_subfolder|game.cfg|1|Error opening ..
 attacker's subfolder, missing file|sticky_subfolder_missing|game.cfg|1|Error opening ../shared/sub/ranking.txt.|stelvix: ../shared/sub/ranking.txt: @UNSAFE@ (../shared/sub/ranking.txt)
 middle link|middle_link|game.cfg|1|Error opening ../shared/sub/away/ranking.txt.|stelvix: ../shared/sub/away/ranking.txt: @UNSAFE@ (../shared/sub/away)
 overflow user's sticky folder|overflow_sticky|game.cfg|1|Error opening ../shared2/ranking.txt.|stelvix: ../shared2/ranking.txt: a link that belongs to another user in a shared folder
+other user's link to the run's file|other_game_own_file|game.cfg|1|Error opening ranking.txt.|stelvix: ranking.txt: @UNSAFE@ (ranking.txt)
+second name in another user's folder|second_name|game.cfg|1|Error opening ranking.txt.|stelvix: ranking.txt: @UNSAFE@ (ranking.txt)
+other user's absolute link|absolute_link|game.cfg|1|Error opening ../shared/sub/ranking.txt.|stelvix: ../shared/sub/ranking.txt: @UNSAFE@ (../shared/sub/ranking.txt)
 EOF
 )
   local name setup arguments want line errors
@@ -287,17 +312,25 @@ EOF
     unchanged_secret "$name"
     [ ! -e "$work/private/planted" ] || fail "$name: a file was created through the link"
     [ ! -e "$work/game/players.idx" ] || fail "$name: the index was written"
+    for own in "$work/game/own.txt" "$work/elsewhere/own.txt"; do
+      [ ! -e "$own" ] || [ "$(cat "$own")" = "$(printf 'mine\r')" ] || fail "$name: the run's file was written"
+    done
     chmod 0755 "$work/game"; chown 0:0 "$work/game"
-    rm -rf "$work/shared2"
+    rm -rf "$work/shared2" "$work/elsewhere"
   done <<<"$rows"
-  # The operator's own link on the way (root's, in root's folder) works.
-  fresh
-  mkdir "$work/game/real"
-  ln -s real "$work/game/data"
-  config ranking.txt ranking.ans data/players.idx >"$work/game/game.cfg"
-  run game.cfg
-  expect "own middle link" 0 "" ""
-  grep -q Vael "$work/game/real/players.idx" || fail "own middle link: the index was not written"
+  # The operator's own links on the way (root's, in root's folder) work:
+  # one, and two chained.
+  local links
+  for links in "data:real" "data:hop hop:real"; do
+    fresh
+    mkdir "$work/game/real"
+    local link
+    for link in $links; do ln -s "${link#*:}" "$work/game/${link%:*}"; done
+    config ranking.txt ranking.ans data/players.idx >"$work/game/game.cfg"
+    run game.cfg
+    expect "own middle links $links" 0 "" ""
+    grep -q Vael "$work/game/real/players.idx" || fail "own middle links $links: the index was not written"
+  done
 }
 
 # FIFOs planted where the run reads: refused at once, never waited on.
@@ -409,6 +442,22 @@ long_paths() {
     fail "256-byte configuration path: console ends $(tail -n 2 "$work/out" | tr -d '\r' | tr '\n' '|')"
   grep -q 'File name too long$' "$work/err" || fail "256-byte configuration path: standard error $(cat "$work/err")"
   [ ! -e "$work/game/$long" ] || fail "256-byte configuration path: the cut path was written"
+  # A configuration file named on the command line the same way: the
+  # configuration at the cut name is never read.
+  fresh
+  cp "$work/game/game.cfg" "$work/game/$long"
+  run "$too_long"
+  [ "$status" = 1 ] || fail "256-byte configuration name: status $status"
+  tail -n 2 "$work/out" | cmp -s - <(printf 'Cannot open %s\r\nAborting...\r\n' "$long") ||
+    fail "256-byte configuration name: console ends $(tail -n 2 "$work/out" | tr -d '\r' | tr '\n' '|')"
+  grep -q 'File name too long$' "$work/err" || fail "256-byte configuration name: standard error $(cat "$work/err")"
+  [ ! -e "$work/game/players.idx.lock" ] && [ ! -e "$work/shared/ranking.txt" ] ||
+    fail "256-byte configuration name: the configuration at the cut name was read"
+  # A path of 255 bytes is whole: the page is written there.
+  fresh
+  run game.cfg "--html=$long"
+  expect "255-byte option path" 0 "" ""
+  grep -qs '<html' "$work/game/$long" || fail "255-byte option path: no page at the path"
 }
 
 case $part in

@@ -15,7 +15,10 @@ dying at turn 4, one joining at turn 3, one leaving at turn 6):
 - a site begun in mid-season is the site built turn by turn, and an
   ordinary run rewrites no page but its own turn's and the one before;
 - the same SOURCE_DATE_EPOCH gives the same bytes, and --site without
-  --history stops the run before anything changes.
+  --history stops the run before anything changes;
+- in short games, what the pages say of a game from turn 0, an empire
+  dead for two turns, a fall of two places to 13th, newcomers, a frame in
+  the headings' foreground, and 52 turns (feeds of 50).
    site_test.py STELVIX"""
 import csv
 import html.parser
@@ -36,8 +39,10 @@ failures = []
 inodes = {}
 LAST_WORDS = ["stelvix.cfg", "--history=history.csv", "--site=site", "--forget=Late Comers", "--html=page.html"]
 EPOCH = "1798156800"
-CONFIG = (b"Sysop Vess\r\nscores.lst\r\nranking.txt\r\nranking.ans\r\nplayers.idx\r\n"
-          b"15\r\n1\r\n14\r\n1\r\n11\r\n1\r\n1\r\n0\r\n8\r\n0\r\n12\r\n1\r\n")
+PATHS = b"Sysop Vess\r\nscores.lst\r\nranking.txt\r\nranking.ans\r\nplayers.idx\r\n"
+# The colours: heading, frame, rows, backdrop, shadow, dead rows.
+COLOURS = b"15\r\n1\r\n14\r\n1\r\n11\r\n1\r\n1\r\n0\r\n8\r\n0\r\n12\r\n1\r\n"
+CONFIG = PATHS + COLOURS
 NAMES = ["Aurelian Throne", "Rookery & Vesh", "Nightfall <Combine>", "Bright Hand", "Jade Expanse",
          "Late Comers"]
 CGA = ["000000", "0000AA", "00AA00", "00AAAA", "AA0000", "AA00AA", "AA5500", "AAAAAA",
@@ -346,6 +351,71 @@ def check_classic(site, folder):
         fail("classic.html: two runs of one colour side by side")
 
 
+def fourteen(fallen_planets=None):
+    """Fourteen empires, one place apart by planets; empire 11 with other
+    planets when given."""
+    return [(f"Empire {i:02d}", i, fallen_planets if i == 11 and fallen_planets else 200 - 2 * i, 1000, False)
+            for i in range(1, 15)]
+
+
+def check_feed_length(site, _folder):
+    """Fifty entries at most, newest first: turns 52 to 3 of 52."""
+    titles = [entry.find(ATOM + "title").text for entry in ET.parse(site / "feed.atom").getroot().findall(
+        ATOM + "entry")]
+    items = json.loads((site / "feed.json").read_text(encoding="utf-8"))["items"]
+    if titles != [f"Turn {n}" for n in range(52, 2, -1)] or len(items) != 50:
+        fail(f"the feeds hold {titles[:1]}...{titles[-1:]} ({len(titles)}) and {len(items)} items")
+
+
+# Short games, each with what its pages say: the name, the colours of the
+# configuration, the turns (title, rows) and the checks (page, text,
+# whether it is there; or a function of the site and the game's folder).
+GAMES = [
+    ("from turn 0, an empire dead for two turns", COLOURS,
+     [(b"Turn 0", [("Alder", 1, 10, 100, False), ("Birch", 2, 12, 100, False)]),
+      (b"Turn 1", [("Alder", 1, 11, 100, False), ("Birch", 2, 0, 0, True)]),
+      (b"Turn 2", [("Alder", 1, 12, 100, False), ("Birch", 2, 0, 0, True)])],
+     [("turn-1.html", '<li><a href="turn-0.html">Previous: turn 0</a></li>', True),
+      ("turn-1.html", "<li>Eliminated: <b>Birch</b>.</li>", True),
+      ("turn-2.html", "Eliminated", False),
+      ("empire-2.html", '<dt>Died</dt><dd><a href="turn-1.html">turn 1</a></dd>', True),
+      ("empire-2.html", "<dt>Biggest gain in planets</dt><dd>None</dd>", True)]),
+    ("a fall of two places to 13th", COLOURS, [(b"Turn 1", fourteen()), (b"Turn 2", fourteen(173))],
+     [("index.html", "<li><b>Empire 11</b> fell 2 places by planets, to 13th.</li>", True)]),
+    # A name twice in a listing: its newcomer's last values are its first row's.
+    ("newcomers that grew within their turn", COLOURS,
+     [(b"Turn 1", [("Alder", 1, 10, 100, False)]),
+      (b"Turn 2", [("Alder", 1, 11, 100, False), ("Cedar", 2, 5, 100, False), ("Cedar", 2, 40, 100, False),
+                   ("Elm", 3, 5, 100, False), ("Elm", 3, 6, 100, False)])],
+     [("index.html", "<li>Biggest gain in planets: <b>Alder</b> (+1).</li>", True)]),
+    # The frame beside the headings in their foreground on another background.
+    ("a frame of the headings' foreground", COLOURS.replace(b"14\r\n1\r\n", b"15\r\n4\r\n", 1),
+     [(b"Turn 1", [("Alder", 1, 10, 100, False), ("Birch", 2, 0, 0, True)])], [check_classic]),
+    ("52 turns", COLOURS, [(b"Turn %d" % n, [("Alder", 1, n, 100, False)]) for n in range(1, 53)],
+     [check_feed_length]),
+]
+
+
+def check_games(base):
+    for name, colours, turns, checks in GAMES:
+        folder = base / name.replace(" ", "-")
+        folder.mkdir()
+        (folder / "site").mkdir()
+        (folder / "stelvix.cfg").write_bytes(PATHS + colours)
+        for title, rows in turns:
+            (folder / "scores.lst").write_bytes(listing(title, rows))
+            run(folder, ["stelvix.cfg", "--history=history.csv", "--site=site"])
+        for check in checks:
+            if callable(check):
+                before = len(failures)
+                check(folder / "site", folder)
+                failures[before:] = [f"{name}: {message}" for message in failures[before:]]
+                continue
+            page, text, there = check
+            if (text in (folder / "site" / page).read_text(encoding="utf-8")) != there:
+                fail(f"{name}: {page} {'lacks' if there else 'holds'} {text}")
+
+
 def main():
     with tempfile.TemporaryDirectory() as temporary:
         base = Path(temporary)
@@ -375,6 +445,7 @@ def main():
         after = {path.name: path.read_bytes() for path in folder.iterdir() if path.is_file()}
         if stopped.returncode != 1 or b"--site needs --history" not in stopped.stderr or before != after:
             fail("--site without --history did not stop before changing anything")
+        check_games(base)
     for failure in failures:
         print(failure)
     sys.exit(1 if failures else 0)
