@@ -86,8 +86,9 @@ void release(RunLock& lock) {
 
 // Opens the lock file in its folder, or creates it (0600: whoever can open
 // it can hold it); refused when what the name opens is no lock file of the
-// run's. One of the run's own that others can read is narrowed.
-LockState openLockFile(const RunLocks& locks, RunLock& lock, const WalkedPath& walked) {
+// run's. One of the run's own that others can read is narrowed. Unless
+// create is set, a lock file that is not there stays so (absent).
+LockState openLockFile(const RunLocks& locks, RunLock& lock, const WalkedPath& walked, bool create) {
     if (openToAll(walked.folderStatus)) {
         lock.failure = openFolderFailure;
         return LockState::refused;
@@ -95,9 +96,13 @@ LockState openLockFile(const RunLocks& locks, RunLock& lock, const WalkedPath& w
     // Never through a link, and never waiting (a FIFO); what it opened is
     // then checked, so a planted file is refused before it is used.
     FileStatus status;
-    lock.handle =
-        systemCalls.openAt(walked.folder, lock.name, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0600);
+    int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | (create ? O_CREAT : 0);
+    lock.handle = systemCalls.openAt(walked.folder, lock.name, flags, 0600);
     if (lock.handle < 0) {
+        if (errno == ENOENT && !create) {
+            lock.absent = true;
+            return LockState::absent;
+        }
         if (errno == ELOOP) {
             lock.failure = notRegularFailure; // a link is there
             return LockState::refused;
@@ -186,17 +191,19 @@ void startRunLocks(RunLocks& locks) {
         lock.handle = -1;
         lock.failure = 0;
         lock.shared = false;
+        lock.absent = false;
         lock.path[0] = '\0';
         lock.name[0] = '\0';
     }
     inForce = &locks;
 }
 
-LockState lockBeside(RunLocks& locks, LockedFile which, const Text& path) {
+LockState lockBeside(RunLocks& locks, LockedFile which, const Text& path, bool create) {
     RunLock& lock = lockOf(locks, which);
     release(lock);
     lock.failure = 0;
     lock.shared = false;
+    lock.absent = false;
     WalkedPath walked;
     if (!findLockFolder(path, lock, walked)) {
         lock.path[0] = '\0';
@@ -205,7 +212,7 @@ LockState lockBeside(RunLocks& locks, LockedFile which, const Text& path) {
     LockState state = LockState::unavailable;
     bool announced = false;
     for (int attempt = 0; attempt < lockTries; ++attempt) {
-        state = openLockFile(locks, lock, walked);
+        state = openLockFile(locks, lock, walked, create);
         // Refused, unavailable, or held already for another file: no wait.
         if (state != LockState::held || lock.shared) {
             break;
@@ -226,6 +233,11 @@ LockState lockBeside(RunLocks& locks, LockedFile which, const Text& path) {
 
 const char* lockPath(const RunLocks& locks, LockedFile which) {
     return lockOf(locks, which).path;
+}
+
+bool lockHeld(const RunLocks& locks, LockedFile which) {
+    const RunLock& lock = lockOf(locks, which);
+    return lock.path[0] != '\0' && !lock.absent;
 }
 
 int lockFailure(const RunLocks& locks, LockedFile which) {

@@ -10,7 +10,10 @@
 
 #include <cstdint>
 
-enum class LockState : unsigned char { held, unavailable, busy, refused };
+// absent: the lock file is not there and the run was asked not to make it
+// (a check); the run goes on without a lock, its path kept for the
+// same-file rule.
+enum class LockState : unsigned char { held, unavailable, busy, refused, absent };
 
 // The files a run locks, taken in this order.
 enum class LockedFile : std::uint8_t { index, history, site };
@@ -26,6 +29,8 @@ struct RunLock {
     int failure;
     // Set when the lock file is one the run holds already, for another file.
     bool shared;
+    // Set when the lock file was not there and was not made.
+    bool absent;
     std::uint64_t device;
     std::uint64_t inode;
     char path[pathCapacity];
@@ -47,11 +52,15 @@ void startRunLocks(RunLocks& locks);
 // without one (unavailable). A lock file that is there already is never
 // followed as a link and must be a regular file; in a shared folder it
 // must also be the run's user's own. Otherwise the lock is refused at once
-// and lockFailure tells why.
-LockState lockBeside(RunLocks& locks, LockedFile which, const Text& path);
+// and lockFailure tells why. Unless create is set, a lock file that is not
+// there is not made: the run goes on without a lock (absent).
+LockState lockBeside(RunLocks& locks, LockedFile which, const Text& path, bool create);
 // The lock file's path, for messages and the same-file rule; empty when
-// the run has none for that file.
+// the run has none for that file. An absent lock file keeps the path it
+// would have.
 const char* lockPath(const RunLocks& locks, LockedFile which);
+// Whether the run holds that lock (or another of its locks holds its file).
+bool lockHeld(const RunLocks& locks, LockedFile which);
 // Why the last lockBeside of that file was refused (a failure code).
 int lockFailure(const RunLocks& locks, LockedFile which);
 void releaseRunLocks();

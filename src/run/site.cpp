@@ -109,7 +109,7 @@ void openSite(RunState& run) {
         return;
     }
     StagedSite& site = run.transaction.site;
-    bool locked = lockPath(run.locks, LockedFile::site)[0] != '\0';
+    bool locked = lockHeld(run.locks, LockedFile::site);
     if (!beginStagedSite(site, *sitePath(run), locked, run.files.identities, runFileKinds)) {
         abortRun("Error opening ", site.failedPath, ".", failureReason(site.failedPath, site.failure));
     }

@@ -182,9 +182,11 @@ commit() {
   as_nobody sh -c "printf 'theirs\r\n' >'$work/shared/ranking.ans'"
   run game.cfg --check
   expect "foreign target, --check" 1 "Error writing ../shared/ranking.ans." \
-    "stelvix: ../shared/ranking.ans: a file that belongs to another user in a shared folder"
+    "$(printf '%s\n' "stelvix: no lock file players.idx.lock: checking without a lock" \
+      "stelvix: ../shared/ranking.ans: a file that belongs to another user in a shared folder")"
   grep -q 'Check only' "$work/out" && fail "foreign target, --check: said that no file changed"
   [ ! -e "$work/game/players.idx" ] || fail "foreign target, --check: the index was written"
+  [ ! -e "$work/game/players.idx.lock" ] || fail "foreign target, --check: a lock file was made"
   fresh
   as_nobody sh -c "printf 'theirs\r\n' >'$work/shared/ranking.ans'"
   run game.cfg

@@ -26,7 +26,7 @@
 #   check     (optional, empty) the case is run again with --check, which
 #             must give the same status, standard error and console (with
 #             "Check only: no file changed." after a finished run) and
-#             change no file
+#             change no file, making no lock file
 # STELVIX_RUNNER, when set, runs the programs (wine for the Windows build);
 # STELVIX_SYSTEM=windows picks the Windows skips and expectations.
 # A missing expected file is written as a candidate into the candidates
@@ -181,19 +181,21 @@ fi
 # A check marker: the case again with --check, which must end with the same
 # status, standard error and console (and "Check only: no file changed."
 # after a run that finishes) and leave every file of the start folder as it
-# was (its lock files may be made).
+# was, making no lock file: standard error may say, before the run's own
+# lines, that it checks without one.
 if [ -f "$case_dir/check" ]; then
   lay_out
   checked=$(mktemp -d)
   run_into "$checked" "${args[@]}" --check
   cmp -s "$checked/status" "$result/status" || report "--check: status $(cat "$checked/status")"
-  cmp -s "$checked/stderr" "$result/stderr" || { report "--check: standard error"; cat "$checked/stderr"; }
+  grep -v '^stelvix: no lock file .*: checking without a lock$' "$checked/stderr" >"$checked/stderr.run"
+  cmp -s "$checked/stderr.run" "$result/stderr" || { report "--check: standard error"; cat "$checked/stderr"; }
   # The console as the run's, a run that finishes saying it changed nothing.
   cp "$result/stdout" "$checked/expected"
   [ "$(cat "$result/status")" = 0 ] && printf 'Check only: no file changed.\r\n' >>"$checked/expected"
   cmp -s "$checked/stdout" "$checked/expected" || report "--check: standard output"
   start_list=$(cd "$case_dir/in" 2>/dev/null && find . \( -type f -o -type l \) ! -name .keep | sort)
-  after_list=$(cd "$work" && find . \( -type f -o -type l \) ! -name '*.lock' | sort)
+  after_list=$(cd "$work" && find . \( -type f -o -type l \) | sort)
   [ "$start_list" = "$after_list" ] || report "--check: the files of the start folder differ"
   while IFS= read -r name; do
     [ -n "$name" ] || continue

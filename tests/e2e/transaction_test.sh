@@ -293,6 +293,16 @@ lock() {
   [ $((SECONDS - began)) -ge 1 ] || fail "the run did not wait for the lock"
   wait
   rm l/errors
+  # A check takes a lock whose file is there, and waits for it as a run does.
+  flock l/players.idx.lock sleep 2 &
+  sleep 0.2
+  began=$SECONDS
+  (cd l && $runner "$bin" a.cfg --check >/dev/null 2>"$work/l/errors") || fail "the waiting check failed: $(cat l/errors)"
+  [ $((SECONDS - began)) -ge 1 ] || fail "the check did not wait for the lock"
+  [ "$(cat l/errors)" = "stelvix: waiting up to 30 s for another run on players.idx" ] ||
+    fail "the waiting check: standard error $(cat l/errors)"
+  wait
+  rm l/errors
   # After 30 seconds it gives up and changes nothing.
   fresh l
   touch l/players.idx.lock
