@@ -46,13 +46,16 @@ int slotOf(const PlayerTable& table, int count, const Text& name) {
 }
 
 // Takes the slot out of the table and the trailer, the slots after it
-// moving up, so both stay in the index's order.
+// moving up, so both stay in the index's order. The slot freed at the end
+// is emptied: the listing's names are looked up in every slot, and a copy
+// of the last empire left there would take that empire's row.
 void dropSlot(Roster& roster, int slot) {
     PlayerTable& table = roster.playerTable;
     for (int at = slot; at + 1 < table.count; ++at) {
         table.slots[at] = table.slots[at + 1];
     }
     --table.count;
+    emptySlot(table.slots[table.count]);
     --roster.loadedCount;
     IndexTrailer& trailer = roster.trailer;
     if (trailer.hasTurn && slot < trailer.loadedCount) {
