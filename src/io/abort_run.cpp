@@ -33,6 +33,17 @@ const Text& shownPath(const Text& path) {
     return path;
 }
 
+// "path: rest" in at most room bytes, the path shortened to fit.
+Text joinReasonWithin(const Text& path, const Text& rest, int room) {
+    Text reason = shortenedInMiddle(shownPath(path), room - 2 - rest.length);
+    appendLiteral(reason, ": ");
+    appendText(reason, rest);
+    if (reason.length > room) {
+        reason.length = room;
+    }
+    return reason;
+}
+
 } // namespace
 
 void nameEmptyPath(const Text& path, const Text& description) {
@@ -49,10 +60,7 @@ void startFailureState() {
 }
 
 Text joinReason(const Text& path, const Text& rest) {
-    Text reason = shortenedInMiddle(shownPath(path), maxText - 2 - rest.length);
-    appendLiteral(reason, ": ");
-    appendText(reason, rest);
-    return reason;
+    return joinReasonWithin(path, rest, maxText);
 }
 
 Text joinReason(const Text& path, const char* rest) {
@@ -61,7 +69,7 @@ Text joinReason(const Text& path, const char* rest) {
 
 void warnAbout(const Text& path, const Text& rest) {
     Text line = textOf("warning: ");
-    appendText(line, joinReason(path, rest));
+    appendText(line, joinReasonWithin(path, rest, warningRoom));
     writeErrorLine(line.bytes, line.length);
 }
 

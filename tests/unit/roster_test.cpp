@@ -298,6 +298,55 @@ TEST_F(PlayerRoster, AnIndexOrListingThatCannotBeReadStopsTheRun) {
     }
 }
 
+// The empires without a row are named as far as the line has room, and the
+// line, at most 255 bytes, always ends with its reason. The listing's path
+// is 65 bytes, so that eleven names and ", ..." fill the line exactly.
+TEST_F(PlayerRoster, TheNoRowWarningEndsWithItsReasonWithinTheLine) {
+    auto empires = [](int from, int to) {
+        std::string lines;
+        for (int i = from; i <= to; ++i) {
+            lines += "Empire " + std::string(i < 10 ? "0" : "") + std::to_string(i) + "\r\n1\r\n1\r\n";
+        }
+        return lines;
+    };
+    std::string eleven =
+        "Empire 01, Empire 02, Empire 03, Empire 04, Empire 05, Empire 06, Empire 07, "
+        "Empire 08, Empire 09, Empire 10, Empire 11";
+    const struct {
+        const char* name;
+        std::string index;
+        std::vector<std::string> rows;
+        std::string names;
+    } cases[] = {
+        {"twenty, none listed", empires(1, 20) + "---\r\n", {}, eleven + ", ..."},
+        {"an empty name among twenty, listed",
+         empires(1, 19) + "\r\n1\r\n1\r\n---\r\n",
+         {""},
+         eleven + ", ..."},
+        {"a 21st after the closing line", empires(1, 20) + "---\r\n" + empires(21, 21), {}, eleven + ", ..."},
+        {"eleven fit whole", empires(1, 11) + "---\r\n", {}, eleven},
+        {"the last one fits without the ellipsis",
+         empires(1, 11) + "Ash\r\n1\r\n1\r\n---\r\n",
+         {},
+         eleven + ", Ash"},
+        {"one more does not", empires(1, 11) + "Ashe\r\n1\r\n1\r\n---\r\n", {}, eleven + ", ..."},
+    };
+    std::string listingName = "scores.lst";
+    ASSERT_LT(folder.path("").size() + listingName.size(), 65u);
+    listingName.insert(0, 65 - folder.path("").size() - listingName.size(), 'x');
+    listingPath = textFrom(folder.path(listingName));
+    for (const auto& c : cases) {
+        folder.write("players.idx", c.index);
+        folder.write(listingName, listing(c.rows));
+        takeErrors();
+        ASSERT_EQ(callModule(loadAndImport, console), -1) << c.name;
+        std::string line = "stelvix: warning: " + str(listingPath) + ": no row for " + c.names +
+                           " (kept with 0; --forget removes it)";
+        EXPECT_EQ(takeErrors(), line + errorLineEnd) << c.name;
+        EXPECT_LE(line.size(), 255u) << c.name;
+    }
+}
+
 TEST_F(PlayerRoster, TwentyEmpiresFit) {
     std::string index;
     for (int i = 1; i <= 20; ++i) {
