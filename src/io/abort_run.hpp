@@ -21,7 +21,14 @@ inline constexpr int warningRoom = maxText - static_cast<int>(sizeof "stelvix: w
 
 // Writes "stelvix: warning: <path>: <rest>" on standard error, at most 255
 // bytes: a path too long for it is shortened in its middle. The run goes on.
+// Of the warnings about one input only the first 20 are written; the rest
+// are counted, for finishWarningsAbout.
 void warnAbout(const Text& path, const Text& rest);
+// Once the input is read: writes "stelvix: warning: ... and N more warnings
+// for <path>" when warnings were held back, and starts its count again.
+void finishWarningsAbout(const Text& path);
+// The same for every input (a stop, the end of the run).
+void finishAllWarnings();
 
 // What the messages call the empty path held in path (the object itself,
 // such as a configuration field): "kyv.cfg: line 5 is empty".

@@ -270,6 +270,7 @@ void mergeScoreListing(const ListingHeader& header, const Text& listingPath, con
         haveRow = readLine(listingFile, line);
     }
     warnAboutEmpiresWithoutRow(listingPath, roster, importing.namedInListing);
+    finishWarningsAbout(listingPath);
     // The rest of the file counts for the fingerprint too.
     roster.listingFingerprint.known = finishFileFingerprint(listingFile, roster.listingFingerprint.value);
     closeTextFile(listingFile);

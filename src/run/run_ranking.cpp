@@ -245,6 +245,7 @@ void runRanking() {
     } else {
         warnAboutCorrectedTurn(run);
     }
+    finishAllWarnings();
     endRun(exitSuccess);
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -344,6 +345,46 @@ TEST_F(PlayerRoster, TheNoRowWarningEndsWithItsReasonWithinTheLine) {
                            " (kept with 0; --forget removes it)";
         EXPECT_EQ(takeErrors(), line + errorLineEnd) << c.name;
         EXPECT_LE(line.size(), 255u) << c.name;
+    }
+}
+
+// A listing of many doubtful rows gives at most 20 warning lines, then one
+// that counts the rest, also before a stop; each import counts anew.
+TEST_F(PlayerRoster, TheWarningsAboutAListingStopAtTwentyAndTheRestAreCounted) {
+    const struct {
+        int rows;
+        bool closed;
+        std::string after; // what follows the first 20 lines
+    } cases[] = {
+        {19, true, ""},
+        {20, true, ""},
+        {21, true, "stelvix: warning: ... and 1 more warning for @"},
+        {300, true, "stelvix: warning: ... and 280 more warnings for @"},
+        {25, false,
+         "stelvix: warning: ... and 5 more warnings for @|stelvix: @: the listing ends at line 36 "
+         "without its closing line"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> rows(static_cast<std::size_t>(c.rows), row("Same", " x", "  1", "1"));
+        std::string scores = listing(rows);
+        if (!c.closed) {
+            scores = scores.substr(0, scores.find("---"));
+        }
+        takeErrors();
+        ASSERT_EQ(run(nullptr, scores), c.closed ? -1 : 1) << c.rows;
+        std::string expected;
+        for (int line = 12; line < 12 + std::min(c.rows, 20); ++line) {
+            expected += "stelvix: warning: " + str(listingPath) + ": line " + std::to_string(line) +
+                        " has no number in its ID field (taken as 0)" + errorLineEnd;
+        }
+        std::string after = c.after;
+        for (std::size_t at = after.find('@'); at != std::string::npos; at = after.find('@')) {
+            after.replace(at, 1, str(listingPath));
+        }
+        for (std::size_t at = after.find('|'); at != std::string::npos; at = after.find('|')) {
+            after.replace(at, 1, errorLineEnd);
+        }
+        EXPECT_EQ(takeErrors(), expected + after + (after.empty() ? "" : errorLineEnd)) << c.rows;
     }
 }
 
