@@ -146,7 +146,8 @@ Text failureReason(const Text& path, int code) {
         appendLiteral(rest, "line ");
         appendNumber(rest, invalidNumberLine(), 0);
         appendLiteral(rest, ": \"");
-        appendText(rest, invalidNumberWord());
+        const Text& word = invalidNumberWord();
+        appendPlayerText(rest, word.bytes, word.length);
         appendLiteral(rest, "\" is not a number");
     } else {
         appendLiteral(rest, failureText(code));

@@ -2,6 +2,7 @@
 #include "roster/forgotten_empires.hpp"
 
 #include "io/abort_run.hpp"
+#include "io/error_line.hpp"
 
 #include <cstring>
 
@@ -25,7 +26,7 @@ int slotOf(const PlayerTable& table, int count, const Text& name) {
 
 [[noreturn]] void stopUnknown(const Text& name, const Text& indexPath, const Roster& roster) {
     Text rest = textOf("no empire named \"");
-    appendBytes(rest, name.bytes, lengthWithoutTrailingBlanks(name));
+    appendPlayerText(rest, name.bytes, lengthWithoutTrailingBlanks(name));
     appendLiteral(rest, roster.loadedCount == 0 ? "\"; it holds none" : "\"; it holds ");
     for (int slot = 0; slot < roster.loadedCount; ++slot) {
         const Text& held = roster.playerTable.slots[slot].name;
@@ -37,7 +38,7 @@ int slotOf(const PlayerTable& table, int count, const Text& name) {
         if (slot > 0) {
             appendLiteral(rest, ", ");
         }
-        appendBytes(rest, held.bytes, length);
+        appendPlayerText(rest, held.bytes, length);
     }
     Text tail = textOf(" in ");
     appendText(tail, indexPath);
@@ -100,7 +101,7 @@ void warnAboutReturnedEmpires(const Text* names, int count, const Text& listingP
             if (sameName(table.slots[slot].name, names[i])) {
                 Text rest;
                 clearText(rest);
-                appendBytes(rest, names[i].bytes, lengthWithoutTrailingBlanks(names[i]));
+                appendPlayerText(rest, names[i].bytes, lengthWithoutTrailingBlanks(names[i]));
                 appendLiteral(rest, " is still in the listing: it comes back as new");
                 warnAbout(listingPath, rest);
                 break;

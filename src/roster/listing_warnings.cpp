@@ -2,6 +2,7 @@
 #include "roster/listing_warnings.hpp"
 
 #include "io/abort_run.hpp"
+#include "io/error_line.hpp"
 
 namespace {
 
@@ -70,7 +71,7 @@ void warnAboutEmpiresWithoutRow(const Text& listingPath, const Roster& roster, c
         if (separator > 0) {
             appendLiteral(rest, ", ");
         }
-        appendBytes(rest, name.bytes, length);
+        appendPlayerText(rest, name.bytes, length);
         first = false;
         slot = after;
     }
