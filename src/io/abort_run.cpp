@@ -68,7 +68,8 @@ void writeHeldWarnings(InputWarnings& input) {
     if (input.held > 0) {
         Text rest = textOf("warning: ... and ");
         appendNumber(rest, input.held, 0);
-        appendLiteral(rest, input.held == 1 ? " more warning for " : " more warnings for ");
+        // Through textOf, so the words stay whole in the binary's strings.
+        appendText(rest, textOf(input.held == 1 ? " more warning for " : " more warnings for "));
         int room = warningRoom + static_cast<int>(sizeof "warning: " - 1) - rest.length;
         appendText(rest, shortenedInMiddle(shownPath(input.path), room));
         writeErrorLine(rest.bytes, rest.length);

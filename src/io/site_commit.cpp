@@ -135,7 +135,8 @@ void removeOldSiteFiles(StagedSite& site) {
     if (more > 0) {
         appendLiteral(leftAs, " (and ");
         appendNumber(leftAs, more, 0);
-        appendLiteral(leftAs, more == 1 ? " more old file)" : " more old files)");
+        // Through textOf, so the words stay whole in the binary's strings.
+        appendText(leftAs, textOf(more == 1 ? " more old file)" : " more old files)"));
     }
     warnOldFileLeft(oldFile, leftAs, code);
 }
