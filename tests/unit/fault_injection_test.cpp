@@ -221,7 +221,9 @@ TEST_P(FaultInjection, EveryFailingOperationEndsTheRunSafely) {
             renameOrder.push_back(temporaryNumber(op.path));
         }
     }
-    ASSERT_EQ(kinds.size(), 7u); // open, read, write, close, sync, rename, remove all occur
+    // open, read, write, close, sync, rename all occur, and the removal of
+    // the old files where the renames swap them.
+    ASSERT_EQ(kinds.size(), renamesSwap ? 7u : 6u);
     // The undo record and the reports, then the index and the history,
     // which are synced.
     ASSERT_EQ(renameOrder,
