@@ -104,6 +104,43 @@ void syncSiteFolder(const StagedSite& site) {
     }
 }
 
+void removeOldSiteFiles(StagedSite& site) {
+    if (!site.begun) {
+        return;
+    }
+    int first = -1;
+    int code = 0;
+    int more = 0;
+    for (int i = 0; i < site.count; ++i) {
+        SiteEntry& entry = site.entries[i];
+        if (entry.temporaryLive == 0) {
+            continue;
+        }
+        if (systemCalls.unlinkAt(site.folder, entry.temporaryName) != 0) {
+            more += first >= 0 ? 1 : 0;
+            code = first >= 0 ? code : errno;
+            first = first >= 0 ? first : i;
+        }
+        entry.temporaryLive = 0;
+    }
+    if (first < 0) {
+        return;
+    }
+    Text oldFile = site.configuredPath;
+    appendLiteral(oldFile, "/");
+    appendLiteral(oldFile, site.entries[first].name);
+    Text leftAs = site.configuredPath;
+    appendLiteral(leftAs, "/");
+    appendLiteral(leftAs, site.entries[first].temporaryName);
+    if (more > 0) {
+        appendLiteral(leftAs, " (and ");
+        appendNumber(leftAs, more, 0);
+        // Through textOf, so the words stay whole in the binary's strings.
+        appendText(leftAs, textOf(more == 1 ? " more old file)" : " more old files)"));
+    }
+    warnOldFileLeft(oldFile, leftAs, code);
+}
+
 void abandonStagedSite(StagedSite& site) {
     if (!site.begun) {
         return;

@@ -97,6 +97,10 @@ void syncSiteFolder(const StagedSite& site);
 // The turns that have a page in the folder ("turn-53.html", a regular
 // file) or among the files staged, in rising order, at most capacity.
 int siteTurnPages(const StagedSite& site, int* turns, int capacity);
+// After the commit: removes the old files the swaps left under the
+// temporaries' names, naming on standard error the first that cannot be
+// removed and how many more could not.
+void removeOldSiteFiles(StagedSite& site);
 // Removes every temporary not committed and closes the folder.
 void abandonStagedSite(StagedSite& site);
 // The same from a signal handler: only unlinks.

@@ -131,3 +131,13 @@ int foreignTargetFailure(int folder, const char* name) {
     bool foreign = systemCalls.statusAt(folder, name, &old) == 0 && old.owner != systemCalls.userId();
     return foreign ? foreignFileFailure : 0;
 }
+
+void warnOldFileLeft(const Text& oldFile, const Text& leftAs, int code) {
+    Text shown = oldFile;
+    appendLiteral(shown, ", left as ");
+    appendText(shown, leftAs);
+    char named[maxText + 1];
+    std::memcpy(named, shown.bytes, static_cast<std::size_t>(shown.length));
+    named[shown.length] = '\0';
+    warnOnStandardError("cannot remove the old ", named, code);
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "io/paths.hpp"
+#include "support/text.hpp"
 
 // Whether the name is one of the program's temporaries: exactly the
 // pattern, nothing more around it.
@@ -31,3 +32,9 @@ void syncFolder(int folder, const char* shownPath);
 // else foreignFileFailure, so a commit never stops half way on another
 // user's file.
 int foreignTargetFailure(int folder, const char* name);
+
+// Says on standard error that the old file, which a swap left under the
+// temporary's name, could not be removed after the commit: "cannot remove
+// the old FILE, left as TEMPORARY" and the reason. It holds the old bytes
+// beside the new file until a later run removes it.
+void warnOldFileLeft(const Text& oldFile, const Text& leftAs, int code);

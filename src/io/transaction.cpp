@@ -92,6 +92,26 @@ void resetStagedFile(StagedFile& run, TextFile& file, const Text& path, bool dur
     run.configuredPath = path;
 }
 
+// After the commit the swaps have left the old files under the
+// temporaries' names; each is removed, and one that cannot be is named.
+void removeOldFiles(Transaction& transaction) {
+    for (int i = 0; i < transaction.count; ++i) {
+        StagedFile& run = transaction.files[i];
+        if (run.temporaryLive == 0) {
+            continue;
+        }
+        if (systemCalls.unlinkAt(run.folder, run.temporaryName) != 0) {
+            int code = errno;
+            Text leftAs;
+            clearText(leftAs);
+            appendBytes(leftAs, run.targetPath, static_cast<int>(folderLength(run.targetPath)));
+            appendLiteral(leftAs, run.temporaryName);
+            warnOldFileLeft(run.configuredPath, leftAs, code);
+        }
+        run.temporaryLive = 0;
+    }
+}
+
 } // namespace
 
 void startTransaction(Transaction& transaction, bool checking) {
@@ -187,6 +207,10 @@ int commitStagedFiles(Transaction& transaction) {
     }
     if (failed < 0) {
         failed = renameIntoPlace(transaction.files, transaction.count, transaction.site);
+    }
+    if (failed < 0) {
+        removeOldFiles(transaction);
+        removeOldSiteFiles(transaction.site);
     }
     abandonStagedFiles();
     holdTerminationSignals(false);

@@ -40,9 +40,20 @@ int statusOfHandle(HANDLE handle, FileStatus* status) {
 
 } // namespace
 
+// A folder's handle is its path: its status is the folder's own, looked up
+// by that path, so that two paths to one folder ("players.idx" and
+// "./players.idx") give one identity. A folder that cannot be looked up
+// shows none.
 int realFileStatus(int fd, FileStatus* status) {
     OpenHandle* slot = slotOf(fd);
     if (slot != nullptr && slot->folder) {
+        char path[sizeof slot->pattern];
+        std::size_t length = std::strlen(slot->pattern) - 1; // without the "*"
+        std::memcpy(path, slot->pattern, length);
+        path[length] = '\0';
+        if (realPathStatus(path, status) == 0 && status->kind == FileKind::folder) {
+            return 0;
+        }
         *status = {};
         status->kind = FileKind::folder;
         status->links = 1;

@@ -253,6 +253,7 @@ void runRanking() {
     } else {
         warnAboutCorrectedTurn(run);
     }
+    finishAllWarnings();
     endRun(exitSuccess);
 }
 

@@ -333,7 +333,14 @@ folder() {
   chmod 0644 f/*
   chgrp nogroup f
   chmod 0730 f
-  setpriv --reuid=nobody --regid=nogroup --clear-groups sh -c "cd '$work/f' && '$bin' a.cfg" >out 2>errors
+  # The binary copied where the other user can reach it: the build may lie
+  # in a folder only its owner may enter (a clone in root's home).
+  mkdir -m 0755 own
+  cp "$bin" own/stelvix
+  chmod 0755 own/stelvix
+  setpriv --reuid=nobody --regid=nogroup --clear-groups test -x "$work/own/stelvix" ||
+    fail "mode 0730: nobody cannot reach $work (TMPDIR=${TMPDIR:-})"
+  setpriv --reuid=nobody --regid=nogroup --clear-groups sh -c "cd '$work/f' && '$work/own/stelvix' a.cfg" >out 2>errors
   local status=$?
   chmod 0755 f
   [ "$status" = 0 ] || fail "mode 0730: status $status: $(cat errors)"

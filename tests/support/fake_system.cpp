@@ -164,6 +164,16 @@ int fakeRenameAt(int fromFolder, const char* from, int toFolder, const char* to,
     return realSystemCalls.renameAt(fromFolder, from, toFolder, to, mode);
 }
 
+int fakeUnlinkAt(int folder, const char* name) {
+    char path[pathSize];
+    joinAt(path, folder, name, false);
+    if (strike(Operation::remove, path, true)) {
+        errno = EIO;
+        return -1;
+    }
+    return realSystemCalls.unlinkAt(folder, name);
+}
+
 // A second handle names the same file, but no write goes through it.
 int fakeDuplicate(int fd) {
     int copy = realSystemCalls.duplicate(fd);
@@ -286,6 +296,7 @@ FakeSystem::FakeSystem() {
     fixedRandomNext = 0;
     pendingAction.action = nullptr;
     systemCalls.renameAt = fakeRenameAt;
+    systemCalls.unlinkAt = fakeUnlinkAt;
     systemCalls.consoleKind = fakeConsoleKind;
     systemCalls.fileStatus = fakeFileStatus;
     systemCalls.clockSecond = fakeClockSecond;

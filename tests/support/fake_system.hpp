@@ -19,7 +19,7 @@ struct FakeSystem {
 int catchExit(void (*body)());
 
 // The kinds of file operation a failure can be injected into.
-enum class Operation { open, read, write, close, sync, rename };
+enum class Operation { open, read, write, close, sync, rename, remove };
 
 // Counts the file operations from now on; failAt > 0 makes the operation
 // of that number fail (with EIO, or ENOSPC for a write).

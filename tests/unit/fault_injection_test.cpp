@@ -5,9 +5,12 @@
 // them complete.
 #include "harness.hpp"
 #include "os/path_rules.hpp"
+#include "os/process.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -178,6 +181,14 @@ protected:
         }
         int number = temporaryNumber(op.path);
         EXPECT_GE(number, 0) << "unexpected file " << op.path;
+        // The only removals are of the old files, which the swaps left
+        // under the temporaries' names: the new files are in place, and
+        // the one left is named.
+        if (op.kind == Operation::remove) {
+            return {Outcome::warns, std::string("stelvix: warning: cannot remove the old ") +
+                                        (number >= 0 ? targets[number] : "?") + ", left as " + op.path +
+                                        ": " + std::strerror(EIO) + errorLineEnd};
+        }
         std::string target = number >= 0 ? targets[number] : "?";
         bool opening = op.kind == Operation::open && number > 1;
         return {Outcome::stops, (opening ? "Error opening " : "Error writing ") + target + "."};
@@ -210,7 +221,9 @@ TEST_P(FaultInjection, EveryFailingOperationEndsTheRunSafely) {
             renameOrder.push_back(temporaryNumber(op.path));
         }
     }
-    ASSERT_EQ(kinds.size(), 6u); // open, read, write, close, sync, rename all occur
+    // open, read, write, close, sync, rename all occur, and the removal of
+    // the old files where the renames swap them.
+    ASSERT_EQ(kinds.size(), renamesSwap ? 7u : 6u);
     // The undo record and the reports, then the index and the history,
     // which are synced.
     ASSERT_EQ(renameOrder,
@@ -273,9 +286,17 @@ TEST_P(FaultInjection, EveryFailingOperationEndsTheRunSafely) {
                 EXPECT_EQ(folder.read("players.idx.undo"), fresh[1]);
             }
             EXPECT_EQ(result.errors.empty(), expected.outcome != Outcome::warns) << result.errors;
+            if (!expected.message.empty()) {
+                EXPECT_EQ(result.errors, expected.message);
+            }
+        }
+        // The old file that could not be removed is left whole, and only it.
+        int left = op.kind == Operation::remove ? temporaryNumber(op.path) : -1;
+        if (left >= 0) {
+            EXPECT_EQ(folder.read(op.path), old(left));
         }
         for (const std::string& name : folder.names()) {
-            EXPECT_TRUE(allowed.count(name)) << name;
+            EXPECT_TRUE(allowed.count(name) || (left >= 0 && name == op.path)) << name;
         }
     }
 }
