@@ -109,7 +109,7 @@ void writeChartLegend(TextFile& file) {
         writeLiteral(file, "<li class=\"k");
         writeNumber(file, empire);
         writeLiteral(file, empire == charts.own ? " me\">" : "\">");
-        writeLiteral(file, "<span class=\"swatch\"></span><b>");
+        writeLiteral(file, "<b>");
         writeNumber(file, charts.ids[empire]);
         writeLiteral(file, "</b> ");
         writeEscapedUtf8(file, charts.names[empire].bytes, charts.names[empire].length, Escaping::html);

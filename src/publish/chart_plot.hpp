@@ -9,7 +9,7 @@ inline constexpr int viewHeight = 500;
 inline constexpr int plotRight = 690;
 // Room above the plot for the value axis's title, below it for the turns
 // and the turn axis's title.
-inline constexpr int plotTop = 50;
+inline constexpr int plotTop = 56;
 inline constexpr int plotBottom = 420;
 // Points get their own hover target up to this many turns.
 inline constexpr int pointTipTurns = 100;

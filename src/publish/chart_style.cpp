@@ -3,6 +3,7 @@
 #include "publish/chart_style.hpp"
 
 #include "publish/chart_palette.hpp"
+#include "publish/chart_plot.hpp"
 #include "publish/published_text.hpp"
 
 namespace {
@@ -42,7 +43,6 @@ void writeChartStyle(TextFile& file, unsigned ground) {
         ".e path{fill:none;stroke:var(--c);stroke-width:3.5}\n"
         ".e circle{fill:var(--c)}\n"
         ".e polyline{fill:none;stroke:var(--c);stroke-width:1.5}\n"
-        ".hit rect{y:50px;height:370px;fill:transparent}\n"
         ".hit rect:hover{fill:currentColor;fill-opacity:.12}\n"
         // Beyond the first five of a crowded rank chart, and an
         // empire page's rivals, thinner; the empire itself bold.
@@ -62,8 +62,15 @@ void writeChartStyle(TextFile& file, unsigned ground) {
         // folds under the chart.
         "@supports selector(::details-content){@media not (max-width:48rem){"
         ".legend>summary{display:none}.legend::details-content{content-visibility:visible}}}\n"
-        ".swatch{display:inline-block;width:2em;border-top:4px solid "
+        // Each entry's swatch of its line.
+        ".legend li::before{content:\"\";display:inline-block;width:2em;border-top:4px solid "
         "var(--c);margin-right:.4em;vertical-align:middle}\n");
+    // Each turn's hover target spans the plot's height.
+    writeLiteral(file, ".hit rect{y:");
+    writeNumber(file, plotTop);
+    writeLiteral(file, "px;height:");
+    writeNumber(file, plotBottom - plotTop);
+    writeLiteral(file, "px;fill:transparent}\n");
     for (int empire = 0; empire < maxPlayers; ++empire) {
         writeLiteral(file, ".k");
         writeNumber(file, empire);
@@ -75,9 +82,9 @@ void writeChartStyle(TextFile& file, unsigned ground) {
     writeLiteral(file, "{stroke-dasharray:14 7}\n");
     writeDashList(file, LineDash::dotted, ".k", " path");
     writeLiteral(file, "{stroke-dasharray:2 6;stroke-linecap:round}\n");
-    writeDashList(file, LineDash::dashed, ".legend .k", " .swatch");
+    writeDashList(file, LineDash::dashed, ".legend .k", "::before");
     writeLiteral(file, "{border-top-style:dashed}\n");
-    writeDashList(file, LineDash::dotted, ".legend .k", " .swatch");
+    writeDashList(file, LineDash::dotted, ".legend .k", "::before");
     writeLiteral(file, "{border-top-style:dotted}\n");
     // The empire under the pointer in the legend, brought forward in its chart.
     for (int empire = 0; empire < maxPlayers; ++empire) {

@@ -58,7 +58,17 @@ void writeFormCell(TextFile& file, const Standings& standings, int slot, bool pl
         ++empire;
     }
     const std::uint8_t* places = planets ? charts.formPlanetRank[empire] : charts.formProductionRank[empire];
-    writeLiteral(file, "<td><svg class=\"f\" role=\"img\"><title>Places");
+    bool none = true;
+    for (int i = 0; i < formTurns; ++i) {
+        none = none && places[i] == 0;
+    }
+    // An empire the charts could not follow (one of two of the same name)
+    // has no form to show.
+    if (none) {
+        writeLiteral(file, "<td></td>");
+        return;
+    }
+    writeLiteral(file, "<td><svg role=\"img\"><title>Places");
     bool first = true;
     for (int i = 0; i < formTurns; ++i) {
         if (places[i] != 0) {

@@ -17,8 +17,8 @@ void writeHtmlText(TextFile& file, const Text& text) {
     writeConvertedText(file, text, Escaping::html);
 }
 
-// The data cells stand right-aligned, as numbers do; the status, in words,
-// stands left.
+// The data cells stand right-aligned, as numbers do (the style sets the
+// status, in words, left).
 void writeCell(TextFile& file, std::int64_t value) {
     writeLiteral(file, "<td>");
     writeNumber(file, value);
@@ -77,7 +77,7 @@ void writeValues(TextFile& file, const PageSource& source, const PlayerRecord& e
     writeCell(file, empire.productionCurrent);
     writeCell(file, empire.productionLast);
     writeCell(file, shownPercent(empire.productionCurrent, source.roster.totalProduction));
-    writeLiteral(file, empire.alive != 0 ? "<td class=\"w\">Alive</td>" : "<td class=\"w\">Dead</td>");
+    writeLiteral(file, empire.alive != 0 ? "<td>Alive</td>" : "<td>Dead</td>");
 }
 
 // Whether the tables show the form: when the page has the game's course.
@@ -87,9 +87,13 @@ bool hasForm(const PageSource& source) {
 
 void writeRow(TextFile& file, const PageSource& source, PageTable table, int slot) {
     const PlayerRecord& empire = source.standings.empires[slot];
-    bool linked = source.site != nullptr && empire.id != 0;
+    // On the site each row carries its empire's mark, and the table by ID
+    // links each empire's page (the rankings, whose rows stand closer on a
+    // phone, leave it to that table).
+    bool marked = source.site != nullptr && empire.id != 0;
+    bool linked = marked && table == PageTable::byId;
     writeLiteral(file, empire.alive != 0 ? "<tr class=\"alive" : "<tr class=\"dead");
-    if (linked) {
+    if (marked) {
         writeLiteral(file, " x");
         writeNumber(file, empire.id);
     }
@@ -235,15 +239,13 @@ void writeMove(TextFile& file, const PageSource& source, int slot, bool planets)
         planets
             ? rankMovement(source.standings.planetsRank[slot], source.standings.lastPlanetsRank[slot])
             : rankMovement(source.standings.productionRank[slot], source.standings.lastProductionRank[slot]);
+    // The arrow or dash is the style's, which a screen reader passes over.
     if (moved == 0) {
-        writeLiteral(file,
-                     "<span aria-hidden=\"true\">\xE2\x80\x93</span><span class=\"sr\">no change</span>");
+        writeLiteral(file, "<span class=\"nc\"><span class=\"sr\">no change</span></span>");
         return;
     }
-    writeLiteral(file, moved > 0 ? "<span class=\"up\" aria-hidden=\"true\">\xE2\x96\xB2"
-                                 : "<span class=\"down\" aria-hidden=\"true\">\xE2\x96\xBC");
-    writeNumber(file, moved > 0 ? moved : -moved);
-    writeLiteral(file, moved > 0 ? "</span><span class=\"sr\">up " : "</span><span class=\"sr\">down ");
+    writeLiteral(file, moved > 0 ? "<span class=\"up\"><span class=\"sr\">up </span>"
+                                 : "<span class=\"down\"><span class=\"sr\">down </span>");
     writeNumber(file, moved > 0 ? moved : -moved);
     writeLiteral(file, "</span>");
 }
