@@ -566,6 +566,13 @@ def check_site(driver, folder):
                                      f"{looks[(kind, width)]} are not the index's {looks[('index', width)]}")
         if width == 360 and heights[("index", 360)] > 3500:
             fail("site index", f"at 360 pixels the index of a 20-empire game is {heights[('index', 360)]} px tall")
+        # Empire 7 left the listing at turn 9; the index keeps it, without an ID.
+        driver.get((site / "empire-7.html").as_uri())
+        status = driver.find_element(By.CSS_SELECTOR, ".card div:last-child dd").text
+        rows = list(csv.DictReader(io.StringIO((folder / "history.csv").read_text(encoding="utf-8"))))
+        last = max(int(row["turn"]) for row in rows if row["id"] == "7")
+        if status != f"left after turn {last}":
+            fail("site former-empire", f"empire 7's status is {status!r}, its last row of its ID turn {last}")
         driver.get((site / "index.html").as_uri() + "#e5")
         marked = driver.execute_script(
             "return [[...document.querySelectorAll('tbody tr')].filter(r => getComputedStyle(r).outlineStyle"
