@@ -43,7 +43,7 @@ void writeSiteHeadLinks(TextFile& file) {
         // An empire's card of this turn.
         ".card{margin:1.5rem 0;padding:.6rem 1rem}\n"
         ".card h2{font-size:1.1rem;margin:0 0 .5rem;color:inherit;background:none}\n"
-        ".card dl{display:grid;grid-template-columns:repeat(auto-fill,minmax(11rem,1fr));gap:.5rem 1.5rem;"
+        ".card dl{display:grid;grid-template-columns:repeat(auto-fill,minmax(8.5rem,1fr));gap:.5rem 1rem;"
         "margin:0}\n.card dd{margin:0;font-size:1.2rem;font-weight:bold}\n.card .share{font-weight:normal}\n"
         "</style>\n");
 }
