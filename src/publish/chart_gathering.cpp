@@ -63,6 +63,8 @@ void startCharts(int turns, int empires) {
     }
     for (int empire = 0; empire < empires; ++empire) {
         std::memset(charts.courses[empire].seen, 0, sizeof charts.courses[empire].seen);
+        std::memset(charts.formPlanetRank[empire], 0, sizeof charts.formPlanetRank[empire]);
+        std::memset(charts.formProductionRank[empire], 0, sizeof charts.formProductionRank[empire]);
     }
     int step = (charts.turns + labelTurns - 1) / labelTurns;
     charts.labelCount = 0;
@@ -89,6 +91,11 @@ void noteCourse(int empire, int turn, bool alive, std::int32_t planets, std::int
     course.production[point] = production;
     course.planetRank[point] = static_cast<std::uint8_t>(planetRank);
     course.productionRank[point] = static_cast<std::uint8_t>(productionRank);
+    int back = charts.turns - turn;
+    if (back >= 0 && back < formTurns) {
+        charts.formPlanetRank[empire][formTurns - 1 - back] = static_cast<std::uint8_t>(planetRank);
+        charts.formProductionRank[empire][formTurns - 1 - back] = static_cast<std::uint8_t>(productionRank);
+    }
     widen(static_cast<int>(ChartMetric::planets), planets);
     widen(static_cast<int>(ChartMetric::production), production);
     charts.lowestRank = planetRank > charts.lowestRank ? planetRank : charts.lowestRank;

@@ -10,7 +10,7 @@
 // IDs are the caller's to fill.
 void startCharts(int turns, int empires);
 // Notes an empire's values and places at a turn; a later turn of the same
-// point takes its place.
+// point takes its place. The last formTurns turns' places are kept apart.
 void noteCourse(int empire, int turn, bool alive, std::int32_t planets, std::int32_t production,
                 int planetRank, int productionRank);
 // Keeps the title of a turn the axis labels.

@@ -94,12 +94,11 @@ void prepare(const Standings& standings, const HistoryTurn& historyTurn) {
 
 } // namespace
 
-bool writeHistoryCharts(TextFile& file, const Text& path, const Standings& standings,
-                        const HistoryState& history) {
+bool gatherHistoryCharts(const Text& path, const Standings& standings, const HistoryState& history) {
     const HistoryTurn& historyTurn = history.turn;
     prepare(standings, historyTurn);
     charts.marked = false;
-    charts.only = -1;
+    charts.own = -1;
     // The visitor only reads the standings.
     void* context = const_cast<Standings*>(&standings);
     if (history.summary.exists && !visitHistory(path, historyTurn.chartedEnd, visitRow, context)) {
@@ -118,7 +117,6 @@ bool writeHistoryCharts(TextFile& file, const Text& path, const Standings& stand
                    standings.planetsRank[slot], standings.productionRank[slot]);
     }
     settleCharts();
-    writeCourseCharts(file, historyTurn);
     return true;
 }
 
@@ -132,7 +130,7 @@ void writeCourseCharts(TextFile& file, const HistoryTurn& historyTurn) {
     }
     writeChart(file, ChartMetric::planetRank, historyTurn);
     // An empire's page has its place by production over the turns as well.
-    if (charts.only >= 0) {
+    if (charts.own >= 0) {
         writeChart(file, ChartMetric::productionRank, historyTurn);
     }
     writeChart(file, ChartMetric::planets, historyTurn);

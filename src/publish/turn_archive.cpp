@@ -220,7 +220,7 @@ void archivedTurn(int turn, Roster& roster, Standings& standings, int (&empires)
 void chartArchive(const int* empires, const int* ids, int count, int turn) {
     startCharts(turn, count);
     charts.marked = true;
-    charts.only = -1;
+    charts.own = -1;
     int chartOf[maxArchivedEmpires];
     for (int empire = 0; empire < archive.empires; ++empire) {
         chartOf[empire] = -1;

@@ -140,7 +140,8 @@ void writeSite(RunState& run) {
     writeEmpirePages(run, source, madeAt);
     writeReportCopies(site);
     const ReportCopy& copy = reportCopy();
-    writeClassicView(beginSiteFile(site, "classic.html", pagesTier), source, copy.ansi, copy.ansiLength);
+    writeClassicView(beginSiteFile(site, "classic.html", pagesTier), source, copy.ansi, copy.ansiLength,
+                     madeAt);
     finishSitePage(site);
     writeTurnsPage(beginSiteFile(site, "turns.html", indexesTier), source, archivedTitle, madeAt);
     finishSitePage(site);

@@ -74,17 +74,45 @@ void takePastTurn(const RunState& run, int turn) {
     past.history.turn.chartedTurns = turn;
 }
 
-// The game turn an archived empire was last ranked on.
-int lastRankedTurn(int empire) {
+// The history turn an archived empire was last ranked on with the ID (a
+// row of another ID, or of none, is no ranking of that empire's page).
+int lastRankedTurn(int empire, int id) {
     for (int turn = archive.turns; turn > 0; --turn) {
         const ArchivedTurn& archived = archive.turnAt[turn];
         for (int row = archived.firstRow; row < archived.firstRow + archived.rowCount; ++row) {
-            if (archive.rows[row].empire == empire) {
-                return archived.shown;
+            if (archive.rows[row].empire == empire && archive.rows[row].id == id) {
+                return turn;
             }
         }
     }
     return 0;
+}
+
+// The charts of an empire this turn does not rank, against its rivals: the
+// empires of the turn it was last ranked on (as many as the charts hold,
+// itself among them). Returns its line's place in the charts.
+int chartFormerEmpire(int owner, int id, int lastTurn) {
+    int empires[maxPlayers];
+    int ids[maxPlayers];
+    int count = 0;
+    int own = -1;
+    const ArchivedTurn& archived = archive.turnAt[lastTurn];
+    for (int i = 0; i < archived.rowCount; ++i) {
+        const ArchivedRow& row = archive.rows[archived.firstRow + i];
+        bool itself = row.empire == owner;
+        if (count < (own < 0 && !itself ? maxPlayers - 1 : maxPlayers)) {
+            own = itself ? count : own;
+            empires[count] = row.empire;
+            ids[count++] = itself ? id : row.id;
+        }
+    }
+    if (own < 0) {
+        own = count;
+        empires[count] = owner;
+        ids[count++] = id;
+    }
+    chartArchive(empires, ids, count, archive.turns);
+    return own;
 }
 
 // A page the folder holds whose next turn is new this run (or written again,
@@ -260,9 +288,10 @@ void writeEmpirePages(RunState& run, const PageSource& source, long long madeAt)
         Text former{};
         const HistoryField& known = archive.names[owner];
         former.length = fromShownUtf8(known.bytes, known.length, former.bytes, maxText);
-        chartArchive(&owner, &id, 1, archive.turns);
+        int lastTurn = lastRankedTurn(owner, id);
+        int course = chartFormerEmpire(owner, id, lastTurn > 0 ? lastTurn : archive.turns);
         writeSitePageName(name, "empire-", id);
-        PageEmpire shown{&former, id, -1, lastRankedTurn(owner), 0};
+        PageEmpire shown{&former, id, -1, lastTurn > 0 ? archive.turnAt[lastTurn].shown : 0, course};
         listEmpire(id, former, shown.lastRanked);
         writeEmpirePage(beginSiteFile(site, name, pagesTier), source, shown, madeAt);
         finishSitePage(site);

@@ -3,8 +3,13 @@
 dying at turn 4, one joining at turn 3, one leaving at turn 6):
 - every link of every page resolves to a file of the site (and every "#eN"
   to a target);
-- every empire the history knows has its page, its rank line as the
-  history's rows rank it, and only its own lines;
+- every empire the history knows has its page: a card of this turn with
+  its places and their moves, its planets and production and their
+  shares, as the history's rows give them, and its status ("alive", "dead
+  since turn N" from the turn its dead rows begin, "left after turn N" from
+  the last turn with a row of its ID); its lines bold over every rival's
+  drawn faint, its places over the turns as the history's rows rank them,
+  the rank axis as deep as the game's places reach;
 - "#eN" marks exactly N's rows (one in each table) and N's lines;
 - the Atom feed parses as XML with the elements RFC 4287 requires, the JSON
   feed has JSON Feed 1.1's version and items, both one entry per turn;
@@ -166,9 +171,6 @@ def check_marks(site, ids):
             fail(f"index.html: #e{empire} has no target or rule")
         if not (site / f"empire-{empire}.html").is_file():
             fail(f"empire {empire} has no page")
-        lines = parse(site / f"empire-{empire}.html").lines
-        if set(lines) != {empire}:
-            fail(f"empire-{empire}.html draws the lines of {sorted(lines)}")
 
 
 def check_feeds(site, turn):
@@ -205,25 +207,101 @@ def check_feeds(site, turn):
         fail(f"feed.atom: the entries are {titles}, not one per turn newest first")
 
 
+def history_rows(folder):
+    return list(csv.DictReader((folder / "history.csv").open(encoding="utf-8", newline="")))
+
+
+def empire_status(rows, empire):
+    """What the history says of an empire now: alive, dead since the turn
+    its last stretch of dead rows begins, or left after its last turn with
+    a row of its ID."""
+    last = max(int(row["turn"]) for row in rows)
+    own = sorted((int(row["turn"]), row["alive"]) for row in rows if int(row["id"]) == empire)
+    if own[-1][0] != last:
+        return f"left after turn {own[-1][0]}"
+    if own[-1][1] == "1":
+        return "alive"
+    since = last
+    for turn, alive in reversed(own):
+        if alive == "1":
+            break
+        since = turn
+    return f"dead since turn {since}"
+
+
+def card_of(text):
+    card = text[text.index('<section class="card'):text.index("</section>", text.index('<section class="card'))]
+    items = dict(re.findall(r"<dt>([^<]*)</dt><dd>(.*?)</dd>", card))
+    return {term: re.sub(r"\s+", " ", re.sub(r"<[^>]*>", "", value)).strip() for term, value in items.items()}
+
+
+def check_card(page, text, rows, ranks, production, empire):
+    """The card of this turn against the history's last two turns."""
+    last = max(int(row["turn"]) for row in rows)
+    card = card_of(text)
+    status = empire_status(rows, empire)
+    if card.get("Status") != status:
+        fail(f"{page}: status {card.get('Status')!r}, the history says {status!r}")
+    if status.startswith("left"):
+        if "Place by planets" in card or f"Not ranked on <a" not in text:
+            fail(f"{page}: the card of an empire that left shows {card}")
+        return
+    row = next(r for r in rows if int(r["turn"]) == last and int(r["id"]) == empire)
+    totals = [sum(int(r[key]) for r in rows if int(r["turn"]) == last) for key in ("planets", "production")]
+    # The move is from the place the turn before among the empires of this
+    # turn (an empire gone from the index has no place to give up).
+    here = {int(r["id"]) for r in rows if int(r["turn"]) == last}
+    before = [r for r in rows if int(r["turn"]) == last - 1 and int(r["id"]) in here]
+    for term, course, by in (("Place by planets", ranks[empire], "planets"),
+                             ("Place by production", production[empire], "production")):
+        places = dict(course)
+        ordered = sorted(sorted(before, key=lambda r: -int(r["planets"])), key=lambda r: -int(r[by]))
+        then = {int(r["id"]): place for place, r in enumerate(ordered, 1)}
+        move = then[empire] - places[last] if empire in then else None
+        wanted = (f"{places[last]} new this turn" if move is None else f"{places[last]} no change" if move == 0
+                  else f"{places[last]} {'up' if move > 0 else 'down'} {abs(move)}")
+        if card.get(term) != wanted:
+            fail(f"{page}: {term} {card.get(term)!r}, the history gives {wanted!r}")
+    for term, key, total in (("Planets", "planets", totals[0]), ("Production", "production", totals[1])):
+        wanted = f"{row[key]} ({int(row[key]) * 100 // total if total else 0}%)"
+        if card.get(term) != wanted:
+            fail(f"{page}: {term} {card.get(term)!r}, the history gives {wanted!r}")
+
+
 def check_empires(site, folder):
+    rows = history_rows(folder)
     ranks = history_ranks(folder)
     production = history_ranks(folder, "production")
+    deepest = max(sum(1 for row in rows if row["turn"] == turn) for turn in {row["turn"] for row in rows})
     for empire in ranks:
         page = site / f"empire-{empire}.html"
         if not page.is_file():
             fail(f"empire {empire} of the history has no page")
             continue
-        if set(parse(page).lines) != {empire}:
-            fail(f"{page.name} draws the lines of {sorted(parse(page).lines)}")
-        # The rank charts' tooltips give the places at each turn.
         text = page.read_text(encoding="utf-8")
-        for by, course in (("planets", ranks[empire]), ("production", production[empire])):
-            drawn = [(int(t), int(r)) for t, r, i in
-                     re.findall(r"<title>Turn (\d+), places by " + by + r":\n(\d+)\. (\d+)</title>", text)
-                     if int(i) == empire]
+        check_card(page.name, text, rows, ranks, production, empire)
+        # Its own line bold over its rivals' (the other empires of the
+        # last turn it has a row of its ID), each once in each chart.
+        own_turn = max(int(row["turn"]) for row in rows if int(row["id"]) == empire)
+        rivals = {int(row["id"]) for row in rows if int(row["turn"]) == own_turn} - {empire, 0}
+        charts = text.split('<figure class="chart">')[1:]
+        for chart in charts:
+            lines = re.findall(r'<g class="e k\d+( \w+)?( x(\d+))?">', chart)
+            own = [mark for kind, _, mark in lines if kind == " me"]
+            faint = {int(mark) for kind, _, mark in lines if kind == " ft" and mark}
+            if own != [str(empire)] or lines[-1][2] != str(empire) or not rivals <= faint:
+                fail(f"{page.name}: lines {lines}, not its own bold and last over its rivals {sorted(rivals)}")
+        ticks = [int(t) for t in re.findall(r'<text class="value" x="\d+" y="\d+">(\d+)</text>', charts[0])]
+        if max(ticks) != deepest:
+            fail(f"{page.name}: the rank axis runs to {max(ticks)}, the game's places to {deepest}")
+        # The rank charts' tooltips give its places at each turn.
+        for by, course, chart in (("planets", ranks[empire], charts[0]), ("production", production[empire], charts[1])):
+            drawn = [(int(turn), int(place)) for turn, tip in
+                     re.findall(r"<title>Turn (\d+), places by " + by + r":\n([^<]*)</title>", chart)
+                     for place, key in re.findall(r"(\d+)\. (\d+)", tip) if int(key) == empire]
             if drawn != course:
                 fail(f"{page.name}: the line of places by {by} is {drawn}, the history gives {course}")
-    if "Not ranked on turn 6" not in (site / "empire-6.html").read_text(encoding="utf-8"):
+    if "left after" not in card_of((site / "empire-6.html").read_text(encoding="utf-8")).get("Status", ""):
         fail("empire-6.html does not say that the empire left")
     listed = sorted(int(href[7:-5]) for href in parse(site / "empires.html").hrefs if href.startswith("empire-"))
     if listed != sorted(ranks):
