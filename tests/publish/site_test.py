@@ -456,7 +456,7 @@ GAMES = [
      [("turn-1.html", '<li><a href="turn-0.html">Previous: turn 0</a></li>', True),
       ("turn-1.html", "<li>Eliminated: <b>Birch</b>.</li>", True),
       ("turn-2.html", "Eliminated", False),
-      ("empire-2.html", '<dt>Died</dt><dd><a href="turn-1.html">turn 1</a></dd>', True),
+      ("empire-2.html", 'dead since <a href="turn-1.html">turn 1</a>', True),
       ("empire-2.html", "<dt>Biggest gain in planets</dt><dd>None</dd>", True)]),
     ("a fall of two places to 13th", COLOURS, [(b"Turn 1", fourteen()), (b"Turn 2", fourteen(173))],
      [("index.html", "<li><b>Empire 11</b> fell 2 places by planets, to 13th.</li>", True)]),
