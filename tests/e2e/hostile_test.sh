@@ -12,12 +12,25 @@ if [ "$(id -u)" != 0 ]; then
 fi
 command -v setpriv >/dev/null || { echo "SKIP: setpriv missing (package util-linux)"; exit 77; }
 command -v flock >/dev/null || { echo "SKIP: flock missing (package util-linux)"; exit 77; }
+# A game's own account, with an entry in the user database (a root run
+# works as the game's owner) and a group of another number than its user's;
+# nobody cannot serve, since the overflow uid is no one's equal.
+owner=games
+if ! getent passwd "$owner" >/dev/null; then
+  echo "SKIP: no user $owner in the user database (package base-passwd)"; exit 77
+fi
+owner_ids="$(id -u "$owner"):$(id -g "$owner")"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 chmod 0755 "$work"
+# The binary is run from a folder that every user may reach, as the run
+# works as another user once it has read whose game it is.
+cp "$bin" "$work/stelvix"
+bin=$work/stelvix
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+as_owner() { setpriv --reuid="${owner_ids%:*}" --regid="${owner_ids#*:}" --clear-groups "$@"; }
 
 # The operator's game folder, a shared folder for the reports, and a
 # private folder holding a secret that only root may read.
@@ -265,6 +278,38 @@ overflow_sticky() { # a sticky folder of a user a namespace cannot show (65534),
   as_nobody ln -s ../game/own.txt "$work/shared2/ranking.txt"
   config ../shared2/ranking.txt ../shared/ranking.ans players.idx >"$work/game/game.cfg"
 }
+climb_out() { # hole 1: the account's folder in the shared folder, a link that climbs out through its own subfolder
+  as_owner mkdir "$work/shared/den" "$work/shared/den/sub"
+  as_owner ln -s sub/../../../private/secret "$work/shared/den/ranking.txt"
+  config ../shared/den/ranking.txt ../shared/ranking.ans players.idx >"$work/game/game.cfg"
+}
+climb_out_missing() { # ... to a file that is not there yet
+  as_owner mkdir "$work/shared/den" "$work/shared/den/sub"
+  as_owner ln -s sub/../../../private/planted "$work/shared/den/ranking.ans"
+  config ../shared/ranking.txt ../shared/den/ranking.ans players.idx >"$work/game/game.cfg"
+}
+climb_out_read() { # ... read as the index, for a page that the account reads
+  as_owner mkdir "$work/shared/den" "$work/shared/den/sub"
+  as_owner ln -s sub/../../../private/secret "$work/shared/den/players.idx"
+  config ../shared/ranking.txt ../shared/ranking.ans ../shared/den/players.idx >"$work/game/game.cfg"
+}
+link_then_own_file() { # a link into the account's subfolder, to root's own file there
+  as_owner mkdir "$work/shared/den" "$work/shared/den/sub"
+  printf "root's own\r\n" >"$work/shared/den/sub/root.txt"
+  as_owner ln -s sub/root.txt "$work/shared/den/ranking.txt"
+  config ../shared/den/ranking.txt ../shared/ranking.ans players.idx >"$work/game/game.cfg"
+}
+climb_up() { # a path that climbs out of the account's folder by itself, no link on the way
+  as_owner mkdir "$work/shared/den"
+  config ../shared/den/../../private/secret ../shared/ranking.ans players.idx >"$work/game/game.cfg"
+}
+# Every entry under the work folder, with its kind, size, mode, owner and
+# bytes, but the run's console, its standard error and its lock files (a
+# lock beside the secret is caught apart).
+entries() {
+  (cd "$work" && find . -mindepth 1 ! -name out ! -name err ! -name '*.lock' -printf '%p %y %s %m %U\n' | sort &&
+    find . -type f ! -name out ! -name err ! -name '*.lock' -exec md5sum {} + | sort)
+}
 ways() {
   local rows
   rows=$(cat <<'EOF'
@@ -274,6 +319,11 @@ attacker's subfolder, existing file|sticky_subfolder|game.cfg|1|Error opening ..
 attacker's subfolder, missing file|sticky_subfolder_missing|game.cfg|1|Error opening ../shared/sub/ranking.txt.|stelvix: ../shared/sub/ranking.txt: @UNSAFE@ (../shared/sub/ranking.txt)
 middle link|middle_link|game.cfg|1|Error opening ../shared/sub/away/ranking.txt.|stelvix: ../shared/sub/away/ranking.txt: @UNSAFE@ (../shared/sub/away)
 overflow user's sticky folder|overflow_sticky|game.cfg|1|Error opening ../shared2/ranking.txt.|stelvix: ../shared2/ranking.txt: a link that belongs to another user in a shared folder
+hole 1, a link climbing out through a subfolder|climb_out|game.cfg|1|Error opening ../shared/den/ranking.txt.|stelvix: ../shared/den/ranking.txt: @UNSAFE@ (../shared/den/ranking.txt)
+hole 1, the same to a missing file|climb_out_missing|game.cfg|1|Error opening ../shared/den/ranking.ans.|stelvix: ../shared/den/ranking.ans: @UNSAFE@ (../shared/den/ranking.ans)
+hole 1, the same read as the index|climb_out_read|game.cfg --html=../shared/den/page.html|1|Error in reading ../shared/den/players.idx|stelvix: ../shared/den/players.idx: @UNSAFE@ (../shared/den/players.idx)
+the mark of a link holds past its own subfolder|link_then_own_file|game.cfg|1|Error opening ../shared/den/ranking.txt.|stelvix: ../shared/den/ranking.txt: @UNSAFE@ (../shared/den/ranking.txt)
+a climb out of another user's folder|climb_up|game.cfg|1|Error opening ../shared/den/../../private/secret.|stelvix: ../shared/den/../../private/secret: @UNSAFE@ (../shared/den/..)
 EOF
 )
   local name setup arguments want line errors
@@ -281,12 +331,16 @@ EOF
     fresh
     printf 'old\r\n' >"$work/game/players.idx.keep"
     "$setup"
+    local before
+    before=$(entries)
     # shellcheck disable=SC2086
     run $arguments
-    expect "$name" "$want" "$line" "${errors//@UNSAFE@/$unsafe}"
+    errors=${errors//@UNSAFE@/$unsafe}
+    expect "$name" "$want" "$line" "${errors//@W@/$work}"
     unchanged_secret "$name"
     [ ! -e "$work/private/planted" ] || fail "$name: a file was created through the link"
     [ ! -e "$work/game/players.idx" ] || fail "$name: the index was written"
+    [ "$(entries)" = "$before" ] || fail "$name: files changed: $(diff <(echo "$before") <(entries) | grep '^[<>]')"
     chmod 0755 "$work/game"; chown 0:0 "$work/game"
     rm -rf "$work/shared2"
   done <<<"$rows"
