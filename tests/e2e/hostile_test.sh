@@ -303,6 +303,22 @@ climb_up() { # a path that climbs out of the account's folder by itself, no link
   as_owner mkdir "$work/shared/den"
   config ../shared/den/../../private/secret ../shared/ranking.ans players.idx >"$work/game/game.cfg"
 }
+owners_config() { # hole 2: the game's account owns the game folder and edits its configuration
+  chown "$owner_ids" "$work/game" "$work/game/game.cfg" "$work/game/scores.lst"
+}
+owners_config_report() { # ... to name the secret as a report
+  config "$work/private/secret" ranking.ans players.idx >"$work/game/game.cfg"
+  owners_config
+}
+owners_config_listing() { # ... or as the listing, shown in the reports
+  config ranking.txt ranking.ans players.idx >"$work/game/game.cfg"
+  sed -i "s|^scores.lst\r\$|$work/private/secret\r|" "$work/game/game.cfg"
+  owners_config
+}
+owners_config_index() { # ... or as the index, beside which the lock is made
+  config ranking.txt ranking.ans "$work/private/secret" >"$work/game/game.cfg"
+  owners_config
+}
 # Every entry under the work folder, with its kind, size, mode, owner and
 # bytes, but the run's console, its standard error and its lock files (a
 # lock beside the secret is caught apart).
@@ -313,7 +329,7 @@ entries() {
 ways() {
   local rows
   rows=$(cat <<'EOF'
-game folder of another user|foreign_game|game.cfg|1|Error opening ranking.txt.|stelvix: ranking.txt: @UNSAFE@ (ranking.txt)
+game folder of another user|foreign_game|game.cfg|1|Error opening ranking.txt.|stelvix: ranking.txt: cannot write in folder @W@/game: Permission denied
 folder open to all|open_folder|game.cfg|1|Error opening players.idx.lock.|stelvix: players.idx.lock: a folder every user may write, without the sticky bit
 attacker's subfolder, existing file|sticky_subfolder|game.cfg|1|Error opening ../shared/sub/ranking.txt.|stelvix: ../shared/sub/ranking.txt: @UNSAFE@ (../shared/sub/ranking.txt)
 attacker's subfolder, missing file|sticky_subfolder_missing|game.cfg|1|Error opening ../shared/sub/ranking.txt.|stelvix: ../shared/sub/ranking.txt: @UNSAFE@ (../shared/sub/ranking.txt)
@@ -324,6 +340,9 @@ hole 1, the same to a missing file|climb_out_missing|game.cfg|1|Error opening ..
 hole 1, the same read as the index|climb_out_read|game.cfg --html=../shared/den/page.html|1|Error in reading ../shared/den/players.idx|stelvix: ../shared/den/players.idx: @UNSAFE@ (../shared/den/players.idx)
 the mark of a link holds past its own subfolder|link_then_own_file|game.cfg|1|Error opening ../shared/den/ranking.txt.|stelvix: ../shared/den/ranking.txt: @UNSAFE@ (../shared/den/ranking.txt)
 a climb out of another user's folder|climb_up|game.cfg|1|Error opening ../shared/den/../../private/secret.|stelvix: ../shared/den/../../private/secret: @UNSAFE@ (../shared/den/..)
+hole 2, the account's configuration names a report|owners_config_report|game.cfg|1|Error opening @W@/private/secret.|stelvix: @W@/private/secret: cannot write in folder @W@/private: Permission denied
+hole 2, ... the listing|owners_config_listing|game.cfg|1|Cannot locate @W@/private/secret!|stelvix: @W@/private/secret: Permission denied
+hole 2, ... the index|owners_config_index|game.cfg --html=page.html|1|Error in reading @W@/private/secret|stelvix: @W@/private/secret: Permission denied
 EOF
 )
   local name setup arguments want line errors
@@ -336,7 +355,7 @@ EOF
     # shellcheck disable=SC2086
     run $arguments
     errors=${errors//@UNSAFE@/$unsafe}
-    expect "$name" "$want" "$line" "${errors//@W@/$work}"
+    expect "$name" "$want" "${line//@W@/$work}" "${errors//@W@/$work}"
     unchanged_secret "$name"
     [ ! -e "$work/private/planted" ] || fail "$name: a file was created through the link"
     [ ! -e "$work/game/players.idx" ] || fail "$name: the index was written"
@@ -352,6 +371,76 @@ EOF
   run game.cfg
   expect "own middle link" 0 "" ""
   grep -q Vael "$work/game/real/players.idx" || fail "own middle link: the index was not written"
+}
+
+# Root works as the game's owner when the configuration file or its folder
+# belongs to another user: the files it makes are that user's, and the
+# kernel refuses what that user may not do. Root's own game runs as root.
+owners() {
+  local files="players.idx players.idx.lock ranking.txt ranking.ans page.html h.csv h.csv.lock"
+  fresh
+  config ranking.txt ranking.ans players.idx >"$work/game/game.cfg"
+  run game.cfg --html=page.html --history=h.csv
+  expect "root's own game" 0 "" ""
+  cp "$work/out" "$work/own.out"
+  for file in $files; do
+    [ "$(stat -c %u:%g "$work/game/$file")" = 0:0 ] || fail "root's own game: $file is $(stat -c %u:%g "$work/game/$file")"
+  done
+  # The same game, the account's: the same console, every file the account's.
+  fresh
+  config ranking.txt ranking.ans players.idx >"$work/game/game.cfg"
+  chown -R "$owner_ids" "$work/game"
+  run game.cfg --html=page.html --history=h.csv
+  expect "the account's game" 0 "" ""
+  cmp -s "$work/out" "$work/own.out" || fail "the account's game: the console differs from root's own run"
+  for file in $files; do
+    [ "$(stat -c %u:%g "$work/game/$file")" = "$owner_ids" ] ||
+      fail "the account's game: $file is $(stat -c %u:%g "$work/game/$file")"
+  done
+  rm "$work/own.out"
+  # Root's configuration in the account's folder: the folder's owner's game.
+  fresh
+  chown "$owner_ids" "$work/game"
+  run game.cfg
+  expect "root's configuration in the account's folder" 0 "" ""
+  [ "$(stat -c %u "$work/game/players.idx")" = "${owner_ids%:*}" ] ||
+    fail "root's configuration in the account's folder: the index is $(stat -c %u "$work/game/players.idx")'s"
+  # An output that only root may write fails as it would for the account,
+  # before anything changes.
+  fresh
+  chown -R "$owner_ids" "$work/game"
+  mkdir -m 0755 "$work/web"
+  run game.cfg --html=../web/page.html
+  expect "root's folder as the account" 1 "Error opening ../web/page.html." \
+    "stelvix: ../web/page.html: cannot write in folder $work/game/../web: Permission denied"
+  [ -z "$(ls -A "$work/web")" ] || fail "root's folder as the account: $(ls -A "$work/web") was made"
+  [ ! -e "$work/game/players.idx" ] || fail "root's folder as the account: the index was written"
+  rm -r "$work/web"
+  # The account's configuration in root's folder: the account's game, and
+  # the account may not write there.
+  fresh
+  chown "$owner_ids" "$work/game/game.cfg"
+  run game.cfg
+  expect "the account's configuration in root's folder" 1 "Error writing players.idx." \
+    "stelvix: players.idx: cannot write in folder $work/game: Permission denied"
+  [ "$(ls -A "$work/game")" = "$(printf 'game.cfg\nscores.lst')" ] ||
+    fail "the account's configuration in root's folder: $(ls -A "$work/game")"
+  # An owner that the user database does not know: no guess at its groups.
+  local unknown=4242
+  while getent passwd "$unknown" >/dev/null; do unknown=$((unknown + 1)); done
+  fresh
+  chown -R "$unknown:$unknown" "$work/game"
+  run game.cfg
+  expect "an unknown owner" 1 "Cannot run as the owner of game.cfg." \
+    "stelvix: game.cfg: its owner, uid $unknown, is not in the user database"
+  [ "$(ls -A "$work/game")" = "$(printf 'game.cfg\nscores.lst')" ] || fail "an unknown owner: $(ls -A "$work/game")"
+  # A file and a folder of two users: the run stops before anything changes.
+  fresh
+  chown "$owner_ids" "$work/game"
+  chown "$unknown" "$work/game/game.cfg"
+  run game.cfg
+  expect "two owners" 1 "Cannot open game.cfg" "stelvix: game.cfg: $unsafe (game.cfg)"
+  [ "$(ls -A "$work/game")" = "$(printf 'game.cfg\nscores.lst')" ] || fail "two owners: $(ls -A "$work/game")"
 }
 
 # FIFOs planted where the run reads: refused at once, never waited on.
@@ -472,6 +561,7 @@ case $part in
   commit) commit ;;
   temporaries) temporaries ;;
   ways) ways ;;
+  owners) owners ;;
   fifos) fifos ;;
   lock-holders) lock_holders ;;
   texts) texts ;;
