@@ -33,12 +33,12 @@ fi
 listed=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sort)
 expected=$(printf '%s\n' ./usr/bin/stelvix ./usr/lib/systemd/system/stelvix@.service \
   ./usr/lib/systemd/system/stelvix@.timer ./usr/lib/sysusers.d/stelvix.conf \
-  ./usr/share/doc/stelvix/changelog.Debian.gz \
+  ./usr/share/doc/stelvix/NEWS.Debian.gz ./usr/share/doc/stelvix/changelog.Debian.gz \
   ./usr/share/doc/stelvix/copyright ./usr/share/doc/stelvix/examples/kyvorath.cfg \
   ./usr/share/doc/stelvix/examples/players.idx ./usr/share/doc/stelvix/examples/scores.lst \
   ./usr/share/doc/stelvix/examples/systemd/stelvix@.path \
   ./usr/share/doc/stelvix/rankings.schema.json ./usr/share/lintian/overrides/stelvix \
-  ./usr/share/man/man1/stelvix.1.gz)
+  ./usr/share/man/man1/stelvix.1.gz | sort)
 if [ "$listed" != "$expected" ]; then
   echo "unexpected package contents:"; echo "$listed"; exit 1
 fi
