@@ -3,6 +3,7 @@
 #include "io/run_user.hpp"
 
 #include "harness.hpp"
+#include "os/process.hpp"
 
 #include <gtest/gtest.h>
 
@@ -175,7 +176,7 @@ TEST_F(Stop, AFailedSwitchStopsTheRunWithItsReason) {
         EXPECT_EQ(console, "Cannot run as the owner of game.cfg.\r\nAborting...\r\n") << row.name;
         std::string reason = std::string("stelvix: ") + row.reason;
         reason += row.failingStep != 0 ? std::strerror(EPERM) : "";
-        EXPECT_EQ(errors, reason + "\n") << row.name;
+        EXPECT_EQ(errors, reason + errorLineEnd) << row.name;
     }
     std::uint32_t users[3] = {5, 5, 0};
     std::uint32_t groups[3] = {60, 60, 60};
@@ -183,9 +184,10 @@ TEST_F(Stop, AFailedSwitchStopsTheRunWithItsReason) {
     fakeUserEntry(5, 60);
     reportIdsAfterSwitch(users, groups);
     EXPECT_EQ(stop(5, 5), 1);
-    EXPECT_EQ(errors,
-              "stelvix: game.cfg: cannot work as its owner, uid 5: an id of root remains (uids 5 5 0, "
-              "gids 60 60 60)\n");
+    std::string reason =
+        "stelvix: game.cfg: cannot work as its owner, uid 5: an id of root remains (uids 5 5 0, "
+        "gids 60 60 60)";
+    EXPECT_EQ(errors, reason + errorLineEnd);
 }
 
 TEST_F(Stop, RootsOwnGameAndAUsersRunGoOnAsTheyAre) {
