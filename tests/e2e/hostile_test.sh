@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The real binary, run as root, against what another local user (nobody)
-# can plant in a shared folder (mode 1777, as /tmp): links, lock files,
-# FIFOs, foreign files and temporaries. Each case asserts the exit status,
-# the message, the victim's files unchanged and nothing created outside.
-#   hostile_test.sh STELVIX_BINARY links|locks|modes|commit|temporaries
+# The real binary, run as root, against what another local user (nobody,
+# or a game's own account) can plant in a shared folder (mode 1777, as
+# /tmp) or in the account's game folder: links, lock files, FIFOs, foreign
+# files, temporaries and the game's configuration. Each case asserts the
+# exit status, the message, the victim's files unchanged and nothing
+# created outside.
+#   hostile_test.sh STELVIX_BINARY links|locks|modes|commit|temporaries|ways|owners|...
 set -u
 bin=$1
 part=$2
