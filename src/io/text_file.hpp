@@ -68,6 +68,9 @@ void resetTextFile(TextFile& file);
 
 // Opens an existing file for reading. A directory cannot be opened.
 void openForReading(TextFile& file, const Text& path);
+// The same, and whose file it is: the status of the file opened, from its
+// handle, and of the folder that holds it, from the walk.
+void openForReading(TextFile& file, const Text& path, FileStatus& opened, FileStatus& folder);
 // Creates or truncates a file for writing.
 void createForWriting(TextFile& file, const Text& path);
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The real binary, run as root, against what another local user (nobody)
-# can plant in a shared folder (mode 1777, as /tmp): links, lock files,
-# FIFOs, foreign files and temporaries. Each case asserts the exit status,
-# the message, the victim's files unchanged and nothing created outside.
-#   hostile_test.sh STELVIX_BINARY links|locks|modes|commit|temporaries
+# The real binary, run as root, against what another local user (nobody,
+# or a game's own account) can plant in a shared folder (mode 1777, as
+# /tmp) or in the account's game folder: links, lock files, FIFOs, foreign
+# files, temporaries and the game's configuration. Each case asserts the
+# exit status, the message, the victim's files unchanged and nothing
+# created outside.
+#   hostile_test.sh STELVIX_BINARY links|locks|modes|commit|temporaries|ways|owners|...
 set -u
 bin=$1
 part=$2
@@ -12,15 +14,28 @@ if [ "$(id -u)" != 0 ]; then
 fi
 command -v setpriv >/dev/null || { echo "SKIP: setpriv missing (package util-linux)"; exit 77; }
 command -v flock >/dev/null || { echo "SKIP: flock missing (package util-linux)"; exit 77; }
+# A game's own account, with an entry in the user database (a root run
+# works as the game's owner) and a group of another number than its user's;
+# nobody cannot serve, since the overflow uid is no one's equal.
+owner=games
+if ! getent passwd "$owner" >/dev/null; then
+  echo "SKIP: no user $owner in the user database (package base-passwd)"; exit 77
+fi
+owner_ids="$(id -u "$owner"):$(id -g "$owner")"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 chmod 0755 "$work"
+# The binary is run from a folder that every user may reach, as the run
+# works as another user once it has read whose game it is.
+cp "$bin" "$work/stelvix"
+bin=$work/stelvix
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
 # A second user who is not the overflow user (nobody, whom no owner
 # equals): that user's links and folders may lead to that user's own files.
 as_other() { setpriv --reuid=4242 --regid=4242 --clear-groups "$@"; }
+as_owner() { setpriv --reuid="${owner_ids%:*}" --regid="${owner_ids#*:}" --clear-groups "$@"; }
 
 # The operator's game folder, a shared folder for the reports, and a
 # private folder holding a secret that only root may read.
@@ -270,18 +285,19 @@ overflow_sticky() { # a sticky folder of a user a namespace cannot show (65534),
   as_nobody ln -s ../game/own.txt "$work/shared2/ranking.txt"
   config ../shared2/ranking.txt ../shared/ranking.ans players.idx >"$work/game/game.cfg"
 }
-other_game_own_file() { # another user's game folder, and that user's link there to a file of the run's user
-  config ranking.txt ranking.ans players.idx >"$work/game/game.cfg"
+other_game_own_file() { # another user's folder, and that user's link there to a file of the run's user
+  config ../other/ranking.txt ranking.ans players.idx >"$work/game/game.cfg"
   printf 'mine\r\n' >"$work/game/own.txt"
-  chown 4242:4242 "$work/game"
-  as_other ln -s own.txt "$work/game/ranking.txt"
+  mkdir "$work/other"
+  chown 4242:4242 "$work/other"
+  as_other ln -s ../game/own.txt "$work/other/ranking.txt"
 }
 second_name() { # in another user's folder, a second name of a file of the run's user
-  config ranking.txt ranking.ans players.idx >"$work/game/game.cfg"
-  mkdir "$work/elsewhere"
+  config ../other/ranking.txt ranking.ans players.idx >"$work/game/game.cfg"
+  mkdir "$work/elsewhere" "$work/other"
   printf 'mine\r\n' >"$work/elsewhere/own.txt"
-  ln "$work/elsewhere/own.txt" "$work/game/ranking.txt"
-  chown 4242:4242 "$work/game"
+  ln "$work/elsewhere/own.txt" "$work/other/ranking.txt"
+  chown 4242:4242 "$work/other"
 }
 absolute_link() { # another user's link in that user's folder, with an absolute target
   printf 'mine\r\n' >"$work/game/own.txt"
@@ -289,18 +305,74 @@ absolute_link() { # another user's link in that user's folder, with an absolute 
   as_other ln -s "$work/game/own.txt" "$work/shared/sub/ranking.txt"
   config ../shared/sub/ranking.txt ../shared/ranking.ans players.idx >"$work/game/game.cfg"
 }
+climb_out() { # hole 1: the account's folder in the shared folder, a link that climbs out through its own subfolder
+  as_owner mkdir "$work/shared/den" "$work/shared/den/sub"
+  as_owner ln -s sub/../../../private/secret "$work/shared/den/ranking.txt"
+  config ../shared/den/ranking.txt ../shared/ranking.ans players.idx >"$work/game/game.cfg"
+}
+climb_out_missing() { # ... to a file that is not there yet
+  as_owner mkdir "$work/shared/den" "$work/shared/den/sub"
+  as_owner ln -s sub/../../../private/planted "$work/shared/den/ranking.ans"
+  config ../shared/ranking.txt ../shared/den/ranking.ans players.idx >"$work/game/game.cfg"
+}
+climb_out_read() { # ... read as the index, for a page that the account reads
+  as_owner mkdir "$work/shared/den" "$work/shared/den/sub"
+  as_owner ln -s sub/../../../private/secret "$work/shared/den/players.idx"
+  config ../shared/ranking.txt ../shared/ranking.ans ../shared/den/players.idx >"$work/game/game.cfg"
+}
+link_then_own_file() { # a link into the account's subfolder, to root's own file there
+  as_owner mkdir "$work/shared/den" "$work/shared/den/sub"
+  printf "root's own\r\n" >"$work/shared/den/sub/root.txt"
+  as_owner ln -s sub/root.txt "$work/shared/den/ranking.txt"
+  config ../shared/den/ranking.txt ../shared/ranking.ans players.idx >"$work/game/game.cfg"
+}
+climb_up() { # a path that climbs out of the account's folder by itself, no link on the way
+  as_owner mkdir "$work/shared/den"
+  config ../shared/den/../../private/secret ../shared/ranking.ans players.idx >"$work/game/game.cfg"
+}
+owners_config() { # hole 2: the game's account owns the game folder and edits its configuration
+  chown "$owner_ids" "$work/game" "$work/game/game.cfg" "$work/game/scores.lst"
+}
+owners_config_report() { # ... to name the secret as a report
+  config "$work/private/secret" ranking.ans players.idx >"$work/game/game.cfg"
+  owners_config
+}
+owners_config_listing() { # ... or as the listing, shown in the reports
+  config ranking.txt ranking.ans players.idx >"$work/game/game.cfg"
+  sed -i "s|^scores.lst\r\$|$work/private/secret\r|" "$work/game/game.cfg"
+  owners_config
+}
+owners_config_index() { # ... or as the index, beside which the lock is made
+  config ranking.txt ranking.ans "$work/private/secret" >"$work/game/game.cfg"
+  owners_config
+}
+# Every entry under the work folder, with its kind, size, mode, owner and
+# bytes, but the run's console, its standard error and its lock files (a
+# lock beside the secret is caught apart).
+entries() {
+  (cd "$work" && find . -mindepth 1 ! -name out ! -name err ! -name '*.lock' -printf '%p %y %s %m %U\n' | sort &&
+    find . -type f ! -name out ! -name err ! -name '*.lock' -exec md5sum {} + | sort)
+}
 ways() {
   local rows
   rows=$(cat <<'EOF'
-game folder of another user|foreign_game|game.cfg|1|Error opening ranking.txt.|stelvix: ranking.txt: @UNSAFE@ (ranking.txt)
+game folder of another user|foreign_game|game.cfg|1|Error opening ranking.txt.|stelvix: ranking.txt: cannot write in folder @W@/game: Permission denied
 folder open to all|open_folder|game.cfg|1|Error opening players.idx.lock.|stelvix: players.idx.lock: a folder every user may write, without the sticky bit
 attacker's subfolder, existing file|sticky_subfolder|game.cfg|1|Error opening ../shared/sub/ranking.txt.|stelvix: ../shared/sub/ranking.txt: @UNSAFE@ (../shared/sub/ranking.txt)
 attacker's subfolder, missing file|sticky_subfolder_missing|game.cfg|1|Error opening ../shared/sub/ranking.txt.|stelvix: ../shared/sub/ranking.txt: @UNSAFE@ (../shared/sub/ranking.txt)
 middle link|middle_link|game.cfg|1|Error opening ../shared/sub/away/ranking.txt.|stelvix: ../shared/sub/away/ranking.txt: @UNSAFE@ (../shared/sub/away)
 overflow user's sticky folder|overflow_sticky|game.cfg|1|Error opening ../shared2/ranking.txt.|stelvix: ../shared2/ranking.txt: a link that belongs to another user in a shared folder
-other user's link to the run's file|other_game_own_file|game.cfg|1|Error opening ranking.txt.|stelvix: ranking.txt: @UNSAFE@ (ranking.txt)
-second name in another user's folder|second_name|game.cfg|1|Error opening ranking.txt.|stelvix: ranking.txt: @UNSAFE@ (ranking.txt)
+other user's link to the run's file|other_game_own_file|game.cfg|1|Error opening ../other/ranking.txt.|stelvix: ../other/ranking.txt: @UNSAFE@ (../other/ranking.txt)
+second name in another user's folder|second_name|game.cfg|1|Error opening ../other/ranking.txt.|stelvix: ../other/ranking.txt: @UNSAFE@ (../other/ranking.txt)
 other user's absolute link|absolute_link|game.cfg|1|Error opening ../shared/sub/ranking.txt.|stelvix: ../shared/sub/ranking.txt: @UNSAFE@ (../shared/sub/ranking.txt)
+hole 1, a link climbing out through a subfolder|climb_out|game.cfg|1|Error opening ../shared/den/ranking.txt.|stelvix: ../shared/den/ranking.txt: @UNSAFE@ (../shared/den/ranking.txt)
+hole 1, the same to a missing file|climb_out_missing|game.cfg|1|Error opening ../shared/den/ranking.ans.|stelvix: ../shared/den/ranking.ans: @UNSAFE@ (../shared/den/ranking.ans)
+hole 1, the same read as the index|climb_out_read|game.cfg --html=../shared/den/page.html|1|Error in reading ../shared/den/players.idx|stelvix: ../shared/den/players.idx: @UNSAFE@ (../shared/den/players.idx)
+the mark of a link holds past its own subfolder|link_then_own_file|game.cfg|1|Error opening ../shared/den/ranking.txt.|stelvix: ../shared/den/ranking.txt: @UNSAFE@ (../shared/den/ranking.txt)
+a climb out of another user's folder|climb_up|game.cfg|1|Error opening ../shared/den/../../private/secret.|stelvix: ../shared/den/../../private/secret: @UNSAFE@ (../shared/den/..)
+hole 2, the account's configuration names a report|owners_config_report|game.cfg|1|Error opening @W@/private/secret.|stelvix: @W@/private/secret: cannot write in folder @W@/private: Permission denied
+hole 2, ... the listing|owners_config_listing|game.cfg|1|Cannot locate @W@/private/secret!|stelvix: @W@/private/secret: Permission denied
+hole 2, ... the index|owners_config_index|game.cfg --html=page.html|1|Error in reading @W@/private/secret|stelvix: @W@/private/secret: Permission denied
 EOF
 )
   local name setup arguments want line errors
@@ -308,17 +380,21 @@ EOF
     fresh
     printf 'old\r\n' >"$work/game/players.idx.keep"
     "$setup"
+    local before
+    before=$(entries)
     # shellcheck disable=SC2086
     run $arguments
-    expect "$name" "$want" "$line" "${errors//@UNSAFE@/$unsafe}"
+    errors=${errors//@UNSAFE@/$unsafe}
+    expect "$name" "$want" "${line//@W@/$work}" "${errors//@W@/$work}"
     unchanged_secret "$name"
     [ ! -e "$work/private/planted" ] || fail "$name: a file was created through the link"
     [ ! -e "$work/game/players.idx" ] || fail "$name: the index was written"
     for own in "$work/game/own.txt" "$work/elsewhere/own.txt"; do
       [ ! -e "$own" ] || [ "$(cat "$own")" = "$(printf 'mine\r')" ] || fail "$name: the run's file was written"
     done
+    [ "$(entries)" = "$before" ] || fail "$name: files changed: $(diff <(echo "$before") <(entries) | grep '^[<>]')"
     chmod 0755 "$work/game"; chown 0:0 "$work/game"
-    rm -rf "$work/shared2" "$work/elsewhere"
+    rm -rf "$work/shared2" "$work/elsewhere" "$work/other"
   done <<<"$rows"
   # The operator's own links on the way (root's, in root's folder) work:
   # one, and two chained.
@@ -333,6 +409,76 @@ EOF
     expect "own middle links $links" 0 "" ""
     grep -q Vael "$work/game/real/players.idx" || fail "own middle links $links: the index was not written"
   done
+}
+
+# Root works as the game's owner when the configuration file or its folder
+# belongs to another user: the files it makes are that user's, and the
+# kernel refuses what that user may not do. Root's own game runs as root.
+owners() {
+  local files="players.idx players.idx.lock ranking.txt ranking.ans page.html h.csv h.csv.lock"
+  fresh
+  config ranking.txt ranking.ans players.idx >"$work/game/game.cfg"
+  run game.cfg --html=page.html --history=h.csv
+  expect "root's own game" 0 "" ""
+  cp "$work/out" "$work/own.out"
+  for file in $files; do
+    [ "$(stat -c %u:%g "$work/game/$file")" = 0:0 ] || fail "root's own game: $file is $(stat -c %u:%g "$work/game/$file")"
+  done
+  # The same game, the account's: the same console, every file the account's.
+  fresh
+  config ranking.txt ranking.ans players.idx >"$work/game/game.cfg"
+  chown -R "$owner_ids" "$work/game"
+  run game.cfg --html=page.html --history=h.csv
+  expect "the account's game" 0 "" ""
+  cmp -s "$work/out" "$work/own.out" || fail "the account's game: the console differs from root's own run"
+  for file in $files; do
+    [ "$(stat -c %u:%g "$work/game/$file")" = "$owner_ids" ] ||
+      fail "the account's game: $file is $(stat -c %u:%g "$work/game/$file")"
+  done
+  rm "$work/own.out"
+  # Root's configuration in the account's folder: the folder's owner's game.
+  fresh
+  chown "$owner_ids" "$work/game"
+  run game.cfg
+  expect "root's configuration in the account's folder" 0 "" ""
+  [ "$(stat -c %u "$work/game/players.idx")" = "${owner_ids%:*}" ] ||
+    fail "root's configuration in the account's folder: the index is $(stat -c %u "$work/game/players.idx")'s"
+  # An output that only root may write fails as it would for the account,
+  # before anything changes.
+  fresh
+  chown -R "$owner_ids" "$work/game"
+  mkdir -m 0755 "$work/web"
+  run game.cfg --html=../web/page.html
+  expect "root's folder as the account" 1 "Error opening ../web/page.html." \
+    "stelvix: ../web/page.html: cannot write in folder $work/game/../web: Permission denied"
+  [ -z "$(ls -A "$work/web")" ] || fail "root's folder as the account: $(ls -A "$work/web") was made"
+  [ ! -e "$work/game/players.idx" ] || fail "root's folder as the account: the index was written"
+  rm -r "$work/web"
+  # The account's configuration in root's folder: the account's game, and
+  # the account may not write there.
+  fresh
+  chown "$owner_ids" "$work/game/game.cfg"
+  run game.cfg
+  expect "the account's configuration in root's folder" 1 "Error writing players.idx." \
+    "stelvix: players.idx: cannot write in folder $work/game: Permission denied"
+  [ "$(ls -A "$work/game")" = "$(printf 'game.cfg\nscores.lst')" ] ||
+    fail "the account's configuration in root's folder: $(ls -A "$work/game")"
+  # An owner that the user database does not know: no guess at its groups.
+  local unknown=4242
+  while getent passwd "$unknown" >/dev/null; do unknown=$((unknown + 1)); done
+  fresh
+  chown -R "$unknown:$unknown" "$work/game"
+  run game.cfg
+  expect "an unknown owner" 1 "Cannot run as the owner of game.cfg." \
+    "stelvix: game.cfg: its owner, uid $unknown, is not in the user database"
+  [ "$(ls -A "$work/game")" = "$(printf 'game.cfg\nscores.lst')" ] || fail "an unknown owner: $(ls -A "$work/game")"
+  # A file and a folder of two users: the run stops before anything changes.
+  fresh
+  chown "$owner_ids" "$work/game"
+  chown "$unknown" "$work/game/game.cfg"
+  run game.cfg
+  expect "two owners" 1 "Cannot open game.cfg" "stelvix: game.cfg: $unsafe (game.cfg)"
+  [ "$(ls -A "$work/game")" = "$(printf 'game.cfg\nscores.lst')" ] || fail "two owners: $(ls -A "$work/game")"
 }
 
 # FIFOs planted where the run reads: refused at once, never waited on.
@@ -469,6 +615,7 @@ case $part in
   commit) commit ;;
   temporaries) temporaries ;;
   ways) ways ;;
+  owners) owners ;;
   fifos) fifos ;;
   lock-holders) lock_holders ;;
   texts) texts ;;

@@ -246,6 +246,89 @@ int fakeSync(int fd) {
     return realSystemCalls.sync(fd);
 }
 
+// The fake switch to another user, in fixed storage.
+struct FakeUsers {
+    bool entry;
+    std::uint32_t entryUser;
+    std::uint32_t entryGroup;
+    int failingStep;
+    int failingCode;
+    bool idsGiven;
+    ProcessIds givenIds;
+    bool switched;
+    std::uint32_t user;
+    std::uint32_t group;
+    int operationsBefore;
+    char steps[pathSize];
+    char ownedPathEnd[pathSize];
+    std::uint32_t owner;
+};
+FakeUsers users = {};
+
+// Logs the step; true when it is the one to fail.
+bool switchStep(int step, const char* name, std::uint32_t id) {
+    std::size_t used = std::strlen(users.steps);
+    if (step == 4) {
+        std::snprintf(users.steps + used, sizeof users.steps - used, "%s\n", name);
+    } else {
+        std::snprintf(users.steps + used, sizeof users.steps - used, "%s %u\n", name, id);
+    }
+    if (users.failingStep == step) {
+        errno = users.failingCode;
+        return true;
+    }
+    return false;
+}
+
+int fakeTakeUserGroups(std::uint32_t user, std::uint32_t* group) {
+    if (switchStep(1, "groups", user)) {
+        return -1;
+    }
+    if (!users.entry || users.entryUser != user) {
+        errno = ENOENT;
+        return -1;
+    }
+    *group = users.entryGroup;
+    return 0;
+}
+
+int fakeSetGroupIds(std::uint32_t group) {
+    if (switchStep(2, "gid", group)) {
+        return -1;
+    }
+    users.group = group;
+    return 0;
+}
+
+int fakeSetUserIds(std::uint32_t user) {
+    users.operationsBefore = operationCount;
+    if (switchStep(3, "uid", user)) {
+        return -1;
+    }
+    users.switched = true;
+    users.user = user;
+    return 0;
+}
+
+int fakeProcessIds(ProcessIds* ids) {
+    if (switchStep(4, "ids", 0)) {
+        return -1;
+    }
+    if (users.idsGiven) {
+        *ids = users.givenIds;
+        return 0;
+    }
+    for (int i = 0; i < 3; ++i) {
+        ids->users[i] = users.user;
+        ids->groups[i] = users.group;
+    }
+    return 0;
+}
+
+std::uint32_t fakeUserId() {
+    return users.switched ? users.user : realSystemCalls.userId();
+}
+
 ConsoleKind fakeConsoleKind(int) {
     return ConsoleKind::file;
 }
@@ -258,7 +341,15 @@ int fakeFileStatus(int fd, FileStatus* status) {
         status->permissions = 0644;
         return 0;
     }
-    return realSystemCalls.fileStatus(fd, status);
+    int result = realSystemCalls.fileStatus(fd, status);
+    std::size_t end = std::strlen(users.ownedPathEnd);
+    if (result == 0 && end > 0 && known(fd)) {
+        std::size_t length = std::strlen(openPaths[fd]);
+        if (length >= end && std::strcmp(openPaths[fd] + length - end, users.ownedPathEnd) == 0) {
+            status->owner = users.owner;
+        }
+    }
+    return result;
 }
 
 int fakeClockSecond() {
@@ -304,6 +395,12 @@ FakeSystem::FakeSystem() {
     systemCalls.speakerOn = fakeSpeakerOn;
     systemCalls.speakerOff = fakeSpeakerOff;
     systemCalls.exitProcess = fakeExit;
+    systemCalls.takeUserGroups = fakeTakeUserGroups;
+    systemCalls.setGroupIds = fakeSetGroupIds;
+    systemCalls.setUserIds = fakeSetUserIds;
+    systemCalls.processIds = fakeProcessIds;
+    systemCalls.userId = fakeUserId;
+    resetFakeUsers();
     consoleBytes.clear();
     errorBytes.clear();
     tones = 0;
@@ -411,4 +508,43 @@ int takeTones() {
     int count = tones;
     tones = 0;
     return count;
+}
+
+void resetFakeUsers() {
+    users = {};
+    users.operationsBefore = -1;
+}
+
+void fakeUserEntry(std::uint32_t user, std::uint32_t group) {
+    users.entry = true;
+    users.entryUser = user;
+    users.entryGroup = group;
+}
+
+void failSwitchStep(int step, int code) {
+    users.failingStep = step;
+    users.failingCode = code;
+}
+
+void reportIdsAfterSwitch(const std::uint32_t (&userIds)[3], const std::uint32_t (&groupIds)[3]) {
+    users.idsGiven = true;
+    for (int i = 0; i < 3; ++i) {
+        users.givenIds.users[i] = userIds[i];
+        users.givenIds.groups[i] = groupIds[i];
+    }
+}
+
+std::string takeSwitchSteps() {
+    std::string steps = users.steps;
+    users.steps[0] = '\0';
+    return steps;
+}
+
+int operationsBeforeSwitch() {
+    return users.operationsBefore;
+}
+
+void reportOwner(const std::string& pathEnd, std::uint32_t owner) {
+    copyPath(users.ownedPathEnd, pathEnd.c_str());
+    users.owner = owner;
 }
