@@ -27,6 +27,10 @@
 #             must give the same status, standard error and console (with
 #             "Check only: no file changed." after a finished run) and
 #             change no file
+#   real-clock (optional) the case runs on the system's clock, even where
+#             the tests' quick clock is set (STELVIX_TEST_QUICK_CLOCK): the
+#             failed run must last the alarm's full second of silence at
+#             least
 # STELVIX_RUNNER, when set, runs the programs (wine for the Windows build);
 # STELVIX_SYSTEM=windows picks the Windows skips and expectations.
 # A missing expected file is written as a candidate into the candidates
@@ -44,6 +48,11 @@ windows=false
 if $windows && [ -f "$case_dir/windows-skip" ]; then
   echo "SKIP on Windows: $(cat "$case_dir/windows-skip")"
   exit 77
+fi
+real_clock=false
+if [ -f "$case_dir/real-clock" ]; then
+  real_clock=true
+  unset STELVIX_TEST_QUICK_CLOCK
 fi
 
 work=$(mktemp -d)
@@ -97,13 +106,18 @@ run_into() { # result folder, arguments...
   fi
 }
 lay_out
+started=$(date +%s%N)
 run_into "$result" "${args[@]}"
+lasted=$((($(date +%s%N) - started) / 1000000))
 
 failed=$crlf_failed
 report() {
   echo "MISMATCH $1"
   failed=1
 }
+if $real_clock && [ "$lasted" -lt 1000 ]; then
+  report "real-clock: the run lasted $lasted ms, less than the alarm's second of silence"
+fi
 
 # Shows the first differing offset and the bytes around it in hex.
 compare() {

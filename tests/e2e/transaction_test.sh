@@ -293,10 +293,11 @@ lock() {
   [ $((SECONDS - began)) -ge 1 ] || fail "the run did not wait for the lock"
   wait
   rm l/errors
-  # After 30 seconds it gives up and changes nothing.
+  # After 30 seconds it gives up and changes nothing. (The holder is the
+  # process that sleeps, so that the kill below ends it.)
   fresh l
   touch l/players.idx.lock
-  flock l/players.idx.lock sleep 40 &
+  (exec 9>>l/players.idx.lock && flock 9 && exec sleep 40) &
   local holder=$!
   sleep 0.2
   (cd l && exec $runner "$bin" a.cfg >"$work/l/out" 2>"$work/l/errors"); local status=$?
