@@ -27,7 +27,6 @@ import os
 import random
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 from pathlib import Path
@@ -38,16 +37,11 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 
-stelvix, source, shots, axe_file, cases = (sys.argv[1], Path(sys.argv[2]), Path(sys.argv[3]),
-                                           Path(sys.argv[4]), sys.argv[5:])
+from helpers import fail, failures, finish, listing, run
+
+source, shots, axe_file, cases = Path(sys.argv[2]), Path(sys.argv[3]), Path(sys.argv[4]), sys.argv[5:]
 shots.mkdir(parents=True, exist_ok=True)
-failures = []
-EPOCH = "1798156800"  # 2026-12-25 00:00 UTC
 AXE_TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa", "best-practice"]
-
-
-def fail(case, message):
-    failures.append(f"{case}: {message}")
 
 
 def browser(profile):
@@ -69,11 +63,6 @@ def not_blank(path):
     return colours is not None and len(colours) > 10
 
 
-def run(folder, words):
-    env = dict(os.environ, SOURCE_DATE_EPOCH=EPOCH)
-    subprocess.run([stelvix, *words], cwd=folder, check=True, stdout=subprocess.DEVNULL, env=env)
-
-
 # The 12-turn game of 20 empires.
 CONFIG = (b"Sysop Vess\r\nscores.lst\r\nranking.txt\r\nranking.ans\r\nplayers.idx\r\n"
           b"15\r\n1\r\n14\r\n1\r\n11\r\n1\r\n1\r\n0\r\n8\r\n0\r\n12\r\n1\r\n")
@@ -82,16 +71,6 @@ NAMES = ["Aurelian Throne", "Rookery of Vesh", "Nightfall Combine", "Bright Hand
          "Quicksilver Guild", "Kestrel League", "Pale Rider Host", "Mire Lords", "Iron Pact",
          "Obsidian Court", "Gloam Sept", "Dustborn Clans", "Tidewrack Union", "Late Comers"]
 JOINS, LEAVES, DEATHS = {20: 5}, {7: 9}, {3: 6, 15: 10}
-
-
-def listing(title, rows):
-    lines = [b""] * 4 + [title] + [b""] * 6
-    for name, empire, planets, production, dead in rows:
-        line = name.encode().ljust(23)[:23] + b" " + b"%2d" % empire + b" " * 5 + b"%3d" % planets
-        line = line + b" " * 15 + b"%8d" % production
-        line = line.ljust(72) + (b"*" if dead else b" ")
-        lines.append(line)
-    return b"\r\n".join(lines + [b"---", b""])
 
 
 def play_game(folder, turns=12, site=False):
@@ -480,8 +459,5 @@ finally:
     driver.quit()
     shutil.rmtree(work)
 
-for line in failures:
-    print(line)
-print(f"{len(cases)} cases, {len(failures)} failures, {violations} axe-core violations at 1280 and 360 pixels; "
-      f"screenshots in {shots}")
-sys.exit(1 if failures else 0)
+finish(f"{len(cases)} cases, {len(failures)} failures, {violations} axe-core violations at 1280 and 360 pixels; "
+       f"screenshots in {shots}")
