@@ -2,7 +2,12 @@
 # Runs stelvix on one case folder and compares, byte for byte, its standard
 # output, standard error, exit status and every file it leaves behind.
 #
-# A case folder holds:
+# A case folder holds what follows; one that has a file named "default"
+# holds only what differs from the default game, tests/cases/_default (a
+# second run of Game 7: its configuration, listing and index, the lock the
+# run leaves, the arguments stelvix.cfg and the status 0): the default's
+# files fill in what the folder lacks, but for those that "default" names,
+# one a line, which the case does without (case_folder.sh lays it out).
 #   args      command-line words, one per line (absent: no arguments);
 #             @WORK@ stands for the folder the program starts in, and is
 #             written back as @WORK@ in the outputs
@@ -37,10 +42,18 @@
 # folder for review, and the case fails.
 set -u
 bin=$1
-case_dir=$2
+given=$2
 checker=$3
 notation_checker=$4
 candidates=$5
+
+work=$(mktemp -d)
+result=$(mktemp -d)
+laid=$(mktemp -d)
+trap 'rm -rf "$work" "$result" "$laid"' EXIT
+# The case with the default game's files filled in.
+case_dir=$laid/case
+bash "$(dirname "$0")/case_folder.sh" "$given" "$case_dir" || exit 1
 
 runner=${STELVIX_RUNNER:-}
 windows=false
@@ -54,10 +67,6 @@ if [ -f "$case_dir/real-clock" ]; then
   real_clock=true
   unset STELVIX_TEST_QUICK_CLOCK
 fi
-
-work=$(mktemp -d)
-result=$(mktemp -d)
-trap 'rm -rf "$work" "$result"' EXIT
 
 # The start folder as the case gives it.
 lay_out() {

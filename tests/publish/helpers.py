@@ -1,12 +1,17 @@
 """What the script tests share: the program run in a folder, a score
-listing written as the game writes one, and the failures noted on the way.
+listing written as the game writes one, a case folder's start folder laid
+out as the case runner lays it out, and the failures noted on the way.
 The program is each script's first argument."""
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
+from pathlib import Path
 
 STELVIX = sys.argv[1]
 EPOCH = "1798156800"  # 2026-12-25 00:00 UTC, the time the pages say they were made
+CASES = Path(__file__).resolve().parent.parent / "cases"
 failures = []
 
 
@@ -44,3 +49,11 @@ def listing(title, rows):
         lines.append(line)
     return b"\r\n".join(lines + [b"---", b""])
 
+
+def case_start(case, into):
+    """Copies the start folder (in/) of the case folder tests/cases/CASE,
+    the default game's files filled in, to into."""
+    with tempfile.TemporaryDirectory() as scratch:
+        laid = Path(scratch) / "case"
+        subprocess.run(["bash", str(CASES.parent / "e2e/case_folder.sh"), str(CASES / case), str(laid)], check=True)
+        shutil.copytree(laid / "in", into, symlinks=True)

@@ -10,7 +10,7 @@ from pathlib import Path
 
 import jsonschema
 
-from helpers import fail, failures, finish, run
+from helpers import case_start, fail, failures, finish, run
 
 source, cases = Path(sys.argv[2]), sys.argv[3:]
 schema = json.loads((source / "doc/rankings.schema.json").read_text())
@@ -57,8 +57,8 @@ def expected_row(empire):
 for case in cases:
     work = Path(tempfile.mkdtemp())
     try:
-        shutil.copytree(source / "tests/cases" / case / "in", work / "plain")
-        shutil.copytree(source / "tests/cases" / case / "in", work / "run")
+        case_start(case, work / "plain")
+        case_start(case, work / "run")
         folder = work / "run"
         without = run(work / "plain", ["stelvix.cfg"]).stdout
         with_options = run(folder, ["--html=rankings.html", "stelvix.cfg", "--json=rankings.json"]).stdout

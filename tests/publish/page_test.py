@@ -37,7 +37,7 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 
-from helpers import fail, failures, finish, listing, run
+from helpers import case_start, fail, failures, finish, listing, run
 
 source, shots, axe_file, cases = Path(sys.argv[2]), Path(sys.argv[3]), Path(sys.argv[4]), sys.argv[5:]
 shots.mkdir(parents=True, exist_ok=True)
@@ -419,8 +419,10 @@ try:
                 fail(case, "the footer does not give the time of SOURCE_DATE_EPOCH")
             check_palette(case, page.decode("utf-8"))
         else:
-            origin = {"example": source / "examples", "history": source / "tests/cases/full-twenty/in"}
-            shutil.copytree(origin.get(case, source / "tests/cases" / case / "in"), folder)
+            if case == "example":
+                shutil.copytree(source / "examples", folder)
+            else:
+                case_start("full-twenty" if case == "history" else case, folder)
             config = "kyvorath.cfg" if case == "example" else "stelvix.cfg"
             for turn in range(1, (4 if case == "history" else 1) + 1):
                 words = [config, "--html=rankings.html", "--json=rankings.json"]
