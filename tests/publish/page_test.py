@@ -311,29 +311,38 @@ def check_axe(case, driver, width):
     return len(result)
 
 
+# Each table's row heads, its first column head, and each row's head and
+# cells, as the browser holds their text.
+TABLES_JS = """
+return arguments[0].map(table => ({
+  names: [...table.querySelectorAll('tbody th[scope=row]')].map(th => th.textContent),
+  head: table.querySelector('thead th').textContent,
+  rows: [...table.querySelectorAll('tbody tr')].map(tr => ({
+    name: tr.querySelector('th').textContent, cells: [...tr.querySelectorAll('td')].map(td => td.textContent)}))}));
+"""
+
+
 def check_tables(case, driver, tables, empires, width):
     orders = [
         [e["name"] for e in empires],
         [e["name"] for e in sorted(empires, key=lambda e: e["rank"]["planets"])],
         [e["name"] for e in sorted(empires, key=lambda e: e["rank"]["production"])],
     ]
+    tables = driver.execute_script(TABLES_JS, tables)
     for number, (table, order) in enumerate(zip(tables, orders), 1):
-        names = [cell.get_attribute("textContent")
-                 for cell in table.find_elements(By.CSS_SELECTOR, "tbody th[scope=row]")]
-        if names != order:
-            fail(case, f"table {number} rows {names}, the document {order}")
+        if table["names"] != order:
+            fail(case, f"table {number} rows {table['names']}, the document {order}")
     # Rows by name and ID: two empires may share a name.
     by_key = {(e["name"], str(e["id"])): e for e in empires}
     for table, key in ((tables[1], "planets"), (tables[2], "production")):
-        head = table.find_element(By.CSS_SELECTOR, "thead th").get_attribute("textContent")
-        for row in table.find_elements(By.CSS_SELECTOR, "tbody tr"):
-            cells = [cell.get_attribute("textContent") for cell in row.find_elements(By.CSS_SELECTOR, "td")]
-            name = row.find_element(By.CSS_SELECTOR, "th").get_attribute("textContent")
+        head = table["head"]
+        for row in table["rows"]:
+            cells, name = row["cells"], row["name"]
             if head != "Rank" or cells[0] != str(by_key[(name, cells[2])]["rank"][key]):
                 fail(case, f"the table by {key} starts with {head!r} {cells[0]!r} for {name}")
-    for row in tables[0].find_elements(By.CSS_SELECTOR, "tbody tr"):
-        cells = [cell.get_attribute("textContent") for cell in row.find_elements(By.CSS_SELECTOR, "td")]
-        empire = by_key[(row.find_element(By.CSS_SELECTOR, "th").get_attribute("textContent"), cells[0])]
+    for row in tables[0]["rows"]:
+        cells = row["cells"]
+        empire = by_key[(row["name"], cells[0])]
         ranks = [cell.split(" ")[0] for cell in cells[-2:]]
         if ranks != [str(empire["rank"]["planets"]), str(empire["rank"]["production"])]:
             fail(case, f"the table by ID shows the ranks {cells[-2:]} for {empire['name']}")
