@@ -2,7 +2,12 @@
 # Runs stelvix on one case folder and compares, byte for byte, its standard
 # output, standard error, exit status and every file it leaves behind.
 #
-# A case folder holds:
+# A case folder holds what follows; one that has a file named "default"
+# holds only what differs from the default game, tests/cases/_default (a
+# second run of Game 7: its configuration, listing and index, the lock the
+# run leaves, the arguments stelvix.cfg and the status 0): the default's
+# files fill in what the folder lacks, but for those that "default" names,
+# one a line, which the case does without (case_folder.sh lays it out).
 #   args      command-line words, one per line (absent: no arguments);
 #             @WORK@ stands for the folder the program starts in, and is
 #             written back as @WORK@ in the outputs
@@ -27,16 +32,28 @@
 #             must give the same status, standard error and console (with
 #             "Check only: no file changed." after a finished run) and
 #             change no file, making no lock file
+#   real-clock (optional) the case runs on the system's clock, even where
+#             the tests' quick clock is set (STELVIX_TEST_QUICK_CLOCK): the
+#             failed run must last the alarm's full second of silence at
+#             least
 # STELVIX_RUNNER, when set, runs the programs (wine for the Windows build);
 # STELVIX_SYSTEM=windows picks the Windows skips and expectations.
 # A missing expected file is written as a candidate into the candidates
 # folder for review, and the case fails.
 set -u
 bin=$1
-case_dir=$2
+given=$2
 checker=$3
 notation_checker=$4
 candidates=$5
+
+work=$(mktemp -d)
+result=$(mktemp -d)
+laid=$(mktemp -d)
+trap 'rm -rf "$work" "$result" "$laid"' EXIT
+# The case with the default game's files filled in.
+case_dir=$laid/case
+bash "$(dirname "$0")/case_folder.sh" "$given" "$case_dir" || exit 1
 
 runner=${STELVIX_RUNNER:-}
 windows=false
@@ -45,10 +62,11 @@ if $windows && [ -f "$case_dir/windows-skip" ]; then
   echo "SKIP on Windows: $(cat "$case_dir/windows-skip")"
   exit 77
 fi
-
-work=$(mktemp -d)
-result=$(mktemp -d)
-trap 'rm -rf "$work" "$result"' EXIT
+real_clock=false
+if [ -f "$case_dir/real-clock" ]; then
+  real_clock=true
+  unset STELVIX_TEST_QUICK_CLOCK
+fi
 
 # The start folder as the case gives it.
 lay_out() {
@@ -97,13 +115,18 @@ run_into() { # result folder, arguments...
   fi
 }
 lay_out
+started=$(date +%s%N)
 run_into "$result" "${args[@]}"
+lasted=$((($(date +%s%N) - started) / 1000000))
 
 failed=$crlf_failed
 report() {
   echo "MISMATCH $1"
   failed=1
 }
+if $real_clock && [ "$lasted" -lt 1000 ]; then
+  report "real-clock: the run lasted $lasted ms, less than the alarm's second of silence"
+fi
 
 # Shows the first differing offset and the bytes around it in hex.
 compare() {

@@ -41,7 +41,6 @@ import os
 import random
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 from pathlib import Path
@@ -52,16 +51,11 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 
-stelvix, source, shots, axe_file, cases = (sys.argv[1], Path(sys.argv[2]), Path(sys.argv[3]),
-                                           Path(sys.argv[4]), sys.argv[5:])
+from helpers import case_start, fail, failures, finish, listing, run
+
+source, shots, axe_file, cases = Path(sys.argv[2]), Path(sys.argv[3]), Path(sys.argv[4]), sys.argv[5:]
 shots.mkdir(parents=True, exist_ok=True)
-failures = []
-EPOCH = "1798156800"  # 2026-12-25 00:00 UTC
 AXE_TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa", "best-practice"]
-
-
-def fail(case, message):
-    failures.append(f"{case}: {message}")
 
 
 def browser(profile):
@@ -83,11 +77,6 @@ def not_blank(path):
     return colours is not None and len(colours) > 10
 
 
-def run(folder, words):
-    env = dict(os.environ, SOURCE_DATE_EPOCH=EPOCH)
-    subprocess.run([stelvix, *words], cwd=folder, check=True, stdout=subprocess.DEVNULL, env=env)
-
-
 # The 12-turn game of 20 empires.
 CONFIG = (b"Sysop Vess\r\nscores.lst\r\nranking.txt\r\nranking.ans\r\nplayers.idx\r\n"
           b"15\r\n1\r\n14\r\n1\r\n11\r\n1\r\n1\r\n0\r\n8\r\n0\r\n12\r\n1\r\n")
@@ -96,16 +85,6 @@ NAMES = ["Aurelian Throne", "Rookery of Vesh", "Nightfall Combine", "Bright Hand
          "Quicksilver Guild", "Kestrel League", "Pale Rider Host", "Mire Lords", "Iron Pact",
          "Obsidian Court", "Gloam Sept", "Dustborn Clans", "Tidewrack Union", "Late Comers"]
 JOINS, LEAVES, DEATHS = {20: 5}, {7: 9}, {3: 6, 15: 10}
-
-
-def listing(title, rows):
-    lines = [b""] * 4 + [title] + [b""] * 6
-    for name, empire, planets, production, dead in rows:
-        line = name.encode().ljust(23)[:23] + b" " + b"%2d" % empire + b" " * 5 + b"%3d" % planets
-        line = line + b" " * 15 + b"%8d" % production
-        line = line.ljust(72) + (b"*" if dead else b" ")
-        lines.append(line)
-    return b"\r\n".join(lines + [b"---", b""])
 
 
 def play_game(folder, turns=12, site=False):
@@ -392,29 +371,38 @@ def check_axe(case, driver, width):
     return len(result)
 
 
+# Each table's row heads, its first column head, and each row's head and
+# cells, as the browser holds their text.
+TABLES_JS = """
+return arguments[0].map(table => ({
+  names: [...table.querySelectorAll('tbody th[scope=row]')].map(th => th.textContent),
+  head: table.querySelector('thead th').textContent,
+  rows: [...table.querySelectorAll('tbody tr')].map(tr => ({
+    name: tr.querySelector('th').textContent, cells: [...tr.querySelectorAll('td')].map(td => td.textContent)}))}));
+"""
+
+
 def check_tables(case, driver, tables, empires, width):
     orders = [
         [e["name"] for e in empires],
         [e["name"] for e in sorted(empires, key=lambda e: e["rank"]["planets"])],
         [e["name"] for e in sorted(empires, key=lambda e: e["rank"]["production"])],
     ]
+    tables = driver.execute_script(TABLES_JS, tables)
     for number, (table, order) in enumerate(zip(tables, orders), 1):
-        names = [cell.get_attribute("textContent")
-                 for cell in table.find_elements(By.CSS_SELECTOR, "tbody th[scope=row]")]
-        if names != order:
-            fail(case, f"table {number} rows {names}, the document {order}")
+        if table["names"] != order:
+            fail(case, f"table {number} rows {table['names']}, the document {order}")
     # Rows by name and ID: two empires may share a name.
     by_key = {(e["name"], str(e["id"])): e for e in empires}
     for table, key in ((tables[1], "planets"), (tables[2], "production")):
-        head = table.find_element(By.CSS_SELECTOR, "thead th").get_attribute("textContent")
-        for row in table.find_elements(By.CSS_SELECTOR, "tbody tr"):
-            cells = [cell.get_attribute("textContent") for cell in row.find_elements(By.CSS_SELECTOR, "td")]
-            name = row.find_element(By.CSS_SELECTOR, "th").get_attribute("textContent")
+        head = table["head"]
+        for row in table["rows"]:
+            cells, name = row["cells"], row["name"]
             if head != "Rank" or cells[0] != str(by_key[(name, cells[2])]["rank"][key]):
                 fail(case, f"the table by {key} starts with {head!r} {cells[0]!r} for {name}")
-    for row in tables[0].find_elements(By.CSS_SELECTOR, "tbody tr"):
-        cells = [cell.get_attribute("textContent") for cell in row.find_elements(By.CSS_SELECTOR, "td")]
-        empire = by_key[(row.find_element(By.CSS_SELECTOR, "th").get_attribute("textContent"), cells[0])]
+    for row in tables[0]["rows"]:
+        cells = row["cells"]
+        empire = by_key[(row["name"], cells[0])]
         # The two places end the row, before its form when it has one.
         shown = cells[-3:-1] if cells[-1].startswith("Places") else cells[-2:]
         ranks = [cell.split(" ")[0] for cell in shown]
@@ -607,8 +595,10 @@ try:
                 fail(case, "the footer does not give the time of SOURCE_DATE_EPOCH")
             check_palette(case, page.decode("utf-8"))
         else:
-            origin = {"example": source / "examples", "history": source / "tests/cases/full-twenty/in"}
-            shutil.copytree(origin.get(case, source / "tests/cases" / case / "in"), folder)
+            if case == "example":
+                shutil.copytree(source / "examples", folder)
+            else:
+                case_start("full-twenty" if case == "history" else case, folder)
             config = "kyvorath.cfg" if case == "example" else "stelvix.cfg"
             for turn in range(1, (4 if case == "history" else 1) + 1):
                 words = [config, "--html=rankings.html", "--json=rankings.json"]
@@ -648,10 +638,7 @@ finally:
     driver.quit()
     shutil.rmtree(work)
 
-for line in failures:
-    print(line)
 if heights:
     print("site pages' heights at 360 pixels: " + ", ".join(f"{kind} {heights[(kind, 360)]}" for kind, _ in SITE_PAGES))
-print(f"{len(cases)} cases, {len(failures)} failures, {violations} axe-core violations at 1280 and 360 pixels; "
-      f"screenshots in {shots}")
-sys.exit(1 if failures else 0)
+finish(f"{len(cases)} cases, {len(failures)} failures, {violations} axe-core violations at 1280 and 360 pixels; "
+       f"screenshots in {shots}")

@@ -17,31 +17,16 @@ format:
   without them.
    post_test.py STELVIX"""
 import json
-import os
 import re
-import subprocess
-import sys
 import tempfile
 from pathlib import Path
 
-stelvix = os.path.abspath(sys.argv[1])
-failures = []
+from helpers import fail, finish, listing, run
+
 CONFIG = (b"Presented by @everyone & <!channel>\r\nscores.lst\r\nranking.txt\r\nranking.ans\r\nplayers.idx\r\n"
           b"15\r\n1\r\n14\r\n1\r\n11\r\n1\r\n1\r\n0\r\n8\r\n0\r\n12\r\n1\r\n")
 ZWSP = "\u200b"
 MARKDOWN_SPECIAL = set("\\`*_~|<>[]&")
-
-
-def fail(game, message):
-    failures.append(f"{game}: {message}")
-
-
-def listing(title, rows):
-    lines = [b""] * 4 + [title] + [b""] * 6
-    for name, empire, planets, production in rows:
-        line = name.encode("cp437").ljust(23)[:23] + b" " + b"%2d" % empire + b" " * 5 + b"%3d" % planets
-        lines.append((line + b" " * 15 + b"%8d" % production).ljust(73))
-    return b"\r\n".join(lines + [b"---", b""])
 
 
 def index(rows):
@@ -60,7 +45,7 @@ def games():
     """(name, listing, index or None, the empires' names): the extremes."""
     title = (b'Game 9 "' + b"*_~|>@everyone<!channel>&" * 10)[:255]
     names = [(m + " " + str(i))[:23] for i, m in enumerate(MENTIONY, 1)]
-    rows = [(n, i, 30 - i, 1000 * (21 - i)) for i, n in enumerate(names, 1)]
+    rows = [(n, i, 30 - i, 1000 * (21 - i), False) for i, n in enumerate(names, 1)]
     yield "mentions", listing(title, rows), None, names
     # The same empires a turn later, with moves everywhere.
     last = [(n.ljust(23), 1000 * i, 10 + i) for i, n in enumerate(names, 1)]
@@ -71,11 +56,6 @@ def games():
     yield "long-names", listing(b"turn 7: " + b"A" * 247, []), \
         index([(n, 5000 + i, 10 + i) for i, n in enumerate(long_names)]), long_names
     yield "no-empire", listing(b"", []), None, []
-
-
-def run(folder, words):
-    env = dict(os.environ, SOURCE_DATE_EPOCH="1798156800")
-    return subprocess.run([stelvix, *words], cwd=folder, check=True, capture_output=True, env=env)
 
 
 def unescape_markdown(text):
@@ -257,10 +237,7 @@ def main():
             values = "\n".join(f["value"] for f in embed.get("fields", []))
             if game == "mentions-moved" and not re.search(r"\(up \d+\)", values):
                 fail(game, "no move in the lists of a game where every empire moved")
-    for failure in failures:
-        print(failure)
-    print("post sizes (post, Discord title+description, largest Slack text):", sizes)
-    return 1 if failures else 0
+    finish(f"post sizes (post, Discord title+description, largest Slack text): {sizes}")
 
 
-sys.exit(main())
+main()

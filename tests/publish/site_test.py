@@ -28,22 +28,18 @@ dying at turn 4, one joining at turn 3, one leaving at turn 6):
 import csv
 import html.parser
 import json
-import os
 import random
 import re
 import shutil
-import subprocess
-import sys
 import tempfile
 import xml.etree.ElementTree as ET
 from pathlib import Path
 
-stelvix = sys.argv[1]
-failures = []
+from helpers import fail, finish, listing, run
+
 # The site's files and their inodes before the last turn.
 inodes = {}
 LAST_WORDS = ["stelvix.cfg", "--history=history.csv", "--site=site", "--forget=Late Comers", "--html=page.html"]
-EPOCH = "1798156800"
 PATHS = b"Sysop Vess\r\nscores.lst\r\nranking.txt\r\nranking.ans\r\nplayers.idx\r\n"
 # The colours: heading, frame, rows, backdrop, shadow, dead rows.
 COLOURS = b"15\r\n1\r\n14\r\n1\r\n11\r\n1\r\n1\r\n0\r\n8\r\n0\r\n12\r\n1\r\n"
@@ -53,25 +49,6 @@ NAMES = ["Aurelian Throne", "Rookery & Vesh", "Nightfall <Combine>", "Bright Han
 CGA = ["000000", "0000AA", "00AA00", "00AAAA", "AA0000", "AA00AA", "AA5500", "AAAAAA",
        "555555", "5555FF", "55FF55", "55FFFF", "FF5555", "FF55FF", "FFFF55", "FFFFFF"]
 ATOM = "{http://www.w3.org/2005/Atom}"
-
-
-def fail(message):
-    failures.append(message)
-
-
-def listing(title, rows):
-    lines = [b""] * 4 + [title] + [b""] * 6
-    for name, empire, planets, production, dead in rows:
-        line = name.encode().ljust(23)[:23] + b" " + b"%2d" % empire + b" " * 5 + b"%3d" % planets
-        line = line + b" " * 15 + b"%8d" % production
-        line = line.ljust(72) + (b"*" if dead else b" ")
-        lines.append(line)
-    return b"\r\n".join(lines + [b"---", b""])
-
-
-def run(folder, words, check=True):
-    env = dict(os.environ, SOURCE_DATE_EPOCH=EPOCH)
-    return subprocess.run([stelvix, *words], cwd=folder, check=check, capture_output=True, env=env)
 
 
 def play(folder, turns=6, snapshot=None):
@@ -524,9 +501,7 @@ def main():
         if stopped.returncode != 1 or b"--site needs --history" not in stopped.stderr or before != after:
             fail("--site without --history did not stop before changing anything")
         check_games(base)
-    for failure in failures:
-        print(failure)
-    sys.exit(1 if failures else 0)
+    finish()
 
 
 main()

@@ -7,9 +7,11 @@ set -u
 build=$1
 source=$2
 runner=$source/tests/windows/wine_run.sh
-expected=$source/tests/cases/bundled-example
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The bundled example's case, the default game's files filled in.
+expected=$work/bundled-example
+bash "$source/tests/e2e/case_folder.sh" "$source/tests/cases/bundled-example" "$expected" || exit 1
 failed=0
 fail() {
   echo "FAIL: $*"
