@@ -25,7 +25,10 @@ chmod 0755 "$work"
 
 # A small site: a game of two turns, the second ranked with --site.
 game=$work/game
-cp -a "$source/tests/cases/site-mid-season/in" "$game"
+# (the case folder laid out as the case runner lays it out, the default
+# game's files filled in)
+bash "$source/tests/e2e/case_folder.sh" "$source/tests/cases/site-mid-season" "$work/case"
+cp -a "$work/case/in" "$game"
 (cd "$game" && SOURCE_DATE_EPOCH=1798156800 "$bin" stelvix.cfg --history=history.csv --site=site >/dev/null) ||
   { echo "FAIL: the --site run"; exit 1; }
 site=$game/site

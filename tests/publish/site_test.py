@@ -35,7 +35,7 @@ import tempfile
 import xml.etree.ElementTree as ET
 from pathlib import Path
 
-from helpers import fail, finish, listing, run
+from helpers import fail, failures, finish, listing, run
 
 # The site's files and their inodes before the last turn.
 inodes = {}
