@@ -30,9 +30,9 @@ void closeHandle(int& handle) {
 
 // The new file gets the old one's permission bits when the old one is the
 // run's user's own, else a new file's (0666 less the umask); setuid, setgid
-// and sticky bits are never carried over. It is made 0600 and given them
-// only then, so no one can open it in between.
-void openTemporary(Transaction& transaction, int number, const FileStatus& old) {
+// and sticky bits are never carried over; never wider than widest. It is
+// made 0600 and given them only then, so no one can open it in between.
+void openTemporary(Transaction& transaction, int number, const FileStatus& old, unsigned widest) {
     StagedFile& run = transaction.files[number];
     if (!transaction.checking && earlierInFolder(transaction.files, number) < 0) {
         removeStaleTemporaries(run.folder);
@@ -48,7 +48,8 @@ void openTemporary(Transaction& transaction, int number, const FileStatus& old) 
     }
     file.mode = FileMode::writing;
     bool own = run.existed && old.owner == systemCalls.userId();
-    unsigned bits = own ? old.permissions & 0777 : 0666 & ~systemCalls.creationMask();
+    unsigned bits = (own ? old.permissions & 0777 : 0666 & ~systemCalls.creationMask()) & widest;
+    run.bits = bits;
     if (systemCalls.changeMode(file.handle, bits) != 0) {
         failTextFile(file, errno);
     }
@@ -82,6 +83,7 @@ void resetStagedFile(StagedFile& run, TextFile& file, const Text& path, bool dur
     run.durable = durable;
     run.finished = false;
     run.existed = false;
+    run.bits = 0;
     run.temporaryLive = 0;
     run.folderRefused = false;
     run.renamed = false;
@@ -102,7 +104,24 @@ void startTransaction(Transaction& transaction, bool checking) {
     inForce = &transaction;
 }
 
-int beginStagedFile(Transaction& transaction, const Text& path, bool durable) {
+namespace {
+
+// Why a private file may not be staged over what the walk found, or 0.
+int privateTargetFailure(const WalkedPath& walked) {
+    if (!walked.exists || walked.status.kind == FileKind::folder) {
+        return 0;
+    }
+    if (walked.status.kind != FileKind::regular) {
+        return notRegularFailure;
+    }
+    if (trustedOwner(walked.status.owner)) {
+        return 0;
+    }
+    return isSharedFolder(walked.folderStatus) ? foreignFileFailure : foreignOwnerFailure;
+}
+
+// Stages the file; a private one with at most the bits widest.
+int beginFile(Transaction& transaction, const Text& path, bool durable, bool privately, unsigned widest) {
     // The run begins a fixed handful of files; one more than the table
     // holds gets the spare slot, failed, and is never committed.
     bool full = transaction.count == maxRunFiles;
@@ -122,6 +141,9 @@ int beginStagedFile(Transaction& transaction, const Text& path, bool durable) {
     if (code == 0 && openToAll(walked.folderStatus)) {
         code = openFolderFailure;
     }
+    if (code == 0 && privately) {
+        code = privateTargetFailure(walked);
+    }
     if (code != 0) {
         closeWalkedPath(walked);
         run.folderRefused = isFolderRefusal(code);
@@ -138,9 +160,30 @@ int beginStagedFile(Transaction& transaction, const Text& path, bool durable) {
         run.inPlace = true;
         openInPlace(transaction, run, walked);
     } else {
-        openTemporary(transaction, number, walked.status);
+        openTemporary(transaction, number, walked.status, widest);
     }
     return number;
+}
+
+} // namespace
+
+int beginStagedFile(Transaction& transaction, const Text& path, bool durable) {
+    return beginFile(transaction, path, durable, false, 0777);
+}
+
+int beginPrivateStagedFile(Transaction& transaction, const Text& path, bool durable, int like) {
+    constexpr unsigned ownerOnly = 0600;
+    unsigned widest = like >= 0 && like < transaction.count ? transaction.files[like].bits : ownerOnly;
+    return beginFile(transaction, path, durable, true, widest);
+}
+
+int stagedFileNumber(const Transaction& transaction, const Text& path) {
+    for (int i = 0; i < transaction.count; ++i) {
+        if (textEquals(transaction.files[i].configuredPath, path)) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 TextFile& stagedFile(Transaction& transaction, int number) {
