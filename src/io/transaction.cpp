@@ -2,6 +2,7 @@
 #include "io/transaction.hpp"
 
 #include "io/commit.hpp"
+#include "io/run_lock.hpp"
 #include "io/safe_path.hpp"
 #include "io/temporary_files.hpp"
 #include "os/process.hpp"
@@ -224,6 +225,12 @@ bool finishStagedFile(Transaction& transaction, int number) {
 
 int commitStagedFiles(Transaction& transaction) {
     holdTerminationSignals(true);
+    // Right before the renames, with the signals held: a lock lost stops
+    // the run with no file changed.
+    if (const char* lost = lostRunLock()) {
+        holdTerminationSignals(false);
+        stopForLostLock(lost);
+    }
     int failed = firstUnreplaceable(transaction.files, transaction.count);
     if (failed < 0 && !siteReplaceable(transaction.site)) {
         failed = siteFileNumber;
@@ -237,6 +244,9 @@ int commitStagedFiles(Transaction& transaction) {
 }
 
 int checkStagedFiles(Transaction& transaction) {
+    if (const char* lost = lostRunLock()) {
+        stopForLostLock(lost);
+    }
     int failed = firstUnreplaceable(transaction.files, transaction.count);
     if (failed < 0 && !siteReplaceable(transaction.site)) {
         failed = siteFileNumber;
