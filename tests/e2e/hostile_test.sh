@@ -427,7 +427,9 @@ attacker_folder() {
   chown "$attacker:$attacker" "$work/drop"
 }
 only_files() { # case, folder, the names it may hold (sorted, one blank between)
-  [ "$(ls -A "$2" | tr '\n' ' ' | sed 's/ $//')" = "$3" ] || fail "$1: $2 holds $(ls -A "$2" | tr '\n' ' ')"
+  local names
+  names=$(find "$2" -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
+  [ "$names" = "$3" ] || fail "$1: $2 holds $names"
 }
 
 # The undo record is believed only when it is the run's user's (root's):
@@ -443,12 +445,12 @@ undo_record() {
   cp "$work/drop/players.idx" "$work/index.before"
   local rows='8,Turn 8,1,Owned,1,999,999999\r\n'
   local length
-  length=$(printf "$rows" | wc -c)
+  length=$(printf '%b' "$rows" | wc -c)
   {
     head -n 2 "$work/drop/players.idx.undo"
     sed -n 3p "$work/drop/players.idx.undo" | sed "s/ [0-9]*\r\$/ $length\r/"
     printf -- '---\r\n'
-    printf "$rows"
+    printf '%b' "$rows"
   } >"$work/forged"
   as_attacker sh -c "rm '$work/drop/players.idx.undo' && cat >'$work/drop/players.idx.undo'" <"$work/forged"
   run game.cfg --history=history.csv --undo
@@ -566,7 +568,9 @@ EOF
     run game.cfg --history=history.csv --site=../drop/site
     if [ "$want" = 0 ]; then
       expect "$name" 0 "" ""
-      [ -s "$work/drop/site/turn-8.html" ] && [ -s "$work/drop/site/index.html" ] || fail "$name: the site was not written"
+      if [ ! -s "$work/drop/site/turn-8.html" ] || [ ! -s "$work/drop/site/index.html" ]; then
+        fail "$name: the site was not written"
+      fi
       [ "$(grep -o 'href="turn-[0-9]*\.html"' "$work/drop/site/turns.html" | sort -u | wc -l)" = 5000 ] ||
         fail "$name: turns.html does not list the 5000 pages"
     else
@@ -574,7 +578,8 @@ EOF
         "stelvix: ../drop/site: more turn pages (turn-N.html) than a site holds (5000)"
       cmp -s "$work/game/history.csv" "$work/history.before" || fail "$name: the history changed"
       [ ! -e "$work/game/players.idx" ] || fail "$name: the index was written"
-      [ "$(ls -A "$work/drop/site" | grep -cv '^turn-')" = 1 ] || fail "$name: files besides the site's lock were left"
+      [ "$(find "$work/drop/site" -mindepth 1 ! -name 'turn-*' ! -name .stelvix-site.lock | wc -l)" = 0 ] ||
+        fail "$name: files besides the pages and the site's lock were left"
       [ "$(find "$work/drop/site" -name 'turn-*' -size +0 | wc -l)" = 0 ] || fail "$name: a page was written"
     fi
     unchanged_secret "$name"
@@ -610,7 +615,8 @@ lock_lost() {
   as_attacker sh -c "rm '$work/drop/players.idx.lock' && touch '$work/drop/players.idx.lock'"
   touch "$work/go"
   wait "$waiting"; status=$?
-  wait "$writer"
+  # A run that never opened its listing leaves the writer waiting to open.
+  kill "$writer" 2>/dev/null; wait "$writer" 2>/dev/null
   expect "lock lost" 1 "Lost the lock on ../drop/players.idx.lock." \
     "stelvix: the lock on ../drop/players.idx.lock was removed while this run held it"
   cmp -s "$work/drop/players.idx" "$work/index.before" || fail "lock lost: the index changed"
