@@ -33,6 +33,8 @@ const char* failureText(int code) {
         return "UTF-16 text: save it as plain text";
     case sameRunFileFailure:
         return "one of the run's other files";
+    case foreignOwnerFailure:
+        return "a file that belongs to another user";
     default:
         return errorText(code);
     }

@@ -21,16 +21,25 @@ inline constexpr int lockedFileKinds = 3;
 
 // How long a run waits for another run on the same file.
 inline constexpr long long lockWaitMillis = lockWaitSeconds * 1000LL;
+// A lock file removed while the run waited is looked for again, this many
+// times at most.
+inline constexpr int lockTries = 8;
 
 // One lock file of the run: its handle (-1 while none is held), why it
 // was refused, and what it is.
 struct RunLock {
     int handle;
+    // The folder the lock file is in, open while the lock is held, so the
+    // commit can ask whether the file at its name is still the one held.
+    int folder;
     int failure;
     // Set when the lock file is one the run holds already, for another file.
     bool shared;
     // Set when the lock file was not there and was not made.
     bool absent;
+    // Set when the wait gave up because the lock file was removed and made
+    // anew every time the run took it.
+    bool replaced;
     std::uint64_t device;
     std::uint64_t inode;
     char path[pathCapacity];
@@ -46,7 +55,8 @@ struct RunLocks {
 void startRunLocks(RunLocks& locks);
 
 // Takes the lock beside the file at path, waiting up to lockWaitMillis
-// while another run holds it (busy once the wait runs out). Where the
+// while another run holds it (busy once the wait runs out, or once the
+// lock file taken was removed meanwhile, each of lockTries times). Where the
 // file system has no locks or the lock file cannot be created (the file's
 // folder missing or read-only), or the file is a device, the run goes on
 // without one (unavailable). A lock file that is there already is never
@@ -63,4 +73,15 @@ const char* lockPath(const RunLocks& locks, LockedFile which);
 bool lockHeld(const RunLocks& locks, LockedFile which);
 // Why the last lockBeside of that file was refused (a failure code).
 int lockFailure(const RunLocks& locks, LockedFile which);
+// Whether the last lockBeside of that file was busy because its lock file
+// kept being removed and made anew, not because another run held it long.
+bool lockKeptReplaced(const RunLocks& locks, LockedFile which);
+// The path of the first lock of the run in force whose file is no longer
+// the one at its name (removed, and perhaps made anew by another run,
+// which may then write the same files), or nullptr when every lock held
+// is in place. The commit asks it right before its renames.
+const char* lostRunLock();
+// Ends the run for the lock file at path, lost: "the lock on FILE was
+// removed while this run held it". Its temporaries go; no file changed.
+[[noreturn]] void stopForLostLock(const char* path);
 void releaseRunLocks();

@@ -17,6 +17,8 @@ struct StagedFile {
     bool finished;
     // The target was there when the file was begun: the commit swaps it.
     bool existed;
+    // The permission bits the temporary was given.
+    unsigned bits;
     // Set before the temporary is created and cleared once it is renamed
     // or removed, so a signal handler knows what to remove.
     volatile std::sig_atomic_t temporaryLive;

@@ -257,17 +257,19 @@ int turnOfName(const char* name) {
     return parseDigits(name + 5, digits, 9, value) ? static_cast<int>(value) : -1;
 }
 
-void addTurn(int* turns, int& count, int capacity, int turn) {
+// False when the turn is new and the list is full.
+bool addTurn(int* turns, int& count, int capacity, int turn) {
     int at = count;
     while (at > 0 && turns[at - 1] > turn) {
         --at;
     }
     if ((at > 0 && turns[at - 1] == turn) || count == capacity) {
-        return;
+        return at > 0 && turns[at - 1] == turn;
     }
     std::memmove(turns + at + 1, turns + at, static_cast<std::size_t>(count - at) * sizeof *turns);
     turns[at] = turn;
     ++count;
+    return true;
 }
 
 } // namespace
@@ -276,18 +278,18 @@ int siteTurnPages(const StagedSite& site, int* turns, int capacity) {
     int count = 0;
     for (int i = 0; i < site.count; ++i) {
         int turn = turnOfName(site.entries[i].name);
-        if (turn >= 0) {
-            addTurn(turns, count, capacity, turn);
+        if (turn >= 0 && !addTurn(turns, count, capacity, turn)) {
+            return -1;
         }
     }
     int scan = openFolderHandle(site.folder, ".", 0);
     const char* name;
-    while (scan >= 0 && (name = systemCalls.nextFolderEntry(scan)) != nullptr) {
+    while (scan >= 0 && count >= 0 && (name = systemCalls.nextFolderEntry(scan)) != nullptr) {
         int turn = turnOfName(name);
         FileStatus status;
         if (turn >= 0 && systemCalls.statusAt(site.folder, name, &status) == 0 &&
-            status.kind == FileKind::regular) {
-            addTurn(turns, count, capacity, turn);
+            status.kind == FileKind::regular && !addTurn(turns, count, capacity, turn)) {
+            count = -1;
         }
     }
     if (scan >= 0) {

@@ -18,9 +18,10 @@
 #include <csignal>
 #include <cstdint>
 
-// Files a site run writes at most: a page for each turn of the longest
-// season a site holds (5000), a page for each empire of it (255), and the
-// indexes, feeds and copies.
+// Turn pages a site holds at most, those of the longest season (5000),
+// and files a site run writes at most: a page for each turn, a page for
+// each empire of it (255), and the indexes, feeds and copies.
+inline constexpr int maxSiteTurnPages = 5000;
 inline constexpr int maxSiteFiles = 5300;
 inline constexpr int siteNameCapacity = 32;
 inline constexpr int siteTemporaryCapacity = 40;
@@ -95,7 +96,8 @@ bool renameSiteIntoPlace(StagedSite& site, bool& swapping);
 void undoSiteRenames(StagedSite& site);
 void syncSiteFolder(const StagedSite& site);
 // The turns that have a page in the folder ("turn-53.html", a regular
-// file) or among the files staged, in rising order, at most capacity.
+// file) or among the files staged, in rising order; -1 when there are
+// more than capacity.
 int siteTurnPages(const StagedSite& site, int* turns, int capacity);
 // After the commit: removes the old files the swaps left under the
 // temporaries' names, naming on standard error the first that cannot be

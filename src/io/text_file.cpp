@@ -205,6 +205,10 @@ void closeTextFile(TextFile& file) {
     forgetHandle(file);
 }
 
+bool openedFileStatus(const TextFile& file, FileStatus& status) {
+    return systemCalls.fileStatus(file.handle, &status) == 0;
+}
+
 void startFileFailures() {
     failures = {0, 0};
 }

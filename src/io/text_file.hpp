@@ -83,6 +83,9 @@ void writeNumber(TextFile& file, std::int64_t value);
 void writeFingerprint(TextFile& file, std::uint64_t value);
 
 void closeTextFile(TextFile& file);
+// The status of the file opened (its size, owner and kind); false with
+// errno when the system cannot give it.
+bool openedFileStatus(const TextFile& file, FileStatus& status);
 
 // No failure pending or counted: the state of a new run.
 void startFileFailures();

@@ -2,6 +2,7 @@
 #include "io/transaction.hpp"
 
 #include "io/commit.hpp"
+#include "io/run_lock.hpp"
 #include "io/safe_path.hpp"
 #include "io/temporary_files.hpp"
 #include "os/process.hpp"
@@ -30,9 +31,9 @@ void closeHandle(int& handle) {
 
 // The new file gets the old one's permission bits when the old one is the
 // run's user's own, else a new file's (0666 less the umask); setuid, setgid
-// and sticky bits are never carried over. It is made 0600 and given them
-// only then, so no one can open it in between.
-void openTemporary(Transaction& transaction, int number, const FileStatus& old) {
+// and sticky bits are never carried over; never wider than widest. It is
+// made 0600 and given them only then, so no one can open it in between.
+void openTemporary(Transaction& transaction, int number, const FileStatus& old, unsigned widest) {
     StagedFile& run = transaction.files[number];
     if (!transaction.checking && earlierInFolder(transaction.files, number) < 0) {
         removeStaleTemporaries(run.folder);
@@ -48,7 +49,8 @@ void openTemporary(Transaction& transaction, int number, const FileStatus& old) 
     }
     file.mode = FileMode::writing;
     bool own = run.existed && old.owner == systemCalls.userId();
-    unsigned bits = own ? old.permissions & 0777 : 0666 & ~systemCalls.creationMask();
+    unsigned bits = (own ? old.permissions & 0777 : 0666 & ~systemCalls.creationMask()) & widest;
+    run.bits = bits;
     if (systemCalls.changeMode(file.handle, bits) != 0) {
         failTextFile(file, errno);
     }
@@ -82,6 +84,7 @@ void resetStagedFile(StagedFile& run, TextFile& file, const Text& path, bool dur
     run.durable = durable;
     run.finished = false;
     run.existed = false;
+    run.bits = 0;
     run.temporaryLive = 0;
     run.folderRefused = false;
     run.renamed = false;
@@ -122,7 +125,24 @@ void startTransaction(Transaction& transaction, bool checking) {
     inForce = &transaction;
 }
 
-int beginStagedFile(Transaction& transaction, const Text& path, bool durable) {
+namespace {
+
+// Why a private file may not be staged over what the walk found, or 0.
+int privateTargetFailure(const WalkedPath& walked) {
+    if (!walked.exists || walked.status.kind == FileKind::folder) {
+        return 0;
+    }
+    if (walked.status.kind != FileKind::regular) {
+        return notRegularFailure;
+    }
+    if (trustedOwner(walked.status.owner)) {
+        return 0;
+    }
+    return isSharedFolder(walked.folderStatus) ? foreignFileFailure : foreignOwnerFailure;
+}
+
+// Stages the file; a private one with at most the bits widest.
+int beginFile(Transaction& transaction, const Text& path, bool durable, bool privately, unsigned widest) {
     // The run begins a fixed handful of files; one more than the table
     // holds gets the spare slot, failed, and is never committed.
     bool full = transaction.count == maxRunFiles;
@@ -142,6 +162,9 @@ int beginStagedFile(Transaction& transaction, const Text& path, bool durable) {
     if (code == 0 && openToAll(walked.folderStatus)) {
         code = openFolderFailure;
     }
+    if (code == 0 && privately) {
+        code = privateTargetFailure(walked);
+    }
     if (code != 0) {
         closeWalkedPath(walked);
         run.folderRefused = isFolderRefusal(code);
@@ -158,9 +181,30 @@ int beginStagedFile(Transaction& transaction, const Text& path, bool durable) {
         run.inPlace = true;
         openInPlace(transaction, run, walked);
     } else {
-        openTemporary(transaction, number, walked.status);
+        openTemporary(transaction, number, walked.status, widest);
     }
     return number;
+}
+
+} // namespace
+
+int beginStagedFile(Transaction& transaction, const Text& path, bool durable) {
+    return beginFile(transaction, path, durable, false, 0777);
+}
+
+int beginPrivateStagedFile(Transaction& transaction, const Text& path, bool durable, int like) {
+    constexpr unsigned ownerOnly = 0600;
+    unsigned widest = like >= 0 && like < transaction.count ? transaction.files[like].bits : ownerOnly;
+    return beginFile(transaction, path, durable, true, widest);
+}
+
+int stagedFileNumber(const Transaction& transaction, const Text& path) {
+    for (int i = 0; i < transaction.count; ++i) {
+        if (textEquals(transaction.files[i].configuredPath, path)) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 TextFile& stagedFile(Transaction& transaction, int number) {
@@ -201,6 +245,12 @@ bool finishStagedFile(Transaction& transaction, int number) {
 
 int commitStagedFiles(Transaction& transaction) {
     holdTerminationSignals(true);
+    // Right before the renames, with the signals held: a lock lost stops
+    // the run with no file changed.
+    if (const char* lost = lostRunLock()) {
+        holdTerminationSignals(false);
+        stopForLostLock(lost);
+    }
     int failed = firstUnreplaceable(transaction.files, transaction.count);
     if (failed < 0 && !siteReplaceable(transaction.site)) {
         failed = siteFileNumber;
@@ -218,6 +268,9 @@ int commitStagedFiles(Transaction& transaction) {
 }
 
 int checkStagedFiles(Transaction& transaction) {
+    if (const char* lost = lostRunLock()) {
+        stopForLostLock(lost);
+    }
     int failed = firstUnreplaceable(transaction.files, transaction.count);
     if (failed < 0 && !siteReplaceable(transaction.site)) {
         failed = siteFileNumber;

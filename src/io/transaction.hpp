@@ -38,6 +38,14 @@ void startTransaction(Transaction& transaction, bool checking);
 // itself) and returns its number. A durable file is synced before the
 // commit. A failure shows on the file and as the pending failure.
 int beginStagedFile(Transaction& transaction, const Text& path, bool durable);
+// The same for a file that holds what only the readers of the staged file
+// like may read (the undo record, which keeps the old index): never
+// written in place (a FIFO or a device at its name fails with
+// notRegularFailure) nor over a file of another user than the run's or
+// root, and given at most like's permission bits (0600 without like, -1).
+int beginPrivateStagedFile(Transaction& transaction, const Text& path, bool durable, int like);
+// The number of the file begun with that path, or -1.
+int stagedFileNumber(const Transaction& transaction, const Text& path);
 TextFile& stagedFile(Transaction& transaction, int number);
 // The path the file was begun with, as configured.
 const Text& stagedFilePath(const Transaction& transaction, int number);

@@ -28,6 +28,8 @@ struct FileStatus {
     std::uint32_t owner;
     // How many names the file has (hard links); 1 where the system cannot tell.
     std::uint32_t links;
+    // Its size in bytes (a sparse file's whole length); 0 for a device.
+    long long size;
 };
 
 // The ids a process runs with, of its user and of its group: the real,

@@ -35,6 +35,9 @@ int statusOfHandle(HANDLE handle, FileStatus* status) {
     status->device = information.dwVolumeSerialNumber;
     status->inode =
         (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+    std::uint64_t size =
+        (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
+    status->size = folder ? 0 : static_cast<long long>(size);
     return 0;
 }
 

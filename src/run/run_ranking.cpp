@@ -89,11 +89,18 @@ void takeRunLock(RunLocks& locks, LockedFile which, const Text& path, bool check
         writeErrorLine(line.bytes, line.length);
     }
     if (state == LockState::busy) {
-        Text rest = textOf("another run held ");
+        bool replaced = lockKeptReplaced(locks, which);
+        Text rest = textOf(replaced ? "" : "another run held ");
         appendText(rest, shortenedInMiddle(textOf(lockPath(locks, which)), maxText / 2));
-        appendLiteral(rest, " for ");
-        appendNumber(rest, lockWaitSeconds, 0);
-        appendLiteral(rest, " seconds");
+        if (replaced) {
+            appendLiteral(rest, " was removed and made anew each of the ");
+            appendNumber(rest, lockTries, 0);
+            appendLiteral(rest, " times this run took it");
+        } else {
+            appendLiteral(rest, " for ");
+            appendNumber(rest, lockWaitSeconds, 0);
+            appendLiteral(rest, " seconds");
+        }
         abortRun("Another run is using ", path, ".", joinReason(path, rest));
     }
     if (state == LockState::refused) {

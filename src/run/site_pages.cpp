@@ -25,9 +25,9 @@ struct PastTurn {
 // this run writes; the archived empire that last held each ID.
 struct SitePages {
     TurnNews news;
-    int turnPages[maxSiteFiles];
+    int turnPages[maxSiteTurnPages];
     // The history turn of each page, 0 for a page the archive does not hold.
-    int historyTurns[maxSiteFiles];
+    int historyTurns[maxSiteTurnPages];
     int count;
     bool write[maxArchivedTurns + 1];
     bool fresh[maxArchivedTurns + 1];
@@ -51,10 +51,22 @@ int placeOfPage(int shown) {
     return low;
 }
 
-void addPage(int shown) {
+// A site holds so many turn pages and no more: a folder that holds more
+// (planted there, say) stops the run before anything is written.
+[[noreturn]] void stopTooManyPages(const StagedSite& site) {
+    Text rest = textOf("more turn pages (turn-N.html) than a site holds (");
+    appendNumber(rest, maxSiteTurnPages, 0);
+    appendLiteral(rest, ")");
+    abortRun("Too many turn pages in ", site.configuredPath, "", joinReason(site.configuredPath, rest));
+}
+
+void addPage(const StagedSite& site, int shown) {
     int at = placeOfPage(shown);
     if (at < pages.count && pages.turnPages[at] == shown) {
         return;
+    }
+    if (pages.count == maxSiteTurnPages) {
+        stopTooManyPages(site);
     }
     for (int i = pages.count; i > at; --i) {
         pages.turnPages[i] = pages.turnPages[i - 1];
@@ -178,7 +190,10 @@ bool hasArchivedPage(int turn) {
 
 void planTurnPages(StagedSite& site) {
     // The folder's pages, rising and each once.
-    pages.count = siteTurnPages(site, pages.turnPages, maxSiteFiles);
+    pages.count = siteTurnPages(site, pages.turnPages, maxSiteTurnPages);
+    if (pages.count < 0) {
+        stopTooManyPages(site);
+    }
     for (int i = 0; i < pages.count; ++i) {
         pages.historyTurns[i] = 0;
     }
@@ -188,7 +203,7 @@ void planTurnPages(StagedSite& site) {
             int shown = archive.turnAt[turn].shown;
             int at = placeOfPage(shown);
             pages.fresh[turn] = turn == archive.turns || at == pages.count || pages.turnPages[at] != shown;
-            addPage(shown);
+            addPage(site, shown);
             pages.historyTurns[at] = turn;
         }
         pages.write[turn] = pages.fresh[turn];

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The real binary, run as root, against what another local user (nobody,
-# or a game's own account) can plant in a shared folder (mode 1777, as
-# /tmp) or in the account's game folder: links, lock files, FIFOs, foreign
-# files, temporaries and the game's configuration. Each case asserts the
-# exit status, the message, the victim's files unchanged and nothing
-# created outside.
-#   hostile_test.sh STELVIX_BINARY links|locks|modes|commit|temporaries|ways|owners|...
+# another user, or a game's own account) can plant in a shared folder
+# (mode 1777, as /tmp) or in the account's game folder: links, lock files,
+# FIFOs, foreign files, temporaries, undo records, planted pages and the
+# game's configuration. Each case asserts the exit status, the message,
+# the victim's files unchanged and nothing created outside.
+#   hostile_test.sh STELVIX_BINARY links|locks|modes|commit|temporaries|ways|owners|...|lock-lost
 set -u
 bin=$1
 part=$2
@@ -608,6 +608,221 @@ long_paths() {
   grep -qs '<html' "$work/game/$long" || fail "255-byte option path: no page at the path"
 }
 
+# The holes below need an attacker whose own folder may lead to their own
+# files, which the overflow user (nobody) never may: a user id that no
+# account or group of this machine has.
+attacker=4711
+while getent passwd "$attacker" >/dev/null || getent group "$attacker" >/dev/null; do
+  attacker=$((attacker + 1))
+done
+as_attacker() { setpriv --reuid="$attacker" --regid="$attacker" --clear-groups "$@"; }
+# The attacker's own folder, where the operator keeps the index (or the
+# site); the configuration, the listing and the history stay in root's.
+attacker_folder() {
+  rm -rf "$work/drop"
+  mkdir -m 0755 "$work/drop"
+  chown "$attacker:$attacker" "$work/drop"
+}
+only_files() { # case, folder, the names it may hold (sorted, one blank between)
+  local names
+  names=$(find "$2" -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
+  [ "$names" = "$3" ] || fail "$1: $2 holds $names"
+}
+
+# The undo record is believed only when it is the run's user's (root's):
+# a record the attacker wrote in the index's folder, the files'
+# fingerprints as they are and their own bytes as the rows the last run
+# replaced, puts nothing over root's history.
+undo_record() {
+  fresh; attacker_folder
+  config ranking.txt ranking.ans ../drop/players.idx >"$work/game/game.cfg"
+  run game.cfg --history=history.csv
+  expect "undo record's run" 0 "" ""
+  cp "$work/game/history.csv" "$work/history.before"
+  cp "$work/drop/players.idx" "$work/index.before"
+  local rows='8,Turn 8,1,Owned,1,999,999999\r\n'
+  local length
+  length=$(printf '%b' "$rows" | wc -c)
+  {
+    head -n 2 "$work/drop/players.idx.undo"
+    sed -n 3p "$work/drop/players.idx.undo" | sed "s/ [0-9]*\r\$/ $length\r/"
+    printf -- '---\r\n'
+    printf '%b' "$rows"
+  } >"$work/forged"
+  as_attacker sh -c "rm '$work/drop/players.idx.undo' && cat >'$work/drop/players.idx.undo'" <"$work/forged"
+  run game.cfg --history=history.csv --undo
+  expect "another user's undo record" 1 "Cannot undo ../drop/players.idx.undo." \
+    "stelvix: ../drop/players.idx.undo: a file that belongs to another user"
+  cmp -s "$work/game/history.csv" "$work/history.before" || fail "another user's undo record: the history changed"
+  cmp -s "$work/drop/players.idx" "$work/index.before" || fail "another user's undo record: the index changed"
+  unchanged_secret "another user's undo record"
+  only_files "another user's undo record" "$work/drop" "players.idx players.idx.lock players.idx.undo"
+  only_files "another user's undo record" "$work/game" \
+    "game.cfg history.csv history.csv.lock ranking.ans ranking.txt scores.lst"
+}
+
+# The undo record holds the old index: it gets the index's permission
+# bits and never wider, and goes into no FIFO, device or other user's
+# file at its name.
+undo_fifo() { # another user's FIFO, a reader at it
+  run game.cfg
+  as_attacker sh -c "rm '$work/drop/players.idx.undo' && mkfifo '$work/drop/players.idx.undo'"
+  as_attacker timeout 10 cat "$work/drop/players.idx.undo" >"$work/leak" 2>/dev/null &
+  reader=$!
+}
+undo_theirs() { # another user's file
+  run game.cfg
+  as_attacker sh -c "rm '$work/drop/players.idx.undo' && printf 'theirs\r\n' >'$work/drop/players.idx.undo'"
+}
+undo_shared() { # another user's file in a shared folder
+  config ranking.txt ranking.ans ../shared/players.idx >"$work/game/game.cfg"
+  as_attacker sh -c "printf 'theirs\r\n' >'$work/shared/players.idx.undo'"
+}
+undo_modes() {
+  fresh
+  run game.cfg
+  chmod 0600 "$work/game/players.idx"
+  run game.cfg
+  expect "private index" 0 "" ""
+  [ "$(stat -c %a "$work/game/players.idx.undo")" = 600 ] ||
+    fail "private index: the undo record's mode is $(stat -c %a "$work/game/players.idx.undo")"
+  if as_attacker cat "$work/game/players.idx.undo" >/dev/null 2>&1; then
+    fail "private index: another user read the undo record"
+  fi
+  # Never wider than the record's own bits either.
+  chmod 0640 "$work/game/players.idx"
+  chmod 0604 "$work/game/players.idx.undo"
+  run game.cfg
+  [ "$(stat -c %a "$work/game/players.idx.undo")" = 600 ] ||
+    fail "narrow record: the undo record's mode is $(stat -c %a "$work/game/players.idx.undo")"
+  local rows
+  rows=$(cat <<'EOF'
+another user's FIFO, read|undo_fifo|1|Error writing ../drop/players.idx.undo.|stelvix: ../drop/players.idx.undo: not a regular file
+another user's file|undo_theirs|1|Error writing ../drop/players.idx.undo.|stelvix: ../drop/players.idx.undo: a file that belongs to another user
+another user's file, shared folder|undo_shared|1|Error writing ../shared/players.idx.undo.|stelvix: ../shared/players.idx.undo: a file that belongs to another user in a shared folder
+EOF
+)
+  local name setup want line errors index
+  while IFS='|' read -r name setup want line errors; do
+    fresh; attacker_folder
+    config ranking.txt ranking.ans ../drop/players.idx >"$work/game/game.cfg"
+    : >"$work/leak"
+    reader=
+    "$setup"
+    index=$(sed -n 5p "$work/game/game.cfg" | tr -d '\r')
+    cp "$work/game/$index" "$work/index.before" 2>/dev/null || rm -f "$work/index.before"
+    run game.cfg
+    if [ -n "$reader" ]; then kill "$reader" 2>/dev/null; wait "$reader" 2>/dev/null; fi
+    expect "$name" "$want" "$line" "$errors"
+    [ ! -s "$work/leak" ] || fail "$name: the record reached the other user"
+    if [ -e "$work/index.before" ]; then
+      cmp -s "$work/game/$index" "$work/index.before" || fail "$name: the index changed"
+    else
+      [ ! -e "$work/game/$index" ] || fail "$name: the index was written"
+    fi
+    unchanged_secret "$name"
+    [ -z "$(find "$work/drop" "$work/shared" "$work/game" -name '.stelvix-*')" ] || fail "$name: a temporary was left"
+  done <<<"$rows"
+}
+
+# An index larger than 64 KB stops the run by its size alone: one of the
+# attacker's that holds an empire and then 512 MiB of holes (8 blocks of
+# theirs) costs root no disk and no reading.
+large_index() {
+  fresh; attacker_folder
+  config ranking.txt ranking.ans ../drop/players.idx >"$work/game/game.cfg"
+  as_attacker sh -c "printf 'Vael\r\n480\r\n9\r\n---\r\n' >'$work/drop/players.idx' && truncate -s 512M '$work/drop/players.idx'"
+  run game.cfg
+  expect "sparse index" 1 "Error in reading ../drop/players.idx" \
+    "stelvix: ../drop/players.idx: 536870912 bytes, larger than an index can be (64 KB; twenty empires need under 2 KB)"
+  [ "$(du -sk "$work/drop" | cut -f1)" -lt 1024 ] || fail "sparse index: $(du -sh "$work/drop" | cut -f1) in the folder"
+  only_files "sparse index" "$work/drop" "players.idx players.idx.lock"
+  only_files "sparse index" "$work/game" "game.cfg scores.lst"
+  unchanged_secret "sparse index"
+}
+
+# Turn pages planted in the site's folder (the attacker's): more than a
+# site holds (5000) stop the run before anything changes, never past the
+# list of them; at the bound the run goes on. The history has turns 6 and
+# 7, the listing turn 8. The test build is sanitized.
+site_pages() {
+  local rows
+  rows=$(cat <<'EOF'
+5298 planted pages|100|5397|1
+4998 planted pages and the history's three|100|5097|1
+4997 planted pages and the history's three|100|5096|0
+EOF
+)
+  local name first last want
+  while IFS='|' read -r name first last want; do
+    fresh; attacker_folder
+    as_attacker sh -c "mkdir '$work/drop/site' && cd '$work/drop/site' && seq -f 'turn-%g.html' $first $last | xargs touch"
+    {
+      printf 'turn,title,id,name,alive,planets,production\r\n'
+      printf '1,Turn 6,1,Vael,1,8,400\r\n1,Turn 6,2,Alpha,1,2,80\r\n2,Turn 7,1,Vael,1,9,450\r\n2,Turn 7,2,Alpha,1,3,85\r\n'
+    } >"$work/game/history.csv"
+    cp "$work/game/history.csv" "$work/history.before"
+    run game.cfg --history=history.csv --site=../drop/site
+    if [ "$want" = 0 ]; then
+      expect "$name" 0 "" ""
+      if [ ! -s "$work/drop/site/turn-8.html" ] || [ ! -s "$work/drop/site/index.html" ]; then
+        fail "$name: the site was not written"
+      fi
+      [ "$(grep -o 'href="turn-[0-9]*\.html"' "$work/drop/site/turns.html" | sort -u | wc -l)" = 5000 ] ||
+        fail "$name: turns.html does not list the 5000 pages"
+    else
+      expect "$name" 1 "Too many turn pages in ../drop/site" \
+        "stelvix: ../drop/site: more turn pages (turn-N.html) than a site holds (5000)"
+      cmp -s "$work/game/history.csv" "$work/history.before" || fail "$name: the history changed"
+      [ ! -e "$work/game/players.idx" ] || fail "$name: the index was written"
+      [ "$(find "$work/drop/site" -mindepth 1 ! -name 'turn-*' ! -name .stelvix-site.lock | wc -l)" = 0 ] ||
+        fail "$name: files besides the pages and the site's lock were left"
+      [ "$(find "$work/drop/site" -name 'turn-*' -size +0 | wc -l)" = 0 ] || fail "$name: a page was written"
+    fi
+    unchanged_secret "$name"
+    only_files "$name" "$work/drop" "site"
+  done <<<"$rows"
+}
+
+# A lock file removed while the run holds it: the run, held on its
+# listing (a FIFO of root's whose writer waits), finds at the commit that
+# the attacker removed the lock file in their folder and made a new one,
+# as a second run would, and stops with no file changed.
+lock_lost() {
+  fresh; attacker_folder
+  config ranking.txt ranking.ans ../drop/players.idx >"$work/game/game.cfg"
+  run game.cfg
+  expect "lock's first run" 0 "" ""
+  cp "$work/drop/players.idx" "$work/index.before"
+  cp "$work/game/ranking.txt" "$work/plain.before"
+  mv "$work/game/scores.lst" "$work/scores.real"
+  mkfifo "$work/game/scores.lst"
+  rm -f "$work/connected" "$work/go"
+  (
+    exec 3>"$work/game/scores.lst"
+    touch "$work/connected"
+    for _ in $(seq 1 200); do [ -e "$work/go" ] && break; sleep 0.05; done
+    cat "$work/scores.real" >&3
+  ) &
+  local writer=$!
+  (cd "$work/game" && exec timeout 20 "$bin" game.cfg >"$work/out" 2>"$work/err" </dev/null) &
+  local waiting=$!
+  for _ in $(seq 1 200); do [ -e "$work/connected" ] && break; sleep 0.05; done
+  [ -e "$work/connected" ] || fail "lock lost: the run never opened its listing"
+  as_attacker sh -c "rm '$work/drop/players.idx.lock' && touch '$work/drop/players.idx.lock'"
+  touch "$work/go"
+  wait "$waiting"; status=$?
+  # A run that never opened its listing leaves the writer waiting to open.
+  kill "$writer" 2>/dev/null; wait "$writer" 2>/dev/null
+  expect "lock lost" 1 "Lost the lock on ../drop/players.idx.lock." \
+    "stelvix: the lock on ../drop/players.idx.lock was removed while this run held it"
+  cmp -s "$work/drop/players.idx" "$work/index.before" || fail "lock lost: the index changed"
+  cmp -s "$work/game/ranking.txt" "$work/plain.before" || fail "lock lost: the plain report changed"
+  unchanged_secret "lock lost"
+  only_files "lock lost" "$work/drop" "players.idx players.idx.lock players.idx.undo"
+  [ -z "$(find "$work/game" -name '.stelvix-*')" ] || fail "lock lost: a temporary was left"
+}
+
 case $part in
   links) links ;;
   locks) locks ;;
@@ -620,6 +835,11 @@ case $part in
   lock-holders) lock_holders ;;
   texts) texts ;;
   long-paths) long_paths ;;
+  undo-record) undo_record ;;
+  undo-modes) undo_modes ;;
+  large-index) large_index ;;
+  site-pages) site_pages ;;
+  lock-lost) lock_lost ;;
   *) echo "unknown part $part"; exit 2 ;;
 esac
 exit $failed
