@@ -3,7 +3,10 @@
 #include "io/commit.hpp"
 
 #include "io/paths.hpp"
+#include "io/run_lock.hpp"
 #include "io/temporary_files.hpp"
+#include "io/transaction.hpp"
+#include "os/process.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -125,12 +128,9 @@ void warnOldSiteFilesLeft(const Transaction& transaction, int first, int more, i
     warnOldFileLeft(stagedFilePath(transaction, first), leftAs, code);
 }
 
-} // namespace
-
-bool isFolderRefusal(int code) {
-    return code == EACCES || code == EPERM || code == EROFS || code == openFolderFailure;
-}
-
+// The first file whose rename cannot be made (its folder not writable,
+// another user's target in a sticky folder), or -1, its failure pending;
+// each folder is asked once.
 int firstUnreplaceable(Transaction& transaction) {
     bool asked[maxStagedFolders] = {};
     for (int i = 0; i < transaction.count; ++i) {
@@ -162,6 +162,10 @@ int firstUnreplaceable(Transaction& transaction) {
     return -1;
 }
 
+// Renames every file into place, tier by tier, then syncs their folders.
+// Returns -1, or the file whose rename failed, its failure pending, after
+// every rename made before it was undone (where the system swaps files;
+// elsewhere the files renamed before it stay new).
 int renameIntoPlace(Transaction& transaction) {
     bool swapping = renamesSwap;
     for (int tier = 0; tier < stagedTiers; ++tier) {
@@ -177,6 +181,9 @@ int renameIntoPlace(Transaction& transaction) {
     return -1;
 }
 
+// After the commit: removes the old files the swaps left under the
+// temporaries' names, naming on standard error each of the run's own that
+// cannot be removed, and of a site's the first, with how many more.
 void removeOldFiles(Transaction& transaction) {
     int siteFirst = -1;
     int siteMore = 0;
@@ -203,4 +210,39 @@ void removeOldFiles(Transaction& transaction) {
     if (siteFirst >= 0) {
         warnOldSiteFilesLeft(transaction, siteFirst, siteMore, siteCode);
     }
+}
+
+} // namespace
+
+bool isFolderRefusal(int code) {
+    return code == EACCES || code == EPERM || code == EROFS || code == openFolderFailure;
+}
+
+int commitStagedFiles(Transaction& transaction) {
+    holdTerminationSignals(true);
+    // Right before the renames, with the signals held: a lock lost stops
+    // the run with no file changed.
+    if (const char* lost = lostRunLock()) {
+        holdTerminationSignals(false);
+        stopForLostLock(lost);
+    }
+    int failed = firstUnreplaceable(transaction);
+    if (failed < 0) {
+        failed = renameIntoPlace(transaction);
+    }
+    if (failed < 0) {
+        removeOldFiles(transaction);
+    }
+    abandonStagedFiles();
+    holdTerminationSignals(false);
+    return failed;
+}
+
+int checkStagedFiles(Transaction& transaction) {
+    if (const char* lost = lostRunLock()) {
+        stopForLostLock(lost);
+    }
+    int failed = firstUnreplaceable(transaction);
+    abandonStagedFiles();
+    return failed;
 }

@@ -3,10 +3,8 @@
 #include "io/transaction.hpp"
 
 #include "io/commit.hpp"
-#include "io/run_lock.hpp"
 #include "io/safe_path.hpp"
 #include "io/temporary_files.hpp"
-#include "os/process.hpp"
 #include "os/system.hpp"
 
 #include <cerrno>
@@ -353,35 +351,6 @@ bool finishStagedFile(Transaction& transaction, int number) {
     }
     closeTextFile(file);
     return file.firstFailure == 0;
-}
-
-int commitStagedFiles(Transaction& transaction) {
-    holdTerminationSignals(true);
-    // Right before the renames, with the signals held: a lock lost stops
-    // the run with no file changed.
-    if (const char* lost = lostRunLock()) {
-        holdTerminationSignals(false);
-        stopForLostLock(lost);
-    }
-    int failed = firstUnreplaceable(transaction);
-    if (failed < 0) {
-        failed = renameIntoPlace(transaction);
-    }
-    if (failed < 0) {
-        removeOldFiles(transaction);
-    }
-    abandonStagedFiles();
-    holdTerminationSignals(false);
-    return failed;
-}
-
-int checkStagedFiles(Transaction& transaction) {
-    if (const char* lost = lostRunLock()) {
-        stopForLostLock(lost);
-    }
-    int failed = firstUnreplaceable(transaction);
-    abandonStagedFiles();
-    return failed;
 }
 
 void abandonStagedFiles() {

@@ -6,6 +6,7 @@
 #include "harness.hpp"
 #include "os/path_rules.hpp"
 #include "os/process.hpp"
+#include "os/system.hpp"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,12 @@ void numberTemporaries() {
     fixRandomValues(numbers);
 }
 
+// The environment of the runs with a site, the time of their pages fixed.
+const char* fixedTimeOfPages(const char* name) {
+    return std::strcmp(name, "SOURCE_DATE_EPOCH") == 0 ? "1700000000"
+                                                       : realSystemCalls.environmentValue(name);
+}
+
 // The target a temporary of the run was renamed to, "" for none.
 std::string renameTarget(const std::vector<OperationRecord>& log, const std::string& temporary) {
     for (const OperationRecord& op : log) {
@@ -118,7 +125,7 @@ protected:
         std::filesystem::current_path(folder.root);
         // The pages say when they were made: at one time in every run.
         if (withSite()) {
-            setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+            systemCalls.environmentValue = fixedTimeOfPages;
         }
         config = readWholeFile(STELVIX_EXAMPLES "/kyvorath.cfg");
         scores = readWholeFile(STELVIX_EXAMPLES "/scores.lst");
@@ -127,7 +134,6 @@ protected:
     }
     void TearDown() override {
         stopCounting();
-        unsetenv("SOURCE_DATE_EPOCH");
         std::filesystem::current_path(startFolder);
     }
     bool freshIndex() const {
