@@ -180,9 +180,8 @@ void commitRun(Transaction& transaction) {
     startKeptWalks();
     int failed = transaction.checking ? checkStagedFiles(transaction) : commitStagedFiles(transaction);
     if (failed >= 0) {
-        const Text& path = stagedFilePath(transaction, failed);
+        Text path = stagedFilePath(transaction, failed);
         int code = takeIoFailure();
-        code = failed == siteFileNumber ? transaction.site.failure : code;
         abortRun("Error writing ", path, ".", stagedFileFailureReason(transaction, failed, path, code));
     }
 }
