@@ -12,12 +12,15 @@ add_custom_command(OUTPUT stelvix.html
   VERBATIM)
 add_custom_target(manual-html ALL DEPENDS ${PROJECT_BINARY_DIR}/stelvix.html)
 
-# The README for Windows operators, the JSON schema and the example folder.
+# The README for Windows operators, its options from the option table
+# (as --help lists them), the JSON schema and the example folder.
+string(REGEX REPLACE "\n$" "" STELVIX_OPTION_LINES "${stelvix_option_lines}")
+configure_file(${PROJECT_SOURCE_DIR}/packaging/README-windows.txt ${PROJECT_BINARY_DIR}/README-windows.txt @ONLY)
 file(GLOB example_files RELATIVE ${PROJECT_SOURCE_DIR}/examples ${PROJECT_SOURCE_DIR}/examples/*)
 set(crlf_outputs)
 foreach(name README.txt rankings.schema.json ${example_files})
   if(name STREQUAL README.txt)
-    set(from ${PROJECT_SOURCE_DIR}/packaging/README-windows.txt)
+    set(from ${PROJECT_BINARY_DIR}/README-windows.txt)
     set(to ${PROJECT_BINARY_DIR}/README.txt)
   elseif(name STREQUAL rankings.schema.json)
     set(from ${PROJECT_SOURCE_DIR}/doc/rankings.schema.json)

@@ -27,6 +27,10 @@ packages=(
   g++-mingw-w64-x86-64-posix googletest wine wine64 binutils-mingw-w64-x86-64 tmux
   # the Raspberry Pi builds (arm64, armhf) and their tests under qemu
   g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user
+  # the release (its tarball from git, its ZIP) and its check
+  git zip unzip
+  # the posting unit's test (curl) and the served site's (nginx)
+  curl nginx
 )
 # The packages of the ARM builds take their dependencies from the ARM C
 # libraries, which dpkg-shlibdeps finds only as packages of those

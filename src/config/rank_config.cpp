@@ -3,6 +3,7 @@
 #include "config/rank_config.hpp"
 
 #include "io/abort_run.hpp"
+#include "io/run_user.hpp"
 #include "io/text_file.hpp"
 #include "io/text_reading.hpp"
 
@@ -48,11 +49,16 @@ void warnAboutMissingLines(const Text& fileName, int present) {
 
 void readRankConfig(const Text& fileName, RankConfig& rankConfig) {
     resetTextFile(configFile);
-    openForReading(configFile, fileName);
+    FileStatus opened;
+    FileStatus folder;
+    openForReading(configFile, fileName, opened, folder);
     int openFailure = takeIoFailure();
     if (openFailure != 0) {
         abortRun("Cannot open ", fileName, "", failureReason(fileName, openFailure));
     }
+    // The configuration is the one file a run opens before it knows whom
+    // it works as: root works as the owner of another user's game.
+    workAsOwnerOf(fileName, opened, folder);
     if (looksLikeUtf16(configFile)) {
         closeTextFile(configFile);
         dropFailureOfReadFile();

@@ -33,6 +33,62 @@ const Text& shownPath(const Text& path) {
     return path;
 }
 
+// Warnings about one input: the first ones are shown, the rest counted,
+// so that a listing of many bad rows cannot flood the journal or cron's
+// mail.
+constexpr int maxWarningsShown = 20;
+constexpr int maxWarnedInputs = 8;
+struct InputWarnings {
+    Text path;
+    int shown;
+    int held;
+};
+struct WarnedInputs {
+    InputWarnings inputs[maxWarnedInputs];
+    int count;
+};
+WarnedInputs warnedInputs;
+
+// The input's count, or null when the table is full (its warnings all show).
+InputWarnings* warningsOf(const Text& path) {
+    for (int i = 0; i < warnedInputs.count; ++i) {
+        if (textEquals(warnedInputs.inputs[i].path, path)) {
+            return &warnedInputs.inputs[i];
+        }
+    }
+    if (warnedInputs.count == maxWarnedInputs) {
+        return nullptr;
+    }
+    InputWarnings& added = warnedInputs.inputs[warnedInputs.count++];
+    added = {path, 0, 0};
+    return &added;
+}
+
+void writeHeldWarnings(InputWarnings& input) {
+    if (input.held > 0) {
+        Text rest = textOf("warning: ... and ");
+        appendNumber(rest, input.held, 0);
+        // Through textOf, so the words stay whole in the binary's strings.
+        appendText(rest, textOf(input.held == 1 ? " more warning for " : " more warnings for "));
+        int room = warningRoom + static_cast<int>(sizeof "warning: " - 1) - rest.length;
+        appendText(rest, shortenedInMiddle(shownPath(input.path), room));
+        writeErrorLine(rest.bytes, rest.length);
+    }
+    input.shown = 0;
+    input.held = 0;
+}
+
+// "path: rest" in at most room bytes, the path shortened to fit.
+Text joinReasonWithin(const Text& path, const Text& rest, int room) {
+    Text reason = shortenedInMiddle(shownPath(path), room - 2 - rest.length);
+    appendLiteral(reason, ": ");
+    appendText(reason, rest);
+    if (reason.length > room) {
+        reason.length = room;
+    }
+    return reason;
+}
+
 } // namespace
 
 void nameEmptyPath(const Text& path, const Text& description) {
@@ -46,13 +102,11 @@ void startFailureState() {
     startNumberFailures();
     startOverlongPaths();
     emptyPaths.count = 0;
+    warnedInputs.count = 0;
 }
 
 Text joinReason(const Text& path, const Text& rest) {
-    Text reason = shortenedInMiddle(shownPath(path), maxText - 2 - rest.length);
-    appendLiteral(reason, ": ");
-    appendText(reason, rest);
-    return reason;
+    return joinReasonWithin(path, rest, maxText);
 }
 
 Text joinReason(const Text& path, const char* rest) {
@@ -60,9 +114,30 @@ Text joinReason(const Text& path, const char* rest) {
 }
 
 void warnAbout(const Text& path, const Text& rest) {
+    InputWarnings* input = warningsOf(path);
+    if (input != nullptr && input->shown == maxWarningsShown) {
+        ++input->held;
+        return;
+    }
+    if (input != nullptr) {
+        ++input->shown;
+    }
     Text line = textOf("warning: ");
-    appendText(line, joinReason(path, rest));
+    appendText(line, joinReasonWithin(path, rest, warningRoom));
     writeErrorLine(line.bytes, line.length);
+}
+
+void finishWarningsAbout(const Text& path) {
+    InputWarnings* input = warningsOf(path);
+    if (input != nullptr) {
+        writeHeldWarnings(*input);
+    }
+}
+
+void finishAllWarnings() {
+    for (int i = 0; i < warnedInputs.count; ++i) {
+        writeHeldWarnings(warnedInputs.inputs[i]);
+    }
 }
 
 Text failureReason(const Text& path, int code) {
@@ -72,7 +147,8 @@ Text failureReason(const Text& path, int code) {
         appendLiteral(rest, "line ");
         appendNumber(rest, invalidNumberLine(), 0);
         appendLiteral(rest, ": \"");
-        appendText(rest, invalidNumberWord());
+        const Text& word = invalidNumberWord();
+        appendPlayerText(rest, word.bytes, word.length);
         appendLiteral(rest, "\" is not a number");
     } else {
         appendLiteral(rest, failureText(code));
@@ -95,6 +171,7 @@ void abortRun(const char* lead, const Text& name, const Text& tail, const Text& 
     consoleLineEnd();
     flushConsole();
     abandonStagedFiles();
+    finishAllWarnings();
     writeErrorLine(reason.bytes, reason.length);
     beep();
     endProcess(exitFailure);

@@ -3,6 +3,7 @@
 // temporary file left, the alarm and exit status 1. Every module may call it.
 #pragma once
 
+#include "support/limits.hpp"
 #include "support/text.hpp"
 
 // What a failed file operation on path was: "path: " and the operating
@@ -14,9 +15,20 @@ Text failureReason(const Text& path, int code);
 // shortened in its middle ("…"), so the line always ends with its reason.
 Text joinReason(const Text& path, const Text& rest);
 Text joinReason(const Text& path, const char* rest);
-// Writes "stelvix: warning: <path>: <rest>" on standard error; the run goes
-// on.
+// The room a warning's "path: rest" has on its standard error line, after
+// "stelvix: warning: ", for a line of at most 255 bytes.
+inline constexpr int warningRoom = maxText - static_cast<int>(sizeof "stelvix: warning: " - 1);
+
+// Writes "stelvix: warning: <path>: <rest>" on standard error, at most 255
+// bytes: a path too long for it is shortened in its middle. The run goes on.
+// Of the warnings about one input only the first 20 are written; the rest
+// are counted, for finishWarningsAbout.
 void warnAbout(const Text& path, const Text& rest);
+// Once the input is read: writes "stelvix: warning: ... and N more warnings
+// for <path>" when warnings were held back, and starts its count again.
+void finishWarningsAbout(const Text& path);
+// The same for every input (a stop, the end of the run).
+void finishAllWarnings();
 
 // What the messages call the empty path held in path (the object itself,
 // such as a configuration field): "kyv.cfg: line 5 is empty".

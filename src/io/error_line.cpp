@@ -2,6 +2,7 @@
 #include "io/error_line.hpp"
 
 #include "io/paths.hpp"
+#include "os/locale.hpp"
 #include "os/process.hpp"
 #include "os/system.hpp"
 
@@ -32,6 +33,8 @@ const char* failureText(int code) {
         return "UTF-16 text: save it as plain text";
     case sameRunFileFailure:
         return "one of the run's other files";
+    case foreignOwnerFailure:
+        return "a file that belongs to another user";
     default:
         return errorText(code);
     }
@@ -70,4 +73,18 @@ void warnOnStandardError(const char* what, const char* path, int code) {
         length += size;
     }
     writeErrorLine(message, static_cast<int>(length));
+}
+
+void appendPlayerText(Text& line, const char* bytes, int count) {
+    C1Form form = c1FormOfLocale();
+    for (int i = 0; i < count; ++i) {
+        auto c = static_cast<unsigned char>(bytes[i]);
+        bool c1 = form == C1Form::rawBytes && c >= 0x80 && c <= 0x9F;
+        if (form == C1Form::utf8 && c == 0xC2 && i + 1 < count) {
+            auto next = static_cast<unsigned char>(bytes[i + 1]);
+            c1 = next >= 0x80 && next <= 0x9F;
+            i += c1 ? 1 : 0;
+        }
+        appendChar(line, c < 32 || c == 127 || c1 ? '?' : bytes[i]);
+    }
 }

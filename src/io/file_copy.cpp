@@ -4,6 +4,8 @@
 #include "io/text_reading.hpp"
 #include "support/fingerprint.hpp"
 
+#include <cerrno>
+
 bool copyFileBytes(TextFile& source, const Text& path, long long from, long long count, TextFile& to) {
     resetTextFile(source);
     openForReading(source, path);
@@ -25,7 +27,8 @@ bool copyFileBytes(TextFile& source, const Text& path, long long from, long long
     return whole;
 }
 
-bool fingerprintFile(TextFile& source, const Text& path, std::uint64_t& value, long long& size) {
+bool fingerprintFile(TextFile& source, const Text& path, std::uint64_t& value, long long& size,
+                     long long limit) {
     resetTextFile(source);
     openForReading(source, path);
     if (takeIoFailure() != 0) {
@@ -39,10 +42,17 @@ bool fingerprintFile(TextFile& source, const Text& path, std::uint64_t& value, l
     while ((got = nextRawBytes(source, bytes)) > 0) {
         feedFingerprint(print, reinterpret_cast<const unsigned char*>(bytes), static_cast<std::size_t>(got));
         size += got;
+        if (limit >= 0 && size > limit) {
+            break;
+        }
     }
     bool read = !ioFailurePending();
     closeTextFile(source);
     dropFailureOfReadFile();
     value = fingerprintValue(print);
+    if (limit >= 0 && size > limit) {
+        failTextFile(source, EFBIG);
+        return false;
+    }
     return read;
 }

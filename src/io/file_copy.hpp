@@ -12,5 +12,7 @@
 // fewer bytes.
 bool copyFileBytes(TextFile& source, const Text& path, long long from, long long count, TextFile& to);
 // The fingerprint of the whole file at path, read through source, and its
-// size; false when it cannot be read.
-bool fingerprintFile(TextFile& source, const Text& path, std::uint64_t& value, long long& size);
+// size; false when it cannot be read, or, with EFBIG pending, when limit
+// is not negative and the file holds more bytes.
+bool fingerprintFile(TextFile& source, const Text& path, std::uint64_t& value, long long& size,
+                     long long limit = -1);

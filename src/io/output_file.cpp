@@ -18,17 +18,33 @@ Text stagedFileFailureReason(const Transaction& transaction, int number, const T
     return joinReason(path, rest);
 }
 
-int beginOutput(Transaction& transaction, const Text& path, bool durable, const char* lead,
-                const Text* sameAs) {
-    if (sameAs != nullptr) {
-        abortSameFile(lead, path, *sameAs);
-    }
-    int number = beginStagedFile(transaction, path, durable);
+namespace {
+
+// Ends the run when the file begun as number failed.
+int begun(const Transaction& transaction, int number, const Text& path, const char* lead) {
     int code = takeIoFailure();
     if (code != 0) {
         abortRun(lead, path, ".", stagedFileFailureReason(transaction, number, path, code));
     }
     return number;
+}
+
+} // namespace
+
+int beginOutput(Transaction& transaction, const Text& path, bool durable, const char* lead,
+                const Text* sameAs) {
+    if (sameAs != nullptr) {
+        abortSameFile(lead, path, *sameAs);
+    }
+    return begun(transaction, beginStagedFile(transaction, path, durable), path, lead);
+}
+
+int beginPrivateOutput(Transaction& transaction, const Text& path, bool durable, const char* lead,
+                       const Text* sameAs, int like) {
+    if (sameAs != nullptr) {
+        abortSameFile(lead, path, *sameAs);
+    }
+    return begun(transaction, beginPrivateStagedFile(transaction, path, durable, like), path, lead);
 }
 
 void finishOutput(Transaction& transaction, int number, const Text& path) {

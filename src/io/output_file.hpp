@@ -12,6 +12,10 @@
 // file cannot be begun.
 int beginOutput(Transaction& transaction, const Text& path, bool durable, const char* lead,
                 const Text* sameAs);
+// The same for a private file (beginPrivateStagedFile), like the staged
+// file like.
+int beginPrivateOutput(Transaction& transaction, const Text& path, bool durable, const char* lead,
+                       const Text* sameAs, int like);
 
 // Why file number failed with code: the folder that refused the run
 // ("players.idx: cannot write in folder /srv/game: Permission denied"),

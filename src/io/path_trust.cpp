@@ -25,6 +25,10 @@ bool stepAllowed(std::uint32_t from, const FileStatus& to, bool fromLink) {
     return !fromLink && trustedOwner(to.owner) && oneName;
 }
 
+bool climbAllowed(std::uint32_t from, const FileStatus& parent) {
+    return trustedOwner(from) || sameOwner(from, parent.owner);
+}
+
 bool linkAllowedIn(const FileStatus& folder, const FileStatus& link) {
     return !isSharedFolder(folder) || link.owner == systemCalls.userId() ||
            sameOwner(link.owner, folder.owner);

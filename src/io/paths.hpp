@@ -13,8 +13,9 @@
 // that is not a plain file, a path that another user's part leads astray,
 // a folder every user may write without the sticky bit, a file that
 // changed between its look and its opening, a text file saved as UTF-16,
-// which no reader of the program can read, and a site file that is one of
-// the run's other files.
+// which no reader of the program can read, a site file that is one of
+// the run's other files, and a file of another user than the run's or
+// root where only one of theirs may be (the undo record).
 inline constexpr int foreignLinkFailure = 1001;
 inline constexpr int foreignFileFailure = 1002;
 inline constexpr int notRegularFailure = 1003;
@@ -23,6 +24,7 @@ inline constexpr int openFolderFailure = 1005;
 inline constexpr int changedFileFailure = 1006;
 inline constexpr int utf16TextFailure = 1007;
 inline constexpr int sameRunFileFailure = 1008;
+inline constexpr int foreignOwnerFailure = 1009;
 
 // Copies a text into a NUL-terminated path; false with errno EINVAL when it
 // holds a NUL byte, which no file name can contain, and ENAMETOOLONG when

@@ -2,6 +2,7 @@
 // on, and the standard descriptors.
 #include "io/process_start.hpp"
 
+#include "io/quick_clock.hpp"
 #include "io/transaction.hpp"
 #include "os/process.hpp"
 #include "os/system.hpp"
@@ -20,6 +21,7 @@ ProgramStart start = {0, nullptr, false};
 } // namespace
 
 void startPlatform(int argumentCount, char** arguments) {
+    quickenClockForTests();
     constexpr int standardOutputBit = 2;
     start.outputClosed = (systemCalls.guardStandardStreams() & standardOutputBit) != 0;
     catchTerminationSignals(removeTemporariesNow);

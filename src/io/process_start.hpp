@@ -7,6 +7,7 @@
 // SIGTERM and SIGHUP remove the run's temporary files before the process
 // ends by the same signal, and puts the null device on a closed standard
 // input, output or error, so that no file of the run takes their numbers.
+// A test's quick clock (quick_clock.hpp) is set here too.
 void startPlatform(int argumentCount, char** arguments);
 // Whether standard output was closed when the program started.
 bool standardOutputWasClosed();

@@ -1,6 +1,7 @@
 // One run at a time per player index and per history.
 #include "io/run_lock.hpp"
 
+#include "io/abort_run.hpp"
 #include "io/error_line.hpp"
 #include "io/paths.hpp"
 #include "io/safe_path.hpp"
@@ -16,10 +17,6 @@ constexpr char lockSuffix[] = ".lock";
 // The locks in force, for the end of the process, which can reach nothing
 // else.
 RunLocks* inForce = nullptr;
-
-// A lock file removed while the run waited is looked for again, this many
-// times at most.
-constexpr int lockTries = 8;
 
 // Whether another lock of the run holds this file already.
 bool heldAlready(const RunLocks& locks, const RunLock& lock) {
@@ -84,10 +81,20 @@ void release(RunLock& lock) {
     }
 }
 
+// Lets the lock go, and the folder kept for it.
+void releaseWhole(RunLock& lock) {
+    release(lock);
+    if (lock.folder >= 0) {
+        systemCalls.close(lock.folder);
+    }
+    lock.folder = -1;
+}
+
 // Opens the lock file in its folder, or creates it (0600: whoever can open
 // it can hold it); refused when what the name opens is no lock file of the
-// run's. One of the run's own that others can read is narrowed.
-LockState openLockFile(const RunLocks& locks, RunLock& lock, const WalkedPath& walked) {
+// run's. One of the run's own that others can read is narrowed. Unless
+// create is set, a lock file that is not there stays so (absent).
+LockState openLockFile(const RunLocks& locks, RunLock& lock, const WalkedPath& walked, bool create) {
     if (openToAll(walked.folderStatus)) {
         lock.failure = openFolderFailure;
         return LockState::refused;
@@ -95,9 +102,13 @@ LockState openLockFile(const RunLocks& locks, RunLock& lock, const WalkedPath& w
     // Never through a link, and never waiting (a FIFO); what it opened is
     // then checked, so a planted file is refused before it is used.
     FileStatus status;
-    lock.handle =
-        systemCalls.openAt(walked.folder, lock.name, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0600);
+    int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | (create ? O_CREAT : 0);
+    lock.handle = systemCalls.openAt(walked.folder, lock.name, flags, 0600);
     if (lock.handle < 0) {
+        if (errno == ENOENT && !create) {
+            lock.absent = true;
+            return LockState::absent;
+        }
         if (errno == ELOOP) {
             lock.failure = notRegularFailure; // a link is there
             return LockState::refused;
@@ -184,19 +195,23 @@ void startRunLocks(RunLocks& locks) {
     }
     for (RunLock& lock : locks.locks) {
         lock.handle = -1;
+        lock.folder = -1;
         lock.failure = 0;
         lock.shared = false;
+        lock.absent = false;
+        lock.replaced = false;
         lock.path[0] = '\0';
         lock.name[0] = '\0';
     }
     inForce = &locks;
 }
 
-LockState lockBeside(RunLocks& locks, LockedFile which, const Text& path) {
+LockState lockBeside(RunLocks& locks, LockedFile which, const Text& path, bool create) {
     RunLock& lock = lockOf(locks, which);
-    release(lock);
+    releaseWhole(lock);
     lock.failure = 0;
     lock.shared = false;
+    lock.absent = false;
     WalkedPath walked;
     if (!findLockFolder(path, lock, walked)) {
         lock.path[0] = '\0';
@@ -205,7 +220,8 @@ LockState lockBeside(RunLocks& locks, LockedFile which, const Text& path) {
     LockState state = LockState::unavailable;
     bool announced = false;
     for (int attempt = 0; attempt < lockTries; ++attempt) {
-        state = openLockFile(locks, lock, walked);
+        lock.replaced = false;
+        state = openLockFile(locks, lock, walked, create);
         // Refused, unavailable, or held already for another file: no wait.
         if (state != LockState::held || lock.shared) {
             break;
@@ -214,8 +230,15 @@ LockState lockBeside(RunLocks& locks, LockedFile which, const Text& path) {
         if (state != LockState::held || stillAtItsName(lock, walked.folder)) {
             break;
         }
+        // Taken on a file removed meanwhile: another run may hold the one
+        // at the name now. Tried again, and busy once the tries run out.
         release(lock);
-        state = LockState::unavailable;
+        lock.replaced = true;
+        state = LockState::busy;
+    }
+    if (state == LockState::held && lock.handle >= 0) {
+        lock.folder = walked.folder;
+        walked.folder = -1;
     }
     closeWalkedPath(walked);
     if (state == LockState::unavailable) {
@@ -228,8 +251,38 @@ const char* lockPath(const RunLocks& locks, LockedFile which) {
     return lockOf(locks, which).path;
 }
 
+bool lockHeld(const RunLocks& locks, LockedFile which) {
+    const RunLock& lock = lockOf(locks, which);
+    return lock.path[0] != '\0' && !lock.absent;
+}
+
 int lockFailure(const RunLocks& locks, LockedFile which) {
     return lockOf(locks, which).failure;
+}
+
+bool lockKeptReplaced(const RunLocks& locks, LockedFile which) {
+    return lockOf(locks, which).replaced;
+}
+
+const char* lostRunLock() {
+    if (inForce == nullptr) {
+        return nullptr;
+    }
+    for (const RunLock& lock : inForce->locks) {
+        // A lock shared with another file of the run is that one's to check.
+        if (lock.handle >= 0 && !stillAtItsName(lock, lock.folder)) {
+            return lock.path;
+        }
+    }
+    return nullptr;
+}
+
+void stopForLostLock(const char* path) {
+    Text lock = textOf(path);
+    Text reason = textOf("the lock on ");
+    appendText(reason, shortenedInMiddle(lock, maxText - 64));
+    appendLiteral(reason, " was removed while this run held it");
+    abortRun("Lost the lock on ", lock, ".", reason);
 }
 
 void releaseRunLocks() {
@@ -237,6 +290,6 @@ void releaseRunLocks() {
         return;
     }
     for (RunLock& lock : inForce->locks) {
-        release(lock);
+        releaseWhole(lock);
     }
 }

@@ -18,8 +18,10 @@ struct Walk {
     char resolved[pathCapacity];
     int folder;
     FileStatus folderStatus;
-    // The owner of the part the next step comes from, and whether it is a
-    // link; the last link followed, as resolved, for the message.
+    // The owner of the part the next step comes from, and whether a link
+    // led there: once a link is followed the mark holds for the rest of the
+    // path, which is the link's word, not the run's; the last link
+    // followed, as resolved, for the message.
     std::uint32_t from;
     bool fromLink;
     char lastLink[pathCapacity];
@@ -56,11 +58,11 @@ void enter(Walk& walk, int next, const FileStatus& status) {
     walk.folder = next;
     walk.folderStatus = status;
     walk.from = status.owner;
-    walk.fromLink = false;
     walk.atRoot = false;
 }
 
-// Opens the folder name of the walk's folder, checked to be the one seen.
+// Opens the folder name of the walk's folder, checked to be the one seen
+// (nullptr: the folder above, "..", judged as a climb).
 int openFolderAt(Walk& walk, const char* name, const FileStatus* seen) {
     NameAt at = nameAt(walk, name);
     int next = openFolderHandle(at.folder, at.name, O_NOFOLLOW);
@@ -73,13 +75,12 @@ int openFolderAt(Walk& walk, const char* name, const FileStatus* seen) {
         systemCalls.close(next);
         return code;
     }
-    if (seen != nullptr && (status.device != seen->device || status.inode != seen->inode)) {
+    bool changed = seen != nullptr && (status.device != seen->device || status.inode != seen->inode);
+    bool allowed =
+        seen == nullptr ? climbAllowed(walk.from, status) : stepAllowed(walk.from, status, walk.fromLink);
+    if (changed || !allowed) {
         systemCalls.close(next);
-        return changedFileFailure;
-    }
-    if (!stepAllowed(walk.from, status, walk.fromLink)) {
-        systemCalls.close(next);
-        return refuse(walk, name);
+        return changed ? changedFileFailure : refuse(walk, name);
     }
     enter(walk, next, status);
     return 0;
@@ -97,16 +98,15 @@ int startAt(Walk& walk, bool absolute) {
     if (systemCalls.statusAt(currentFolderHandle, absolute ? "/" : ".", &status) != 0) {
         return errno;
     }
-    bool fromLink = walk.fromLink;
-    std::uint32_t from = walk.from;
     bool first = !walk.started;
     walk.started = true;
-    enter(walk, start, status);
-    walk.atRoot = absolute;
-    // An absolute link's target starts at the root: a step from the link.
-    if (!first && !stepAllowed(from, status, fromLink)) {
+    // An absolute link's target starts at the root: a step from the link,
+    // which the message names.
+    if (!first && !stepAllowed(walk.from, status, walk.fromLink)) {
         return refuse(walk, "");
     }
+    enter(walk, start, status);
+    walk.atRoot = absolute;
     return 0;
 }
 

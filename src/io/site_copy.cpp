@@ -3,6 +3,8 @@
 // its link to the next turn, the rest of it as its own run wrote it).
 #include "io/staged_site.hpp"
 
+#include "io/transaction.hpp"
+
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -14,8 +16,9 @@ FileIdentity siteFileIdentity(const StagedSite& site, const char* name, bool exi
     identity.exists = exists;
     identity.device = status.device;
     identity.inode = status.inode;
-    identity.folderDevice = site.folderStatus.device;
-    identity.folderInode = site.folderStatus.inode;
+    const StagedFolder& folder = site.transaction->folders[site.stagedFolder];
+    identity.folderDevice = folder.status.device;
+    identity.folderInode = folder.status.inode;
     std::strncpy(identity.name, name, sizeof identity.name - 1);
     return identity;
 }
@@ -28,15 +31,13 @@ bool siteFileIs(const StagedSite& site, const char* name, int which) {
 }
 
 bool copySiteFile(StagedSite& site, const char* from, const char* to, int tier) {
-    int source = -1;
-    for (int i = 0; i < site.count && source < 0; ++i) {
-        source = std::strcmp(site.entries[i].name, from) == 0 ? i : -1;
-    }
+    int source = stagedSiteFile(site, from);
     TextFile& file = beginSiteFile(site, to, tier);
-    int fd =
-        source >= 0 && site.failure == 0
-            ? systemCalls.openAt(site.folder, site.entries[source].temporaryName, O_RDONLY | O_NOFOLLOW, 0)
-            : -1;
+    // The source's temporary, as the table holds it.
+    const char* temporary = source >= 0 ? site.transaction->files[source].temporaryName : "";
+    int fd = source >= 0 && site.failure == 0
+                 ? systemCalls.openAt(site.folder, temporary, O_RDONLY | O_NOFOLLOW, 0)
+                 : -1;
     if (fd < 0) {
         noteSiteFailure(site, to, source < 0 ? ENOENT : errno);
         return finishSiteFile(site);

@@ -2,7 +2,7 @@
 #include "io/site_undo.hpp"
 
 #include "io/paths.hpp"
-#include "io/temporary_files.hpp"
+#include "io/transaction.hpp"
 #include "support/fingerprint.hpp"
 
 #include <cerrno>
@@ -73,7 +73,7 @@ bool readHead(Lines& lines, RecordHead& head) {
 
 } // namespace
 
-void keptFileName(char (&name)[siteTemporaryCapacity], char letter, int number) {
+void keptFileName(char (&name)[temporaryCapacity], char letter, int number) {
     Text text = textOf(keptPrefix);
     appendChar(text, letter);
     appendChar(text, '-');
@@ -95,60 +95,23 @@ void findHeldUndoSet(StagedSite& site) {
     site.keptLetter = site.heldLetter == 'a' ? 'b' : 'a';
 }
 
+namespace {
+
+// A kept file of no set in force.
 bool staleKeptFile(const StagedSite& site, const char* name) {
     return std::strncmp(name, keptPrefix, keptPrefixLength) == 0 &&
            (site.heldLetter == '\0' || name[keptPrefixLength] != site.heldLetter ||
             name[keptPrefixLength + 1] != '-');
 }
 
-bool stageSiteUndoSet(StagedSite& site, std::uint64_t indexWritten) {
-    TextFile& file = beginSiteFile(site, siteUndoName, siteTiers - 1);
-    writeLiteral(file, recordTag);
-    writeLiteral(file, "\nindex ");
-    writeFingerprint(file, indexWritten);
-    writeLiteral(file, "\nkept ");
-    writeBytes(file, &site.keptLetter, 1);
-    writeLiteral(file, "\n");
-    for (int i = 0; i < site.count; ++i) {
-        const SiteEntry& entry = site.entries[i];
-        if (std::strcmp(entry.name, siteUndoName) == 0) {
-            continue;
-        }
-        writeNumber(file, entry.tier);
-        writeLiteral(file, " ");
-        if (entry.existed) {
-            writeNumber(file, i);
-        } else {
-            writeLiteral(file, "-");
-        }
-        writeLiteral(file, " ");
-        writeLiteral(file, entry.name);
-        writeLiteral(file, "\n");
-    }
-    site.keeping = finishSiteFile(site);
-    return site.keeping;
+// Whether the table's file is the site's.
+bool ofSite(const Transaction& transaction, int number) {
+    return transaction.files[number].folder == transaction.site.stagedFolder;
 }
 
-void keepSiteUndoSet(StagedSite& site) {
-    if (!site.begun || !site.keeping) {
-        return;
-    }
-    for (int i = 0; i < site.count; ++i) {
-        SiteEntry& entry = site.entries[i];
-        // The record before goes with the rest of the commit's old files.
-        if (entry.change != SiteChange::write || !entry.renamed || entry.renameMode != RenameMode::exchange ||
-            entry.temporaryLive == 0 || std::strcmp(entry.name, siteUndoName) == 0) {
-            continue;
-        }
-        char name[siteTemporaryCapacity];
-        keptFileName(name, site.keptLetter, i);
-        if (systemCalls.renameAt(site.folder, entry.temporaryName, site.folder, name, RenameMode::replace) ==
-            0) {
-            entry.temporaryLive = 0;
-        }
-    }
-    // The set before is no one's now: the record in place names this one.
-    site.heldLetter = site.keptLetter;
+} // namespace
+
+void removeStaleKeptFiles(const StagedSite& site) {
     int scan = openFolderHandle(site.folder, ".", 0);
     const char* name;
     while (scan >= 0 && (name = systemCalls.nextFolderEntry(scan)) != nullptr) {
@@ -161,6 +124,61 @@ void keepSiteUndoSet(StagedSite& site) {
     if (scan >= 0) {
         systemCalls.close(scan);
     }
+}
+
+bool stageSiteUndoSet(StagedSite& site, std::uint64_t indexWritten) {
+    TextFile& file = beginSiteFile(site, siteUndoName, siteTiers - 1);
+    writeLiteral(file, recordTag);
+    writeLiteral(file, "\nindex ");
+    writeFingerprint(file, indexWritten);
+    writeLiteral(file, "\nkept ");
+    writeBytes(file, &site.keptLetter, 1);
+    writeLiteral(file, "\n");
+    const Transaction& transaction = *site.transaction;
+    for (int i = 0; i < transaction.count; ++i) {
+        const StagedEntry& entry = transaction.files[i];
+        const char* name = stagedName(transaction, i);
+        if (!ofSite(transaction, i) || std::strcmp(name, siteUndoName) == 0) {
+            continue;
+        }
+        writeNumber(file, entry.tier - firstSiteTier);
+        writeLiteral(file, " ");
+        if (entry.existed) {
+            writeNumber(file, i);
+        } else {
+            writeLiteral(file, "-");
+        }
+        writeLiteral(file, " ");
+        writeLiteral(file, name);
+        writeLiteral(file, "\n");
+    }
+    site.keeping = finishSiteFile(site);
+    return site.keeping;
+}
+
+void keepSiteUndoSet(Transaction& transaction) {
+    StagedSite& site = transaction.site;
+    if (!site.begun || !site.keeping) {
+        return;
+    }
+    for (int i = 0; i < transaction.count; ++i) {
+        StagedEntry& entry = transaction.files[i];
+        // The record before goes with the rest of the commit's old files.
+        if (!ofSite(transaction, i) || entry.change != SiteChange::write || !entry.renamed ||
+            entry.renameMode != RenameMode::exchange || entry.temporaryLive == 0 ||
+            std::strcmp(stagedName(transaction, i), siteUndoName) == 0) {
+            continue;
+        }
+        char name[temporaryCapacity];
+        keptFileName(name, site.keptLetter, i);
+        if (systemCalls.renameAt(site.folder, entry.temporaryName, site.folder, name, RenameMode::replace) ==
+            0) {
+            entry.temporaryLive = 0;
+        }
+    }
+    // The set before is no one's now: the record in place names this one.
+    site.heldLetter = site.keptLetter;
+    removeStaleKeptFiles(site);
 }
 
 namespace {
@@ -199,7 +217,7 @@ bool readEntryLine(const char* line, int length, int& tier, int& kept, char (&na
     auto digits = static_cast<int>(blank - (line + 2));
     std::uint64_t number = 0;
     bool added = digits == 1 && line[2] == '-';
-    if (!added && (!parseDigits(line + 2, digits, 4, number) || number >= maxSiteFiles)) {
+    if (!added && (!parseDigits(line + 2, digits, 5, number) || number >= maxStagedFiles)) {
         return false;
     }
     kept = added ? -1 : static_cast<int>(number);
@@ -212,17 +230,20 @@ bool readEntryLine(const char* line, int length, int& tier, int& kept, char (&na
     return true;
 }
 
-// Stages the restore (or the removal) of one file of the set; false when
-// its kept file is not the user's own regular file, or the file is now a
-// folder.
+// The buffer of the files --undo stages without writing them.
+TextFile unwritten;
+
+// Stages the restore (or the removal) of one file of the set, in the
+// tiers' reverse order; false when its kept file is not the user's own
+// regular file, or the file is now a folder.
 bool stageEntry(StagedSite& site, int tier, int kept, const char (&name)[siteNameCapacity]) {
     FileStatus status{};
     bool exists = systemCalls.statusAt(site.folder, name, &status) == 0;
-    if ((exists && status.kind == FileKind::folder) || site.count == maxSiteFiles) {
+    if (exists && status.kind == FileKind::folder) {
         return false;
     }
     if (kept >= 0) {
-        char keptFile[siteTemporaryCapacity];
+        char keptFile[temporaryCapacity];
         keptFileName(keptFile, site.heldLetter, kept);
         FileStatus old{};
         if (systemCalls.statusAt(site.folder, keptFile, &old) != 0 || old.kind != FileKind::regular ||
@@ -232,15 +253,19 @@ bool stageEntry(StagedSite& site, int tier, int kept, const char (&name)[siteNam
     } else if (!exists) {
         return true; // gone already
     }
-    SiteEntry& entry = site.entries[site.count++];
-    std::memcpy(entry.name, name, sizeof entry.name);
-    entry.tier = static_cast<std::uint8_t>(siteTiers - 1 - tier);
+    Transaction& transaction = *site.transaction;
+    int number = site.count < maxSiteFiles ? stageFileIn(transaction, site.stagedFolder, name,
+                                                         firstSiteTier + siteTiers - 1 - tier, unwritten)
+                                           : -1;
+    if (number < 0) {
+        return false;
+    }
+    ++site.count;
+    StagedEntry& entry = transaction.files[number];
     entry.existed = exists;
-    entry.renamed = false;
     entry.change = kept >= 0 ? SiteChange::restore : SiteChange::remove;
-    entry.kept = kept;
-    entry.temporaryLive = 0;
-    if (!newSiteTemporaryName(entry.temporaryName)) {
+    entry.kept = static_cast<std::int16_t>(kept);
+    if (!newTemporaryName(entry.temporaryName, true)) {
         noteSiteFailure(site, name, errno);
     }
     return true;
@@ -266,14 +291,11 @@ SiteRestore stageSiteRestore(StagedSite& site, std::uint64_t indexWritten) {
         int tier = 0;
         int kept = -1;
         char name[siteNameCapacity];
-        whole = readEntryLine(line, lineLength, tier, kept, name);
-        for (int i = 0; whole && i < site.count; ++i) {
-            whole = std::strcmp(site.entries[i].name, name) != 0;
-        }
-        whole = whole && stageEntry(site, tier, kept, name);
+        whole = readEntryLine(line, lineLength, tier, kept, name) && stagedSiteFile(site, name) < 0 &&
+                stageEntry(site, tier, kept, name);
     }
+    // What was staged is only staged: nothing of it is committed.
     if (!whole || lines.at != length) {
-        site.count = 0;
         return SiteRestore::notKept;
     }
     // The spent record, last: the set is put back once.

@@ -11,25 +11,27 @@
 #pragma once
 
 #include "io/staged_site.hpp"
+#include "io/temporary_files.hpp"
 
 #include <cstdint>
 
 inline constexpr char siteUndoName[] = ".stelvix-undo";
 
-// The name of a kept file of the set of that letter ".stelvix-kept-a-12").
-void keptFileName(char (&name)[siteTemporaryCapacity], char letter, int number);
+// The name of a kept file of the set of that letter (".stelvix-kept-a-12").
+void keptFileName(char (&name)[temporaryCapacity], char letter, int number);
 // Finds the letter of the set the folder holds, and the one this run keeps.
 void findHeldUndoSet(StagedSite& site);
-// Whether the file of that name is a kept file of no set in force.
-bool staleKeptFile(const StagedSite& site, const char* name);
+// Under the site's lock: removes the user's kept files of no set in force
+// (a killed run's).
+void removeStaleKeptFiles(const StagedSite& site);
 // Stages the record of this run's set, naming the index the run writes by
 // its fingerprint, in the last tier. Where the system cannot swap files the
 // commit keeps no old file, and the set puts back only a site's first run.
 // False when the file failed.
 bool stageSiteUndoSet(StagedSite& site, std::uint64_t indexWritten);
-// After a commit that put every file in place: keeps the old files, then
-// removes the set before.
-void keepSiteUndoSet(StagedSite& site);
+// After a commit that put every file in place: keeps the site's old files,
+// then removes the set before.
+void keepSiteUndoSet(Transaction& transaction);
 
 enum class SiteRestore : std::uint8_t { staged, done, notKept, failed };
 // For --undo: stages the restore of the set of the run that wrote the index

@@ -112,6 +112,12 @@ void resetTextFile(TextFile& file) {
 }
 
 void openForReading(TextFile& file, const Text& path) {
+    FileStatus opened;
+    FileStatus folder;
+    openForReading(file, path, opened, folder);
+}
+
+void openForReading(TextFile& file, const Text& path, FileStatus& opened, FileStatus& folder) {
     forgetHandle(file);
     char name[pathCapacity];
     WalkedPath walked;
@@ -122,8 +128,9 @@ void openForReading(TextFile& file, const Text& path) {
     }
     int fd = -1;
     if (code == 0) {
-        code = openWalked(walked, O_RDONLY, fd);
+        code = openWalked(walked, O_RDONLY, fd, opened);
     }
+    folder = code == 0 ? walked.folderStatus : FileStatus{};
     closeWalkedPath(walked);
     if (code != 0) {
         failTextFile(file, code);
@@ -196,6 +203,10 @@ void closeTextFile(TextFile& file) {
         failTextFile(file, errno);
     }
     forgetHandle(file);
+}
+
+bool openedFileStatus(const TextFile& file, FileStatus& status) {
+    return systemCalls.fileStatus(file.handle, &status) == 0;
 }
 
 void startFileFailures() {

@@ -68,6 +68,9 @@ void resetTextFile(TextFile& file);
 
 // Opens an existing file for reading. A directory cannot be opened.
 void openForReading(TextFile& file, const Text& path);
+// The same, and whose file it is: the status of the file opened, from its
+// handle, and of the folder that holds it, from the walk.
+void openForReading(TextFile& file, const Text& path, FileStatus& opened, FileStatus& folder);
 // Creates or truncates a file for writing.
 void createForWriting(TextFile& file, const Text& path);
 
@@ -80,6 +83,9 @@ void writeNumber(TextFile& file, std::int64_t value);
 void writeFingerprint(TextFile& file, std::uint64_t value);
 
 void closeTextFile(TextFile& file);
+// The status of the file opened (its size, owner and kind); false with
+// errno when the system cannot give it.
+bool openedFileStatus(const TextFile& file, FileStatus& status);
 
 // No failure pending or counted: the state of a new run.
 void startFileFailures();

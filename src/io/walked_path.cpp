@@ -51,11 +51,15 @@ int walkFolderAndName(char (&path)[pathCapacity], WalkedPath& walked) {
 }
 
 int openWalked(const WalkedPath& walked, int flags, int& fd) {
+    FileStatus opened;
+    return openWalked(walked, flags, fd, opened);
+}
+
+int openWalked(const WalkedPath& walked, int flags, int& fd, FileStatus& opened) {
     fd = systemCalls.openAt(walked.folder, walked.name, flags | O_NOFOLLOW | O_NONBLOCK, 0);
     if (fd < 0) {
         return errno;
     }
-    FileStatus opened;
     int code = systemCalls.fileStatus(fd, &opened) != 0 ? errno : 0;
     if (code == 0 && (opened.device != walked.status.device || opened.inode != walked.status.inode)) {
         code = changedFileFailure;

@@ -28,6 +28,8 @@ int walkFolderAndName(char (&path)[pathCapacity], WalkedPath& walked);
 // changedFileFailure); a device or FIFO is then made blocking. Returns 0
 // with the handle in fd, or the failure.
 int openWalked(const WalkedPath& walked, int flags, int& fd);
+// The same, with the opened file's status, from its handle.
+int openWalked(const WalkedPath& walked, int flags, int& fd, FileStatus& opened);
 // Closes the folder handle the walk left open.
 void closeWalkedPath(WalkedPath& walked);
 // The part of the path where the last walk was refused, for the message,

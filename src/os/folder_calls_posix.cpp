@@ -35,6 +35,7 @@ int statusAt(int fd, const char* path, int flags, FileStatus* status) {
     status->inode = found.st_ino;
     status->owner = found.st_uid;
     status->links = static_cast<std::uint32_t>(found.st_nlink);
+    status->size = S_ISREG(found.st_mode) ? static_cast<long long>(found.st_size) : 0;
     return 0;
 }
 

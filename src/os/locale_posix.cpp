@@ -44,3 +44,7 @@ bool localeUsesUtf8() {
     }
     return false;
 }
+
+C1Form c1FormOfLocale() {
+    return localeUsesUtf8() ? C1Form::utf8 : C1Form::rawBytes;
+}

@@ -28,6 +28,15 @@ struct FileStatus {
     std::uint32_t owner;
     // How many names the file has (hard links); 1 where the system cannot tell.
     std::uint32_t links;
+    // Its size in bytes (a sparse file's whole length); 0 for a device.
+    long long size;
+};
+
+// The ids a process runs with, of its user and of its group: the real,
+// the effective and the saved one of each.
+struct ProcessIds {
+    std::uint32_t users[3];
+    std::uint32_t groups[3];
 };
 
 // The folder handle that stands for the current folder in the calls that
@@ -105,6 +114,17 @@ struct SystemCalls {
     // The user that stands for every user a user namespace cannot show
     // (the overflow uid, usually 65534); no such user where there is none.
     std::uint32_t (*overflowUserId)();
+    // The steps of a root run's switch to another user, each checked by
+    // its caller: the user's supplementary groups from the user database
+    // (initgroups), with its primary group in group (ENOENT when the
+    // database has no such user); the group ids; the user ids (as root,
+    // each sets the real, effective and saved id at once); and the ids the
+    // process then has. Each returns 0, or -1 with errno; where the system
+    // has no users (Windows) each fails with ENOSYS.
+    int (*takeUserGroups)(std::uint32_t user, std::uint32_t* group);
+    int (*setGroupIds)(std::uint32_t group);
+    int (*setUserIds)(std::uint32_t user);
+    int (*processIds)(ProcessIds* ids);
 };
 
 // The table in force; starts with the real operating-system calls.

@@ -4,6 +4,7 @@
 #include "os/folder_calls_posix.hpp"
 #include "os/locale.hpp"
 #include "os/speaker.hpp"
+#include "os/user_calls_posix.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -123,10 +124,6 @@ ConsoleKind realConsoleKind(int fd) {
     return localeUsesUtf8() ? ConsoleKind::utf8Terminal : ConsoleKind::terminal;
 }
 
-// Neither changes while the program runs: each is asked once. (Plain
-// variables: a guarded local static would bring in the C++ runtime.)
-long long userIdSeen = -1;
-
 int realClockSecond() {
     // Only the seconds count; time zones are whole minutes, so UTC serves.
     timespec now{};
@@ -154,13 +151,6 @@ void realPause() {
 // clean-up of streams it never used.
 void realExitProcess(int code) {
     ::_exit(code);
-}
-
-std::uint32_t realUserId() {
-    if (userIdSeen < 0) {
-        userIdSeen = static_cast<long long>(::geteuid());
-    }
-    return static_cast<std::uint32_t>(userIdSeen);
 }
 
 int realFolderWritable(const char* path) {
@@ -228,6 +218,10 @@ constexpr SystemCalls realCalls = {
     .randomBytes = realRandomBytes,
     .creationMask = realCreationMask,
     .overflowUserId = realOverflowUserId,
+    .takeUserGroups = realTakeUserGroups,
+    .setGroupIds = realSetGroupIds,
+    .setUserIds = realSetUserIds,
+    .processIds = realProcessIds,
 };
 
 } // namespace

@@ -122,6 +122,22 @@ std::uint32_t realUserId() {
     return 0;
 }
 
+// Nor users to switch to: a run works as the one who started it.
+int realTakeUserGroups(std::uint32_t, std::uint32_t*) {
+    errno = ENOSYS;
+    return -1;
+}
+
+int realSetIds(std::uint32_t) {
+    errno = ENOSYS;
+    return -1;
+}
+
+int realProcessIds(ProcessIds*) {
+    errno = ENOSYS;
+    return -1;
+}
+
 int realFolderWritable(const char*) {
     return 0;
 }
@@ -183,6 +199,10 @@ constexpr SystemCalls realCalls = {
     .randomBytes = windowsRandomBytes,
     .creationMask = windowsCreationMask,
     .overflowUserId = windowsOverflowUserId,
+    .takeUserGroups = realTakeUserGroups,
+    .setGroupIds = realSetIds,
+    .setUserIds = realSetIds,
+    .processIds = realProcessIds,
 };
 
 } // namespace

@@ -35,14 +35,28 @@ int statusOfHandle(HANDLE handle, FileStatus* status) {
     status->device = information.dwVolumeSerialNumber;
     status->inode =
         (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+    std::uint64_t size =
+        (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
+    status->size = folder ? 0 : static_cast<long long>(size);
     return 0;
 }
 
 } // namespace
 
+// A folder's handle is its path: its status is the folder's own, looked up
+// by that path, so that two paths to one folder ("players.idx" and
+// "./players.idx") give one identity. A folder that cannot be looked up
+// shows none.
 int realFileStatus(int fd, FileStatus* status) {
     OpenHandle* slot = slotOf(fd);
     if (slot != nullptr && slot->folder) {
+        char path[sizeof slot->pattern];
+        std::size_t length = std::strlen(slot->pattern) - 1; // without the "*"
+        std::memcpy(path, slot->pattern, length);
+        path[length] = '\0';
+        if (realPathStatus(path, status) == 0 && status->kind == FileKind::folder) {
+            return 0;
+        }
         *status = {};
         status->kind = FileKind::folder;
         status->links = 1;

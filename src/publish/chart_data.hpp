@@ -10,6 +10,8 @@
 // At most this many points a line: a longer game is sampled, one point for
 // each stretch of turns, the last turn of the stretch standing for it.
 inline constexpr int labelTurns = 8;
+// The tables' sparklines show each empire's places over this many turns.
+inline constexpr int formTurns = 10;
 
 // What a chart shows: the place by planets (1 at the top), planets,
 // production points, or (on an empire's page) the place by production.
@@ -19,6 +21,14 @@ inline constexpr int chartMetrics = 4;
 inline bool isRankMetric(ChartMetric metric) {
     return metric == ChartMetric::planetRank || metric == ChartMetric::productionRank;
 }
+
+// An empire as the history's rows give it: its name, as a number that
+// stands for the name's bytes (one number for each name, -1 for a name the
+// charts do not know), and its ID.
+struct EmpireKey {
+    int name;
+    int id;
+};
 
 struct Course {
     bool seen[maxPoints];
@@ -32,14 +42,18 @@ struct Course {
 struct Charts {
     // Each line carries its empire's ID as a class, for the site's marks.
     bool marked;
-    // The one empire an empire's page draws, or -1 for all.
-    int only;
+    // The empire whose page draws the charts, bold over the others drawn
+    // faint; -1 on a turn's page.
+    int own;
     int turns;
     int points;
     int empires;
     HistoryField names[maxPlayers];
+    // The empire each line draws: its name's number and its own ID (0 for
+    // none), which the rows of each turn are paired with.
+    EmpireKey keys[maxPlayers];
     Course courses[maxPlayers];
-    // Each empire's ID: its own, or the last non-zero one the history gave it.
+    // Each empire's ID: its own, or the last non-zero one of its rows.
     int ids[maxPlayers];
     // The last place any empire held, for the rank chart's scale.
     int lowestRank;
@@ -50,6 +64,11 @@ struct Charts {
     // The turn number each point shows: the game's own from its turn's
     // title, else the turn's place in the history.
     int shownTurn[maxPoints];
+    // Each empire's places by planets and by production over the last
+    // formTurns turns, the charts' last turn last; 0 for a turn without its
+    // row.
+    std::uint8_t formPlanetRank[maxPlayers][formTurns];
+    std::uint8_t formProductionRank[maxPlayers][formTurns];
     // The turns the x axis labels, and their titles.
     int labelled[labelTurns + 2];
     int labelCount;

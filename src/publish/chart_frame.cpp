@@ -1,7 +1,9 @@
-// What frames a chart: its SVG element with the title and description a
-// screen reader gives, and its caption and legend below.
+// What frames a chart: its caption as its heading, its SVG element with the
+// title and description a screen reader gives and the axes' titles, and its
+// legend below.
 #include "publish/chart_frame.hpp"
 
+#include "publish/chart_plot.hpp"
 #include "publish/published_text.hpp"
 
 namespace {
@@ -34,12 +36,33 @@ const char* chartName(ChartMetric metric) {
     return "";
 }
 
+// The value axis's title, over the axis labels.
+const char* axisName(ChartMetric metric) {
+    switch (metric) {
+    case ChartMetric::planetRank:
+        return "Place by planets";
+    case ChartMetric::planets:
+        return "Planets";
+    case ChartMetric::production:
+        return "Production points";
+    case ChartMetric::productionRank:
+        return "Place by production";
+    }
+    return "";
+}
+
+// The baselines of the axes' titles: over the plot, and under the turns.
+constexpr int valueTitleLine = 28;
+constexpr int turnTitleLine = 490;
+
 } // namespace
 
 void writeChartHeading(TextFile& file, ChartMetric metric) {
     const char* id = chartId(metric);
-    writeLiteral(file,
-                 "<figure class=\"chart\">\n<svg role=\"img\" viewBox=\"0 0 800 600\" aria-labelledby=\"");
+    writeLiteral(file, "<figure class=\"chart\">\n<figcaption>");
+    writeLiteral(file, chartName(metric));
+    writeLiteral(
+        file, " over the turns</figcaption>\n<svg role=\"img\" viewBox=\"0 0 800 500\" aria-labelledby=\"");
     writeLiteral(file, id);
     writeLiteral(file, "-title ");
     writeLiteral(file, id);
@@ -69,26 +92,30 @@ void writeChartHeading(TextFile& file, ChartMetric metric) {
         writeLiteral(file, "; the axis on the left gives the production points.</desc>\n");
         break;
     }
-    writeLiteral(file, "<rect class=\"plot\" width=\"800\" height=\"600\"/>\n");
+    writeLiteral(file, "<text class=\"ax\" x=\"0\" y=\"");
+    writeNumber(file, valueTitleLine);
+    writeLiteral(file, "\">");
+    writeLiteral(file, axisName(metric));
+    writeLiteral(file, "</text><text class=\"ax tx\" x=\"");
+    writeNumber(file, (plot.plotLeft + plotRight) / 2);
+    writeLiteral(file, "\" y=\"");
+    writeNumber(file, turnTitleLine);
+    writeLiteral(file, "\">Turn</text>\n");
 }
 
-void writeChartLegend(TextFile& file, ChartMetric metric) {
-    writeLiteral(file, "</svg>\n<figcaption>");
-    writeLiteral(file, chartName(metric));
-    writeLiteral(file, " over the turns</figcaption>\n<ol class=\"legend\">\n");
+void writeChartLegend(TextFile& file) {
+    writeLiteral(file, "</svg>\n<details class=\"legend\"><summary>Legend</summary><ol>\n");
     for (int empire = 0; empire < charts.empires; ++empire) {
-        if (charts.only >= 0 && charts.only != empire) {
-            continue;
-        }
         writeLiteral(file, "<li class=\"k");
         writeNumber(file, empire);
-        writeLiteral(file, "\"><span class=\"swatch\"></span><b>");
+        writeLiteral(file, empire == charts.own ? " me\">" : "\">");
+        writeLiteral(file, "<b>");
         writeNumber(file, charts.ids[empire]);
         writeLiteral(file, "</b> ");
         writeEscapedUtf8(file, charts.names[empire].bytes, charts.names[empire].length, Escaping::html);
         writeLiteral(file, "</li>\n");
     }
-    writeLiteral(file, "</ol>\n</figure>\n");
+    writeLiteral(file, "</ol></details>\n</figure>\n");
 }
 
 void writeSiteMark(TextFile& file, int empire) {

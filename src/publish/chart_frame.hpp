@@ -5,10 +5,11 @@
 #include "io/text_file.hpp"
 #include "publish/chart_data.hpp"
 
-// Opens the figure and its SVG element, up to the plot's white ground.
+// Opens the figure with its caption, and its SVG element up to the axes'
+// titles (the plot's left edge settled).
 void writeChartHeading(TextFile& file, ChartMetric metric);
-// Closes the SVG element; the caption and the legend, then the figure's end.
-void writeChartLegend(TextFile& file, ChartMetric metric);
+// Closes the SVG element; the legend, then the figure's end.
+void writeChartLegend(TextFile& file);
 // The class " x7" that the site's "#e7" finds empire 7's line by, when the
 // charts are marked.
 void writeSiteMark(TextFile& file, int empire);

@@ -1,12 +1,16 @@
 // The plot of the chart being written: what it shows, where its points and
-// values fall in the view box of 800 by 600 units.
+// values fall in the view box of 800 by 500 units.
 #pragma once
 
 #include "publish/chart_data.hpp"
 
+inline constexpr int viewWidth = 800;
+inline constexpr int viewHeight = 500;
 inline constexpr int plotRight = 690;
-inline constexpr int plotTop = 30;
-inline constexpr int plotBottom = 530;
+// Room above the plot for the value axis's title, below it for the turns
+// and the turn axis's title.
+inline constexpr int plotTop = 56;
+inline constexpr int plotBottom = 420;
 // Points get their own hover target up to this many turns.
 inline constexpr int pointTipTurns = 100;
 

@@ -4,5 +4,6 @@
 
 #include "io/text_file.hpp"
 
-// Writes the rules the page's charts need into its style sheet.
-void writeChartStyle(TextFile& file);
+// Writes the rules the page's charts need into its style sheet, for a page
+// of that background colour (0xrrggbb).
+void writeChartStyle(TextFile& file, unsigned ground);

@@ -24,7 +24,7 @@ const char* headOf(ChartMetric metric) {
 int orderAt(int point, int (&order)[maxPlayers]) {
     int count = 0;
     for (int empire = 0; empire < charts.empires; ++empire) {
-        if (!charts.courses[empire].seen[point] || (charts.only >= 0 && charts.only != empire)) {
+        if (!charts.courses[empire].seen[point]) {
             continue;
         }
         int at = count++;

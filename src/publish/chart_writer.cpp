@@ -14,7 +14,7 @@
 
 namespace {
 
-// The plot area inside the view box of 800 by 600 units. The plot starts
+// The plot area inside the view box of 800 by 500 units. The plot starts
 // right of the axis labels: the longest, in characters of about 17 units,
 // and a gap.
 constexpr int charWidth = 17;
@@ -30,7 +30,7 @@ constexpr int baselineDrop = 8;
 // Between a leader line's end and its label.
 constexpr int leaderGap = 3;
 // In a rank chart of more than this many lines, the first five stand out
-// and the rest are drawn lighter.
+// and the rest are drawn thinner.
 constexpr int crowdedLines = 10;
 constexpr int leadingLines = 5;
 
@@ -170,19 +170,24 @@ void writePath(TextFile& file, int empire) {
     writeLiteral(file, "\"/>");
 }
 
-// Whether a crowded rank chart draws the line lighter: an empire not among
-// the first five of the last turn.
-bool drawnLighter(int empire) {
+// How the line stands among the others: on an empire's page, its own bold
+// and the rest faint; in a crowded rank chart, those not among the first
+// five of the last turn thinner.
+const char* lineClass(int empire) {
+    if (charts.own >= 0) {
+        return empire == charts.own ? " me" : " ft";
+    }
     int last = charts.points - 1;
-    return chart.crowded &&
-           (!charts.courses[empire].seen[last] || charts.courses[empire].planetRank[last] > leadingLines);
+    bool thinner = chart.crowded && (!charts.courses[empire].seen[last] ||
+                                     charts.courses[empire].planetRank[last] > leadingLines);
+    return thinner ? " lt" : "";
 }
 
 void writeCourse(TextFile& file, int empire, int label) {
     int last = chart.lastPoint[empire];
     writeLiteral(file, "<g class=\"e k");
     writeNumber(file, empire);
-    writeLiteral(file, drawnLighter(empire) ? " lt" : "");
+    writeLiteral(file, lineClass(empire));
     writeSiteMark(file, empire);
     writeLiteral(file, "\"><title>");
     writeEscapedUtf8(file, charts.names[empire].bytes, charts.names[empire].length, Escaping::html);
@@ -218,11 +223,10 @@ void placeEnds() {
     chart.labels = 0;
     for (int empire = 0; empire < charts.empires; ++empire) {
         chart.lastPoint[empire] = -1;
-        // An empire's page draws its own line alone.
-        for (int point = 0; point < charts.points && (charts.only < 0 || charts.only == empire); ++point) {
+        for (int point = 0; point < charts.points; ++point) {
             chart.lastPoint[empire] = charts.courses[empire].seen[point] ? point : chart.lastPoint[empire];
         }
-        if (chart.lastPoint[empire] >= 0 && (charts.only < 0 || charts.only == empire)) {
+        if (chart.lastPoint[empire] >= 0) {
             chart.wanted[chart.labels] =
                 static_cast<int>(yOf(valueAt(plot.metric, empire, chart.lastPoint[empire])));
             chart.labelled[chart.labels++] = empire;
@@ -243,8 +247,17 @@ void writeChart(TextFile& file, ChartMetric metric, const HistoryTurn& historyTu
     writeTurnColumns(file);
     placeEnds();
     chart.crowded = plot.metric == ChartMetric::planetRank && chart.labels > crowdedLines;
+    // An empire's own line last, over the others.
+    int own = -1;
     for (int label = 0; label < chart.labels; ++label) {
-        writeCourse(file, chart.labelled[label], label);
+        if (chart.labelled[label] == charts.own) {
+            own = label;
+        } else {
+            writeCourse(file, chart.labelled[label], label);
+        }
     }
-    writeChartLegend(file, metric);
+    if (own >= 0) {
+        writeCourse(file, charts.own, own);
+    }
+    writeChartLegend(file);
 }

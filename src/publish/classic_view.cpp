@@ -1,6 +1,7 @@
 // The ANSI report as a terminal draws it.
 #include "publish/classic_view.hpp"
 
+#include "publish/page_footer.hpp"
 #include "publish/page_style.hpp"
 #include "publish/published_text.hpp"
 #include "publish/site_links.hpp"
@@ -125,14 +126,15 @@ void writeScreen(TextFile& file, const char* ansi, int length) {
     }
 }
 
+// The screen, centred in the site's page; a window narrower than its 80
+// columns scrolls it sideways inside its frame, and says so.
 void writeStyle(TextFile& file) {
-    writeLiteral(
-        file,
-        "<style>\nbody{margin:0;padding:1rem;background:#000;color:#aaa;font-family:system-ui,sans-serif}\n"
-        "a{color:#5ff}\nnav ul{display:flex;flex-wrap:wrap;gap:.5rem 1rem;list-style:none;padding:0}\n"
-        ".screen{overflow-x:auto;max-width:100%}\n"
-        "pre{margin:0;width:80ch;font:16px/1 'DejaVu Sans Mono','Liberation Mono',monospace;"
-        "background:#000}\npre span{display:inline-block;height:1em;vertical-align:top}\n");
+    writeLiteral(file,
+                 "<style>\n.screen{overflow-x:auto;width:max-content;max-width:100%;margin:1rem "
+                 "auto;background:#000}\n"
+                 "pre{margin:0;width:80ch;font:16px/1 'DejaVu Sans Mono','Liberation Mono',monospace;"
+                 "background:#000}\npre span{display:inline-block;height:1em;vertical-align:top}\n"
+                 ".hint{display:none}\n@media (max-width:52rem){.hint{display:block;font-weight:bold}}\n");
     for (int i = 0; i < 16; ++i) {
         writeLiteral(file, ".f");
         writeNumber(file, i);
@@ -149,7 +151,8 @@ void writeStyle(TextFile& file) {
 
 } // namespace
 
-void writeClassicView(TextFile& file, const PageSource& source, const char* ansi, int length) {
+void writeClassicView(TextFile& file, const PageSource& source, const char* ansi, int length,
+                      long long madeAt) {
     writePageStart(file);
     writeLiteral(file, "The classic view: ");
     writeConvertedText(file,
@@ -157,6 +160,7 @@ void writeClassicView(TextFile& file, const PageSource& source, const char* ansi
                                                              : source.config.presenterName,
                        Escaping::html);
     writeLiteral(file, "</title>\n");
+    writePageStyle(file, source.config, false);
     writeSiteHeadLinks(file);
     writeCanonicalLinks(file, *source.site, "classic.html", -1);
     writeStyle(file);
@@ -166,9 +170,11 @@ void writeClassicView(TextFile& file, const PageSource& source, const char* ansi
         file,
         "<p>The rankings as a terminal of 80 columns shows the ANSI report. Download the "
         "<a href=\"report.ans\">ANSI report</a> or the <a href=\"report.txt\">plain report</a>.</p>\n"
+        "<p class=\"hint\">\xE2\x86\x94 The screen is 80 columns wide: scroll it sideways, or read the "
+        "<a href=\"report.txt\">plain report</a>.</p>\n"
         "<div class=\"screen\" tabindex=\"0\" role=\"region\" aria-label=\"The ANSI report\"><pre>");
     writeScreen(file, ansi, length);
-    writeLiteral(file, "</pre></div>\n</main>\n<footer>\n");
-    writeFileLinks(file, siteFiles(*source.site));
-    writeLiteral(file, "</footer>\n</body>\n</html>\n");
+    writeLiteral(file, "</pre></div>\n</main>\n");
+    writePageFooter(file, siteFiles(*source.site), madeAt);
+    writeLiteral(file, "</body>\n</html>\n");
 }

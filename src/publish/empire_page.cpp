@@ -7,6 +7,7 @@
 #include "publish/page_style.hpp"
 #include "publish/published_text.hpp"
 #include "publish/site_links.hpp"
+#include "publish/web_page.hpp"
 
 namespace {
 
@@ -36,14 +37,13 @@ void writeTurn(TextFile& file, int turn, const SiteLinks& links) {
 }
 
 // What the course tells: the best place by each ranking (its first turn),
-// the biggest change in planets from one point to the next either way, the
-// first turn, and the first turn it was dead.
+// the biggest change in planets from one point to the next either way, and
+// the first turn.
 void writeRecord(TextFile& file, int empire, const SiteLinks& links) {
     const Course& course = charts.courses[empire];
     int first = -1;
     int bestPlanets = -1;
     int bestProduction = -1;
-    int died = -1;
     int gainAt = -1;
     int lossAt = -1;
     std::int64_t gain = 0;
@@ -60,7 +60,6 @@ void writeRecord(TextFile& file, int empire, const SiteLinks& links) {
         if (bestProduction < 0 || course.productionRank[point] < course.productionRank[bestProduction]) {
             bestProduction = point;
         }
-        died = died < 0 && !course.alive[point] ? point : died;
         if (last >= 0) {
             std::int64_t change = static_cast<std::int64_t>(course.planets[point]) - course.planets[last];
             gainAt = change > gain ? point : gainAt;
@@ -110,41 +109,84 @@ void writeRecord(TextFile& file, int empire, const SiteLinks& links) {
     writeLiteral(file, "</dd>");
     writeItem(file, "First turn");
     link(first);
-    writeLiteral(file, "</dd>");
-    writeItem(file, "Died");
-    if (died >= 0) {
-        link(died);
-    } else {
-        writeLiteral(file, "Alive");
-    }
     writeLiteral(file, "</dd></dl>\n");
 }
 
-void writeThisTurn(TextFile& file, const PageSource& source, int slot) {
-    const Standings& standings = source.standings;
-    const PlayerRecord& empire = standings.empires[slot];
-    writeLiteral(file,
-                 "<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-label=\"This turn\">"
-                 "<table class=\"row\">\n<caption>This turn</caption>\n<thead><tr>"
-                 "<th scope=\"col\" class=\"n\">ID</th><th scope=\"col\" class=\"n\">Planets</th>"
-                 "<th scope=\"col\" class=\"n\">Last</th><th scope=\"col\" class=\"n\">Production</th>"
-                 "<th scope=\"col\" class=\"n\">Last</th><th scope=\"col\" class=\"n\">Planet rank</th>"
-                 "<th scope=\"col\" class=\"n\">Production rank</th><th scope=\"col\">Status</th>"
-                 "</tr></thead>\n<tbody><tr>");
-    const std::int64_t values[] = {empire.id,
-                                   empire.planetsCurrent,
-                                   empire.planetsLast,
-                                   empire.productionCurrent,
-                                   empire.productionLast,
-                                   standings.planetsRank[slot],
-                                   standings.productionRank[slot]};
-    for (std::int64_t value : values) {
-        writeLiteral(file, "<td class=\"n\">");
-        writeNumber(file, value);
-        writeLiteral(file, "</td>");
+// The first point of the dead stretch that the course ends in, or -1.
+int deadSince(int empire) {
+    const Course& course = charts.courses[empire];
+    int since = -1;
+    for (int point = 0; point < charts.points; ++point) {
+        if (course.seen[point]) {
+            since = course.alive[point] ? -1 : (since < 0 ? point : since);
+        }
     }
-    writeLiteral(file, empire.alive != 0 ? "<td>Alive</td>" : "<td>Dead</td>");
-    writeLiteral(file, "</tr></tbody>\n</table></div>\n");
+    return since;
+}
+
+// "alive", "dead since turn 9" or "left after turn 7".
+void writeStatus(TextFile& file, const PageSource& source, const PageEmpire& empire) {
+    const SiteLinks& links = *source.site;
+    if (empire.slot < 0) {
+        writeLiteral(file, "left after ");
+        writeTurn(file, empire.lastRanked, links);
+    } else if (source.standings.empires[empire.slot].alive != 0) {
+        writeLiteral(file, "alive");
+    } else {
+        int since = deadSince(empire.course);
+        writeLiteral(file, "dead since ");
+        writeTurn(file, since >= 0 ? charts.shownTurn[since] : links.turn, links);
+    }
+}
+
+void writeCardItem(TextFile& file, const char* term) {
+    writeLiteral(file, "<div><dt>");
+    writeLiteral(file, term);
+    writeLiteral(file, "</dt><dd>");
+}
+
+// A value and its share of the total: "13 (2%)".
+void writeShare(TextFile& file, std::int64_t value, std::int64_t total) {
+    writeNumber(file, value);
+    writeLiteral(file, " <span class=\"share\">(");
+    writeNumber(file, shownPercent(value, total));
+    writeLiteral(file, "%)</span></dd></div>");
+}
+
+// The card of this turn: the turn named, both places with their moves,
+// planets and production with their shares, and the status.
+void writeCard(TextFile& file, const PageSource& source, const PageEmpire& empire) {
+    const Standings& standings = source.standings;
+    const SiteLinks& links = *source.site;
+    writeLiteral(file, empire.slot >= 0 && standings.empires[empire.slot].alive == 0
+                           ? "<section class=\"card dead\" aria-labelledby=\"card\"><h2 id=\"card\">"
+                           : "<section class=\"card alive\" aria-labelledby=\"card\"><h2 id=\"card\">");
+    // This turn's page is the front page.
+    writeLiteral(file, empire.slot >= 0 ? "<a href=\"index.html\">Turn "
+                                        : "Not ranked on <a href=\"index.html\">turn ");
+    writeNumber(file, links.turn);
+    writeLiteral(file, "</a></h2>\n<dl>");
+    if (empire.slot >= 0) {
+        int slot = empire.slot;
+        const PlayerRecord& record = standings.empires[slot];
+        writeCardItem(file, "Place by planets");
+        writeNumber(file, standings.planetsRank[slot]);
+        writeLiteral(file, " ");
+        writeMove(file, source, slot, true);
+        writeLiteral(file, "</dd></div>");
+        writeCardItem(file, "Place by production");
+        writeNumber(file, standings.productionRank[slot]);
+        writeLiteral(file, " ");
+        writeMove(file, source, slot, false);
+        writeLiteral(file, "</dd></div>");
+        writeCardItem(file, "Planets");
+        writeShare(file, record.planetsCurrent, source.roster.totalPlanets);
+        writeCardItem(file, "Production");
+        writeShare(file, record.productionCurrent, source.roster.totalProduction);
+    }
+    writeCardItem(file, "Status");
+    writeStatus(file, source, empire);
+    writeLiteral(file, "</dd></div></dl>\n</section>\n");
 }
 
 } // namespace
@@ -164,20 +206,12 @@ void writeEmpirePage(TextFile& file, const PageSource& source, const PageEmpire&
     writeNumber(file, empire.id);
     writeLiteral(file, "</h1>\n");
     writeSiteNav(file, *source.site, "", false);
-    if (empire.slot >= 0) {
-        writeThisTurn(file, source, empire.slot);
-    } else {
-        writeLiteral(file, "<p>Not ranked on turn ");
-        writeNumber(file, source.site->turn);
-        writeLiteral(file, "; last ranked on ");
-        writeTurn(file, empire.lastRanked, *source.site);
-        writeLiteral(file, ".</p>\n");
-    }
+    writeCard(file, source, empire);
     writeRecord(file, empire.course, *source.site);
     if (source.history.turn.chartedTurns > 0) {
-        charts.only = empire.course;
+        charts.own = empire.course;
         writeCourseCharts(file, source.history.turn);
-        charts.only = -1;
+        charts.own = -1;
     }
     writeLiteral(file, "</main>\n");
     writePageFooter(file, siteFiles(*source.site), madeAt);

@@ -7,10 +7,9 @@
 #include "io/text_file.hpp"
 #include "roster/standings.hpp"
 
-// Writes the charts from the history at path and this run's turn, for the
-// ranked empires; false when the history cannot be read.
-bool writeHistoryCharts(TextFile& file, const Text& path, const Standings& standings,
-                        const HistoryState& history);
-// The charts from the courses gathered in charts (for charts.only's empire
-// alone, when it is set), without reading the history.
+// Gathers the charts' courses from the history at path and this run's
+// turn, for the ranked empires; false when the history cannot be read.
+bool gatherHistoryCharts(const Text& path, const Standings& standings, const HistoryState& history);
+// The charts from the courses gathered in charts (charts.own's bold, when
+// it is set), without reading the history.
 void writeCourseCharts(TextFile& file, const HistoryTurn& historyTurn);

@@ -2,6 +2,7 @@
 #include "publish/page_style.hpp"
 
 #include "config/rank_config.hpp"
+#include "publish/chart_palette.hpp"
 #include "publish/chart_style.hpp"
 #include "publish/published_text.hpp"
 #include "support/version.hpp"
@@ -24,31 +25,8 @@ unsigned backgroundOf(std::uint8_t number) {
     return number < 8 ? pcColors[number] : (number == 8 ? pcColors[7] : pcColors[0]);
 }
 
-// The linear light of a channel, as the relative luminance of WCAG takes
-// it: ((c + 0.055) / 1.055) ^ 2.4 for the four levels the PC colours use
-// (worked out once, so the program needs no maths library).
-double linearChannel(unsigned level) {
-    switch (level) {
-    case 0x00:
-        return 0.0;
-    case 0x55:
-        return 0.0908417;
-    case 0xAA:
-        return 0.4019778;
-    default:
-        return 1.0;
-    }
-}
-
-double luminance(unsigned rgb) {
-    return 0.2126 * linearChannel((rgb >> 16) & 0xFF) + 0.7152 * linearChannel((rgb >> 8) & 0xFF) +
-           0.0722 * linearChannel(rgb & 0xFF);
-}
-
 double contrast(unsigned a, unsigned b) {
-    double la = luminance(a) + 0.05;
-    double lb = luminance(b) + 0.05;
-    return la > lb ? la / lb : lb / la;
+    return contrastRatio(a, b);
 }
 
 // Text stays readable: a pair below the usual 4.5 to 1 takes black or
@@ -88,7 +66,7 @@ void writeDeadRule(TextFile& file, ColorPair pair) {
     unsigned background = backgroundOf(pair.background);
     const unsigned dimmed[] = {foregroundOf(static_cast<std::uint8_t>(pair.foreground & 7)), 0xAAAAAA,
                                0x555555};
-    writeLiteral(file, "tr.dead,tr.dead th,tr.dead td{color:");
+    writeLiteral(file, "tr.dead,tr.dead th,tr.dead td,.card.dead{color:");
     writeHexColor(file, firstReadable(dimmed, 3, background));
     writeLiteral(file, ";background:");
     writeHexColor(file, background);
@@ -96,48 +74,54 @@ void writeDeadRule(TextFile& file, ColorPair pair) {
 }
 
 // Rising places in green and falling ones in red, in the shade that reads
-// on the row's background.
+// on the row's background (of a table's rows, or of an empire's card, of
+// that class).
 void writeMoveRules(TextFile& file, const char* row, ColorPair pair) {
     unsigned background = backgroundOf(pair.background);
     constexpr unsigned greens[] = {0x00AA00, 0x55FF55, 0x005500, 0xAAFFAA};
     constexpr unsigned reds[] = {0xAA0000, 0xFF5555, 0xFFAAAA, 0x550000};
-    writeLiteral(file, row);
-    writeLiteral(file, " .up{color:");
-    writeHexColor(file, firstReadable(greens, 4, background));
-    writeLiteral(file, "}\n");
-    writeLiteral(file, row);
-    writeLiteral(file, " .down{color:");
-    writeHexColor(file, firstReadable(reds, 4, background));
-    writeLiteral(file, "}\n");
+    const char* parts[2][2] = {{" .up,.card.", " .up{color:"}, {" .down,.card.", " .down{color:"}};
+    for (int part = 0; part < 2; ++part) {
+        writeLiteral(file, "tr.");
+        writeLiteral(file, row);
+        writeLiteral(file, parts[part][0]);
+        writeLiteral(file, row);
+        writeLiteral(file, parts[part][1]);
+        writeHexColor(file, firstReadable(part == 0 ? greens : reds, 4, background));
+        writeLiteral(file, "}\n");
+    }
 }
 
-// Below 48rem a table row no longer fits the width: each row wraps, the
-// empire's name first, and each value carries its column's name.
+// Below 48rem a table row no longer fits the width: the table by ID stays
+// whole and scrolls sideways in its box, the names kept in view; the
+// rankings show their place, move, empire, own column and form, and unfold
+// the rest on request.
 constexpr char narrowLayout[] =
     "@media (max-width:48rem){\n"
     "main{padding:.5rem}\n"
-    ".scroll table{font-size:.875rem}\n"
-    ".scroll table,.scroll tbody,.scroll tfoot,.scroll caption{display:block}\n"
-    ".scroll table{min-width:0}\n"
-    ".scroll thead{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0)}\n"
-    ".scroll tr{display:flex;flex-wrap:wrap;gap:0 .8rem;padding:.3rem .6rem}\n"
-    ".scroll tbody tr+tr,.scroll tfoot tr{border-top:1px solid}\n"
-    ".scroll th,.scroll td{display:block;padding:0;white-space:normal}\n"
-    ".scroll tbody th,.scroll tfoot th{flex:1 1 60%;overflow-wrap:anywhere}\n"
-    ".scroll td:empty{display:none}\n"
-    ".ranks td:nth-child(1)::before{content:\"#\"}\n"
-    ".ranks td:nth-child(4)::before,.ids td:nth-child(2)::before{content:\"ID \"}\n"
-    ".ranks td:nth-child(5)::before,.ids td:nth-child(3)::before{content:\"Planets \"}\n"
-    ".ranks td:nth-child(8)::before,.ids td:nth-child(6)::before{content:\"Production \"}\n"
-    ".ranks td:nth-child(6)::before,.ranks td:nth-child(9)::before,.ids td:nth-child(4)::before,"
-    ".ids td:nth-child(7)::before{content:\"last \"}\n"
-    ".ranks td:nth-child(7)::after,.ranks td:nth-child(10)::after,.ids td:nth-child(5)::after,"
-    ".ids td:nth-child(8)::after{content:\"%\"}\n"
-    ".ids td:nth-child(10)::before{content:\"Planet rank \"}\n"
-    ".ids td:nth-child(11)::before{content:\"Production rank \"}\n"
+    ".scroll{margin:.75rem 0}\n"
+    ".scroll table{font-size:.75rem;line-height:1.3}\n"
+    "th,td{padding:.125rem .25rem}\n"
+    ".ranks tbody th{white-space:normal;overflow-wrap:anywhere}\n"
+    ".ids th:first-child{position:sticky;left:0;z-index:1}\n"
+    // A link a finger can hit: 24 pixels tall.
+    ".ids tbody th{padding-block:0}\n.ids tbody th a{display:inline-block;padding:4.2px 0}\n"
+    ".ids caption::after{content:\" \\2192  scroll sideways\"}\n"
+    ".pl :is(th,td):is(:nth-child(4),:nth-child(n+6):nth-child(-n+11)),"
+    ".pr :is(th,td):is(:nth-child(n+4):nth-child(-n+7),:nth-child(n+9):nth-child(-n+11)){display:none}\n"
+    ".cols{display:block;margin:.75rem 0 -.5rem}\n"
+    ".cols[open]+.scroll :is(th,td){display:table-cell}\n"
+    ".course{margin:1rem 0}\n.chart{margin:.75rem 0}\n.chart figcaption{padding:.25rem .5rem}\n"
+    ".legend summary{padding:.15rem .5rem}\n"
+    ".news{font-size:.8125rem;line-height:1.35}\n.news "
+    "ul{padding-left:1.25rem}\nnav.site{font-size:.875rem}\n"
     "}\n";
 
 } // namespace
+
+unsigned pcForegroundRgb(std::uint8_t number) {
+    return foregroundOf(number);
+}
 
 void writePageStyle(TextFile& file, const RankConfig& rankConfig, bool withCharts) {
     writeLiteral(file,
@@ -151,7 +135,17 @@ void writePageStyle(TextFile& file, const RankConfig& rankConfig, bool withChart
                  "caption{text-align:left;font-weight:bold;padding:.4rem .6rem}\n"
                  "th,td{padding:.25rem .6rem;white-space:nowrap}\n"
                  "thead th,tbody th{text-align:left}\n"
-                 "td.n,th.n{text-align:right}\n"
+                 "td,th.n{text-align:right}\n"
+                 ".ids td:nth-child(9),.ranks td:nth-child(11){text-align:left}\n"
+                 // The moves' marks, which a screen reader passes over for the words.
+                 ".up::before{content:\"\\25B2\";content:\"\\25B2\"/\"\"}\n"
+                 ".down::before{content:\"\\25BC\";content:\"\\25BC\"/\"\"}\n"
+                 ".nc::before{content:\"\\2013\";content:\"\\2013\"/\"\"}\n"
+                 ".cols{display:none}\n.cols summary{cursor:pointer;padding:.3rem 0}\n"
+                 // The form: a sparkline in the row's text colour.
+                 "td svg{width:40px;height:16px;vertical-align:middle}\n"
+                 "td svg path{fill:none;stroke:currentColor;stroke-width:1.5;stroke-linecap:round;"
+                 "stroke-linejoin:round}\n"
                  "tfoot th,tfoot td{font-weight:bold}\n"
                  "a{color:inherit}\n"
                  "footer{max-width:76rem;margin:0 auto;padding:0 1rem 1rem}\n"
@@ -163,16 +157,16 @@ void writePageStyle(TextFile& file, const RankConfig& rankConfig, bool withChart
     writeRule(file, "h1,.presenter,caption,thead th,tfoot tr,tfoot th,tfoot td", rankConfig.headingColor);
     if (withCharts) {
         // The charts of the game's course, only on a page that has them.
-        writeChartStyle(file);
-        writeRule(file, "h2,figcaption,.legend", rankConfig.headingColor);
+        writeChartStyle(file, backgroundOf(rankConfig.backdropColor.background));
+        writeRule(file, "h2,.chart figcaption", rankConfig.headingColor);
     }
-    writeRule(file, "tr.alive,tr.alive th,tr.alive td", rankConfig.aliveRowColor);
+    writeRule(file, "tr.alive,tr.alive th,tr.alive td,.card.alive", rankConfig.aliveRowColor);
     writeDeadRule(file, rankConfig.deadRowColor);
-    writeMoveRules(file, "tr.alive", rankConfig.aliveRowColor);
-    writeMoveRules(file, "tr.dead", rankConfig.deadRowColor);
+    writeMoveRules(file, "alive", rankConfig.aliveRowColor);
+    writeMoveRules(file, "dead", rankConfig.deadRowColor);
     writeRule(file, "footer", rankConfig.backdropColor);
     // The frame colour draws the box, the shadow colour its drop shadow.
-    writeLiteral(file, "table{border:3px double ");
+    writeLiteral(file, "table,.card{border:3px double ");
     writeHexColor(file, foregroundOf(rankConfig.frameColor.foreground));
     writeLiteral(file, ";box-shadow:.4rem .4rem 0 ");
     writeHexColor(file, foregroundOf(rankConfig.shadowColor.foreground));

@@ -142,16 +142,15 @@ void writeSiteHeadLinks(TextFile& file) {
         "title=\"Turns (JSON Feed)\">\n"
         // Links a finger can hit: 24 pixels at the least, apart.
         "<style>\nnav.site ul{display:flex;flex-wrap:wrap;gap:.25rem 1.25rem;list-style:none;padding:0}\n"
-        "nav.site a,.turns a,.files a{display:inline-block;min-height:24px;min-width:24px;padding:.3rem 0}\n"
+        "nav.site a,.turns a,.empires a,.files "
+        "a{display:inline-block;min-height:24px;min-width:24px;padding:.3rem 0}\n"
         ".record{display:grid;grid-template-columns:max-content 1fr;gap:.3rem 1.5rem}\n"
         ".record dt{font-weight:bold}\n.record dd{margin:0}\n"
-        // An empire's row this turn, each value labelled on a narrow screen.
-        "@media (max-width:48rem){.row td:nth-child(1)::before{content:\"ID \"}\n"
-        ".row td:nth-child(2)::before{content:\"Planets \"}\n"
-        ".row td:nth-child(3)::before,.row td:nth-child(5)::before{content:\"Last \"}\n"
-        ".row td:nth-child(4)::before{content:\"Production \"}\n"
-        ".row td:nth-child(6)::before{content:\"Planet rank \"}\n"
-        ".row td:nth-child(7)::before{content:\"Production rank \"}}\n"
+        // An empire's card of this turn.
+        ".card{margin:1.5rem 0;padding:.6rem 1rem}\n"
+        ".card h2{font-size:1.1rem;margin:0 0 .5rem;color:inherit;background:none}\n"
+        ".card dl{display:grid;grid-template-columns:repeat(auto-fill,minmax(8.5rem,1fr));gap:.5rem 1rem;"
+        "margin:0}\n.card dd{margin:0;font-size:1.2rem;font-weight:bold}\n.card .share{font-weight:normal}\n"
         "</style>\n");
 }
 

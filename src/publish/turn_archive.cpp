@@ -123,6 +123,38 @@ void visitRow(const HistoryRow& row, void* context) {
     addRow(gathering, row.name.bytes, row.name.length, row.id, row.alive, left, row.planets, row.production);
 }
 
+// Planets as the table holds them (16 bits): a history edited by hand may
+// hold more, which the table shows as its highest value.
+std::int16_t tablePlanets(std::int32_t planets) {
+    return static_cast<std::int16_t>(planets > INT16_MAX   ? INT16_MAX
+                                     : planets < INT16_MIN ? INT16_MIN
+                                                           : planets);
+}
+
+// The empires of an archived turn's rows; returns their count.
+int keysOf(const ArchivedTurn& turn, EmpireKey* keys) {
+    for (int i = 0; i < turn.rowCount; ++i) {
+        keys[i] = EmpireKey{archive.rows[turn.firstRow + i].empire, archive.rows[turn.firstRow + i].id};
+    }
+    return turn.rowCount;
+}
+
+// For each row of an archived turn, the row of the same empire in the turn
+// before (paired as the courses pair them), or -1.
+void rowsBefore(int turn, int* lastRow) {
+    const ArchivedTurn none{};
+    const ArchivedTurn& before = turn > 1 ? archive.turnAt[turn - 1] : none;
+    // Set whole, though only the rows are used: an optimiser cannot always
+    // see that.
+    EmpireKey shownKeys[maxTurnRows] = {};
+    EmpireKey beforeKeys[maxTurnRows] = {};
+    int count = keysOf(archive.turnAt[turn], shownKeys);
+    pairRows(shownKeys, count, beforeKeys, keysOf(before, beforeKeys), lastRow);
+    for (int i = 0; i < count; ++i) {
+        lastRow[i] = lastRow[i] >= 0 ? before.firstRow + lastRow[i] : -1;
+    }
+}
+
 } // namespace
 
 ArchiveRead gatherArchive(const Text& path, const HistoryState& history, const Standings& standings,
@@ -130,7 +162,6 @@ ArchiveRead gatherArchive(const Text& path, const HistoryState& history, const S
     archive.turns = 0;
     archive.rowCount = 0;
     archive.empires = 0;
-    startPastTurns();
     Gathering gathering{history.turn.turn, 0, false};
     if (gathering.runTurn > maxArchivedTurns) {
         return ArchiveRead::tooLong;
@@ -171,20 +202,59 @@ void archivedEmpiresOf(const Standings& standings, int (&empires)[maxPlayers]) {
     }
 }
 
+void archivedTurn(int turn, Roster& roster, Standings& standings, int (&empires)[maxPlayers]) {
+    const ArchivedTurn& shown = archive.turnAt[turn];
+    int lastRow[maxTurnRows];
+    rowsBefore(turn, lastRow);
+    PlayerTable& table = roster.playerTable;
+    initPlayerTable(table);
+    for (bool& without : roster.withoutRow) {
+        without = false;
+    }
+    int loaded = 0;
+    // The empires of the turn before first, as a run finds them in its index.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < shown.rowCount && table.count < maxPlayers; ++i) {
+            const ArchivedRow& row = archive.rows[shown.firstRow + i];
+            int last = lastRow[i];
+            if ((last >= 0) != (pass == 0)) {
+                continue;
+            }
+            PlayerRecord& record = table.slots[table.count];
+            const HistoryField& name = archive.names[row.empire];
+            record.id = row.id;
+            record.name.length = fromShownUtf8(name.bytes, name.length, record.name.bytes, maxText);
+            record.planetsCurrent = tablePlanets(row.planets);
+            record.productionCurrent = row.production;
+            record.planetsLast = tablePlanets(last >= 0 ? archive.rows[last].planets : row.planets);
+            record.productionLast = last >= 0 ? archive.rows[last].production : row.production;
+            record.alive = row.alive ? 1 : 0;
+            roster.withoutRow[table.count] = row.left;
+            empires[table.count++] = row.empire;
+        }
+        loaded = pass == 0 ? table.count : loaded;
+    }
+    roster.listingTitle = shown.title;
+    roster.gameTurn = gameTurnOf(shown.title.bytes, shown.title.length);
+    roster.titleRest = titleRestFingerprint(shown.title.bytes, shown.title.length);
+    roster.listingFingerprint = ListingFingerprint{false, 0};
+    roster.loadedCount = loaded;
+    roster.indexExisted = true;
+    roster.trailer = IndexTrailer{};
+    computeTotals(roster);
+    standings = rankStandings(roster);
+}
+
 void chartArchive(const int* empires, const int* ids, int count, int turn) {
     startCharts(turn, count);
     charts.marked = true;
-    charts.only = -1;
-    int chartOf[maxArchivedEmpires];
-    for (int empire = 0; empire < archive.empires; ++empire) {
-        chartOf[empire] = -1;
-    }
-    for (int i = count - 1; i >= 0; --i) {
+    charts.own = -1;
+    for (int i = 0; i < count; ++i) {
         charts.ids[i] = ids[i];
+        charts.keys[i] = EmpireKey{empires[i], ids[i]};
         charts.names[i].length = 0;
         if (empires[i] >= 0) {
             charts.names[i] = archive.names[empires[i]];
-            chartOf[empires[i]] = i;
         }
     }
     int label = 0;
@@ -202,15 +272,13 @@ void chartArchive(const int* empires, const int* ids, int count, int turn) {
             title.length =
                 toShownUtf8(archived.title.bytes, archived.title.length, title.bytes, historyFieldCapacity);
         }
+        CourseRow rows[maxTurnRows];
         for (int i = 0; i < archived.rowCount; ++i) {
             const ArchivedRow& row = archive.rows[archived.firstRow + i];
-            int empire = chartOf[row.empire];
-            if (empire < 0) {
-                continue;
-            }
-            charts.ids[empire] = ids[empire] == 0 && row.id != 0 ? row.id : charts.ids[empire];
-            noteCourse(empire, t, row.alive, row.planets, row.production, row.planetRank, row.productionRank);
+            rows[i] = {{row.empire, row.id}, row.alive,      row.planets,
+                       row.production,       row.planetRank, row.productionRank};
         }
+        noteTurnCourses(t, rows, archived.rowCount);
     }
     settleCharts();
 }

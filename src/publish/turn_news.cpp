@@ -1,7 +1,7 @@
 // The news of a turn, from its ranking.
 #include "publish/turn_news.hpp"
 
-#include "publish/published_text.hpp"
+#include "publish/news_markup.hpp"
 #include "publish/turn_summary.hpp"
 #include "support/code_page.hpp"
 
@@ -11,6 +11,10 @@ namespace {
 
 // Room is kept for the list's end.
 constexpr int endRoom = 8;
+
+const MarkupPieces& markupOf(const TurnNews& news) {
+    return markupPieces(news.markup);
+}
 
 void add(TurnNews& news, const char* bytes, int count) {
     if (count <= 0 || news.full || news.length + count > newsCapacity - endRoom) {
@@ -51,21 +55,26 @@ void addOrdinal(TurnNews& news, int place) {
                                        : "th");
 }
 
-// The name, escaped for HTML and XML alike, without its trailing blanks.
+void openItem(TurnNews& news) {
+    add(news, markupOf(news).itemOpen);
+}
+
+void closeItem(TurnNews& news) {
+    add(news, markupOf(news).itemClose);
+}
+
+// The longest marked-up text: a character is at most three bytes of UTF-8,
+// an ASCII one's markup form at most six ("&quot;").
+constexpr int markedCapacity = 6 * maxText;
+
+// The name in bold, escaped as the markup asks, without its trailing blanks.
 void addName(TurnNews& news, const PlayerRecord& empire) {
-    char shown[3 * maxText];
-    int length =
-        toShownUtf8(empire.name.bytes, lengthWithoutTrailingBlanks(empire.name), shown, sizeof shown);
-    add(news, "<b>");
-    for (int i = 0; i < length; ++i) {
-        const char* form = escaped(static_cast<unsigned char>(shown[i]), Escaping::html);
-        if (form != nullptr) {
-            add(news, form);
-        } else {
-            add(news, &shown[i], 1);
-        }
-    }
-    add(news, "</b>");
+    char marked[markedCapacity];
+    int length = markUpText(empire.name.bytes, lengthWithoutTrailingBlanks(empire.name), news.markup, marked,
+                            markedCapacity);
+    add(news, markupOf(news).boldOpen);
+    add(news, marked, length);
+    add(news, markupOf(news).boldClose);
 }
 
 // The names of the slots, in ID order, joined by commas and "and".
@@ -94,7 +103,7 @@ void addLeaders(TurnNews& news, const Standings& standings) {
     }
     const PlayerRecord& planets = standings.empires[planetsFirst];
     const PlayerRecord& production = standings.empires[productionFirst];
-    add(news, "<li>");
+    openItem(news);
     addName(news, planets);
     add(news, " leads with ");
     addNumber(news, planets.planetsCurrent);
@@ -102,14 +111,16 @@ void addLeaders(TurnNews& news, const Standings& standings) {
     if (planetsFirst == productionFirst) {
         add(news, " and ");
         addNumber(news, planets.productionCurrent);
-        add(news, " production points.</li>");
+        add(news, " production points.");
+        closeItem(news);
         return;
     }
     add(news, "; ");
     addName(news, production);
     add(news, " leads in production with ");
     addNumber(news, production.productionCurrent);
-    add(news, " points.</li>");
+    add(news, " points.");
+    closeItem(news);
 }
 
 void addMoves(TurnNews& news, const Standings& standings, bool planets) {
@@ -120,13 +131,14 @@ void addMoves(TurnNews& news, const Standings& standings, bool planets) {
         if (moved < 2 && moved > -2) {
             continue;
         }
-        add(news, "<li>");
+        openItem(news);
         addName(news, standings.empires[slot]);
         add(news, moved > 0 ? " rose " : " fell ");
         addNumber(news, moved > 0 ? moved : -moved);
         add(news, planets ? " places by planets, to " : " places by production, to ");
         addOrdinal(news, rank);
-        add(news, ".</li>");
+        add(news, ".");
+        closeItem(news);
     }
 }
 
@@ -157,12 +169,14 @@ void addExtreme(TurnNews& news, const Standings& standings, bool planets, bool g
     for (int slot = 0; slot < standings.count; ++slot) {
         chosen[slot] = changeCounts(standings, slot) && changeOf(standings.empires[slot], planets) == best;
     }
-    add(news, gain ? "<li>Biggest gain in " : "<li>Biggest loss in ");
+    openItem(news);
+    add(news, gain ? "Biggest gain in " : "Biggest loss in ");
     add(news, planets ? "planets: " : "production: ");
     addNames(news, standings, chosen);
     add(news, " (");
     addSigned(news, best);
-    add(news, ").</li>");
+    add(news, ").");
+    closeItem(news);
 }
 
 // The empires the index keeps that the listing no longer has: their 0 is
@@ -175,34 +189,40 @@ void addDepartures(TurnNews& news, const Standings& standings) {
     if (count == 0) {
         return;
     }
-    add(news, "<li>");
+    openItem(news);
     addNames(news, standings, standings.left);
-    add(news, count == 1 ? " has no row this turn (left the game?).</li>"
-                         : " have no row this turn (left the game?).</li>");
+    add(news,
+        count == 1 ? " has no row this turn (left the game?)." : " have no row this turn (left the game?).");
+    closeItem(news);
 }
 
 // The list's end, after the last whole item when a piece did not fit.
 void closeList(TurnNews& news) {
+    const MarkupPieces& markup = markupOf(news);
     if (news.full) {
-        constexpr char itemEnd[] = "</li>";
+        const char* itemEnd = markup.itemClose;
+        int size = static_cast<int>(std::strlen(itemEnd));
         int end = 0;
-        for (int i = 0; i + 5 <= news.length; ++i) {
-            end = std::memcmp(news.html + i, itemEnd, 5) == 0 ? i + 5 : end;
+        for (int i = 0; i + size <= news.length; ++i) {
+            end = std::memcmp(news.html + i, itemEnd, static_cast<std::size_t>(size)) == 0 ? i + size : end;
         }
-        news.length = end > 0 ? end : static_cast<int>(sizeof "<ul class=\"news\">" - 1);
+        news.length = end > 0 ? end : static_cast<int>(std::strlen(markup.listOpen));
         news.full = false;
     }
-    add(news, "</ul>");
+    add(news, markup.listClose);
 }
 
 } // namespace
 
-void gatherTurnNews(TurnNews& news, const Standings& standings) {
+void gatherTurnNews(TurnNews& news, const Standings& standings, NewsMarkup markup) {
     news.length = 0;
     news.full = false;
-    add(news, "<ul class=\"news\">");
+    news.markup = markup;
+    add(news, markupOf(news).listOpen);
     if (standings.count == 0) {
-        add(news, "<li>No empire is ranked yet.</li>");
+        openItem(news);
+        add(news, "No empire is ranked yet.");
+        closeItem(news);
         closeList(news);
         return;
     }
@@ -224,14 +244,18 @@ void gatherTurnNews(TurnNews& news, const Standings& standings) {
         anyNew = anyNew || newcomers[slot];
     }
     if (anyEliminated) {
-        add(news, "<li>Eliminated: ");
+        openItem(news);
+        add(news, "Eliminated: ");
         addNames(news, standings, eliminated);
-        add(news, ".</li>");
+        add(news, ".");
+        closeItem(news);
     }
     if (anyNew) {
-        add(news, "<li>New this turn: ");
+        openItem(news);
+        add(news, "New this turn: ");
         addNames(news, standings, newcomers);
-        add(news, ".</li>");
+        add(news, ".");
+        closeItem(news);
     }
     addDepartures(news, standings);
     closeList(news);
@@ -240,6 +264,7 @@ void gatherTurnNews(TurnNews& news, const Standings& standings) {
 void gatherTopFive(TurnNews& news, const Standings& standings) {
     news.length = 0;
     news.full = false;
+    news.markup = NewsMarkup::html;
     if (standings.count == 0) {
         return;
     }
@@ -250,14 +275,46 @@ void gatherTopFive(TurnNews& news, const Standings& standings) {
         }
         ++shown;
         const PlayerRecord& empire = standings.empires[standings.byPlanets[i]];
-        add(news, "<li>");
+        openItem(news);
         addName(news, empire);
         add(news, ": ");
         addNumber(news, empire.planetsCurrent);
         add(news, " planets, ");
         addNumber(news, empire.productionCurrent);
-        add(news, " production points</li>");
+        add(news, " production points");
+        closeItem(news);
     }
     news.full = false;
     add(news, "</ol>");
+}
+
+void gatherTopFiveLines(TurnNews& news, const Standings& standings, NewsMarkup markup, bool byPlanets) {
+    news.length = 0;
+    news.full = false;
+    news.markup = markup;
+    const std::uint8_t* order = byPlanets ? standings.byPlanets : standings.byProduction;
+    for (int i = 0; i < standings.count && i < 5; ++i) {
+        int slot = order[i];
+        const PlayerRecord& empire = standings.empires[slot];
+        addNumber(news, i + 1);
+        add(news, ". ");
+        addName(news, empire);
+        add(news, ": ");
+        addNumber(news, byPlanets ? empire.planetsCurrent : empire.productionCurrent);
+        add(news, byPlanets ? (empire.planetsCurrent == 1 ? " planet" : " planets") : " points");
+        if (standings.isNew[slot]) {
+            add(news, " (new)\n");
+            continue;
+        }
+        int moved = byPlanets
+                        ? rankMovement(standings.planetsRank[slot], standings.lastPlanetsRank[slot])
+                        : rankMovement(standings.productionRank[slot], standings.lastProductionRank[slot]);
+        add(news, moved > 0 ? " (up " : moved < 0 ? " (down " : " (no change)\n");
+        if (moved != 0) {
+            addNumber(news, moved > 0 ? moved : -moved);
+            add(news, ")\n");
+        }
+    }
+    // Five lines of at most a few hundred bytes each always fit.
+    news.full = false;
 }

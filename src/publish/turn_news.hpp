@@ -4,18 +4,23 @@
 // order. The turn pages and both feeds carry it.
 #pragma once
 
+#include "publish/news_markup.hpp"
 #include "publish/page_source.hpp"
 
-// The news as one HTML list (UTF-8, well-formed XML as well, without line
-// ends so that a JSON string can carry it); as much as fits.
+// The news in its markup; as much as fits.
 inline constexpr int newsCapacity = 16 * 1024;
 struct TurnNews {
     int length;
     // Set when a piece did not fit: the item it belonged to is dropped.
     bool full;
+    NewsMarkup markup;
     char html[newsCapacity];
 };
 
-void gatherTurnNews(TurnNews& news, const Standings& standings);
+void gatherTurnNews(TurnNews& news, const Standings& standings, NewsMarkup markup = NewsMarkup::html);
 // The five first by planets, as an ordered list in the same form.
 void gatherTopFive(TurnNews& news, const Standings& standings);
+// The five first of one ranking (by planets, else by production) for a
+// chat post: one line each in the markup, its place, name, value and move
+// ("1. **Name**: 31 planets (up 2)").
+void gatherTopFiveLines(TurnNews& news, const Standings& standings, NewsMarkup markup, bool byPlanets);

@@ -11,19 +11,8 @@
 
 namespace {
 
-// On a narrow screen each value is labelled with its column's head.
-constexpr char listStyle[] =
-    "<style>\n@media (max-width:48rem){\n"
-    ".turns td:nth-child(3)::before{content:\"Leader \"}\n"
-    ".turns td:nth-child(4)::before{content:\"Biggest mover \"}\n"
-    ".turns td:nth-child(5)::before{content:\"Eliminated \"}\n"
-    ".empires td:nth-child(2)::before{content:\"ID \"}\n"
-    ".empires td:nth-child(3)::before{content:\"Place by planets \"}\n"
-    ".empires td:nth-child(4)::before{content:\"Place by production \"}\n"
-    ".empires td:nth-child(5)::before{content:\"Planets \"}\n"
-    ".empires td:nth-child(6)::before{content:\"Production \"}\n"
-    ".empires td:nth-child(8)::before{content:\"First turn \"}\n"
-    ".empires td:nth-child(9)::before{content:\"Last turn \"}}\n</style>\n";
+// The lists' words read from the left, their numbers from the right.
+constexpr char listStyle[] = "<style>\n.turns td,.empires td:nth-child(7){text-align:left}\n</style>\n";
 
 // A list's page up to its table's rows: its title as the heading, the
 // site's navigation with the page itself (name) marked current, and the
@@ -137,7 +126,7 @@ bool before(const EmpireOrder& a, const EmpireOrder& b) {
 }
 
 void writeNumberCell(TextFile& file, bool shown, std::int64_t value) {
-    writeLiteral(file, "<td class=\"n\">");
+    writeLiteral(file, "<td>");
     if (shown) {
         writeNumber(file, value);
     }

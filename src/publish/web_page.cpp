@@ -1,6 +1,8 @@
 // The rankings as one self-contained HTML5 page.
 #include "publish/web_page.hpp"
 
+#include "publish/chart_data.hpp"
+#include "publish/form_line.hpp"
 #include "publish/history_charts.hpp"
 #include "publish/page_footer.hpp"
 #include "publish/page_style.hpp"
@@ -15,44 +17,23 @@ void writeHtmlText(TextFile& file, const Text& text) {
     writeConvertedText(file, text, Escaping::html);
 }
 
+// The data cells stand right-aligned, as numbers do (the style sets the
+// status, in words, left).
 void writeCell(TextFile& file, std::int64_t value) {
-    writeLiteral(file, "<td class=\"n\">");
+    writeLiteral(file, "<td>");
     writeNumber(file, value);
     writeLiteral(file, "</td>");
 }
 
-// "▲2" and the like for the eye, coloured, and words for a screen reader.
-void writeMove(TextFile& file, const PageSource& source, int slot, bool planets) {
-    if (source.standings.isNew[slot]) {
-        writeLiteral(file, "new<span class=\"sr\"> this turn</span>");
-        return;
-    }
-    int moved =
-        planets
-            ? rankMovement(source.standings.planetsRank[slot], source.standings.lastPlanetsRank[slot])
-            : rankMovement(source.standings.productionRank[slot], source.standings.lastProductionRank[slot]);
-    if (moved == 0) {
-        writeLiteral(file,
-                     "<span aria-hidden=\"true\">\xE2\x80\x93</span><span class=\"sr\">no change</span>");
-        return;
-    }
-    writeLiteral(file, moved > 0 ? "<span class=\"up\" aria-hidden=\"true\">\xE2\x96\xB2"
-                                 : "<span class=\"down\" aria-hidden=\"true\">\xE2\x96\xBC");
-    writeNumber(file, moved > 0 ? moved : -moved);
-    writeLiteral(file, moved > 0 ? "</span><span class=\"sr\">up " : "</span><span class=\"sr\">down ");
-    writeNumber(file, moved > 0 ? moved : -moved);
-    writeLiteral(file, "</span>");
-}
-
 void writeMoveCell(TextFile& file, const PageSource& source, int slot, bool planets) {
-    writeLiteral(file, "<td class=\"n\">");
+    writeLiteral(file, "<td>");
     writeMove(file, source, slot, planets);
     writeLiteral(file, "</td>");
 }
 
 // The table by ID: the place and its move in one cell.
 void writeRankCell(TextFile& file, const PageSource& source, int slot, bool planets) {
-    writeLiteral(file, "<td class=\"n\">");
+    writeLiteral(file, "<td>");
     writeNumber(file, planets ? source.standings.planetsRank[slot] : source.standings.productionRank[slot]);
     writeLiteral(file, " ");
     writeMove(file, source, slot, planets);
@@ -66,8 +47,9 @@ constexpr char valueHeads[] =
     "<th scope=\"col\" class=\"n\">%</th><th scope=\"col\">Status</th>";
 
 // The tables by planets and by production start with the place and its
-// move; the table by ID ends with both places.
-void writeHead(TextFile& file, PageTable table) {
+// move; the table by ID ends with both places. With a history, each ends
+// with the form of the last turns.
+void writeHead(TextFile& file, PageTable table, bool form) {
     if (table == PageTable::byId) {
         writeLiteral(file, "<thead><tr><th scope=\"col\">Empire</th>");
         writeLiteral(file, valueHeads);
@@ -80,6 +62,10 @@ void writeHead(TextFile& file, PageTable table) {
                      "class=\"n\">Move</th><th scope=\"col\">Empire</th>");
         writeLiteral(file, valueHeads);
     }
+    if (form) {
+        writeLiteral(file, table == PageTable::byId ? "<th scope=\"col\">Form by planets</th>"
+                                                    : "<th scope=\"col\">Form</th>");
+    }
     writeLiteral(file, "</tr></thead>\n<tbody>\n");
 }
 
@@ -87,7 +73,7 @@ void writeHead(TextFile& file, PageTable table) {
 // in this turn's listing.
 void writeValues(TextFile& file, const PageSource& source, const PlayerRecord& empire, bool left) {
     if (left) {
-        writeLiteral(file, "<td class=\"n\"></td>");
+        writeLiteral(file, "<td></td>");
     } else {
         writeCell(file, empire.id);
     }
@@ -100,16 +86,25 @@ void writeValues(TextFile& file, const PageSource& source, const PlayerRecord& e
     writeLiteral(file, left ? "<td>Left</td>" : empire.alive != 0 ? "<td>Alive</td>" : "<td>Dead</td>");
 }
 
-constexpr char noPlaceCells[] = "<td class=\"n\"></td><td class=\"n\"></td>";
+constexpr char noPlaceCells[] = "<td></td><td></td>";
+
+// Whether the tables show the form: when the page has the game's course.
+bool hasForm(const PageSource& source) {
+    return source.history.turn.chartedTurns > 0;
+}
 
 void writeRow(TextFile& file, const PageSource& source, PageTable table, int slot) {
     const PlayerRecord& empire = source.standings.empires[slot];
     bool left = source.standings.left[slot];
-    bool linked = source.site != nullptr && empire.id != 0;
+    // On the site each row carries its empire's mark, and the table by ID
+    // links each empire's page (the rankings, whose rows stand closer on a
+    // phone, leave it to that table).
+    bool marked = source.site != nullptr && empire.id != 0;
+    bool linked = marked && table == PageTable::byId;
     writeLiteral(file, left                ? "<tr class=\"left"
                        : empire.alive != 0 ? "<tr class=\"alive"
                                            : "<tr class=\"dead");
-    if (linked) {
+    if (marked) {
         writeLiteral(file, " x");
         writeNumber(file, empire.id);
     }
@@ -136,20 +131,35 @@ void writeRow(TextFile& file, const PageSource& source, PageTable table, int slo
         writeRankCell(file, source, slot, true);
         writeRankCell(file, source, slot, false);
     }
+    // An empire that left the game has no form this turn.
+    if (hasForm(source) && left) {
+        writeLiteral(file, "<td></td>");
+    } else if (hasForm(source)) {
+        writeFormCell(file, source.standings, slot, table != PageTable::byProduction);
+    }
     writeLiteral(file, "</tr>\n");
 }
 
+// The rankings' classes tell a phone which of their columns to show.
+constexpr const char* tableClasses[] = {"ids", "ranks pl", "ranks pr"};
+
 void writeTable(TextFile& file, const PageSource& source, PageTable table, const char* caption,
                 const std::uint8_t* order) {
+    if (table != PageTable::byId) {
+        // On a phone the rankings show their own columns; the rest unfold.
+        writeLiteral(file,
+                     "<details class=\"cols\"><summary>Every column of the next table</summary></details>\n");
+    }
     // The box scrolls a table wider than the window, so it takes the focus
     // to scroll by keyboard too.
     writeLiteral(file, "<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-label=\"");
     writeLiteral(file, caption);
-    writeLiteral(file, table == PageTable::byId ? "\"><table class=\"ids\">\n<caption>"
-                                                : "\"><table class=\"ranks\">\n<caption>");
+    writeLiteral(file, "\"><table class=\"");
+    writeLiteral(file, tableClasses[static_cast<int>(table)]);
+    writeLiteral(file, "\">\n<caption>");
     writeLiteral(file, caption);
     writeLiteral(file, "</caption>\n");
-    writeHead(file, table);
+    writeHead(file, table, hasForm(source));
     for (int i = 0; i < source.standings.count; ++i) {
         writeRow(file, source, table, order[i]);
     }
@@ -161,7 +171,8 @@ void writeTable(TextFile& file, const PageSource& source, PageTable table, const
     writeCell(file, source.roster.totalProduction);
     writeLiteral(file, table == PageTable::byId ? "<td></td><td></td><td></td><td></td><td></td>"
                                                 : "<td></td><td></td><td></td>");
-    writeLiteral(file, "</tr></tfoot>\n</table></div>\n");
+    writeLiteral(file, hasForm(source) ? "<td></td></tr></tfoot>\n</table></div>\n"
+                                       : "</tr></tfoot>\n</table></div>\n");
 }
 
 // The listing's title, or for a listing without one "Kyvorath rankings"
@@ -238,8 +249,34 @@ void writeSiteTop(TextFile& file, const PageSource& source, const char* current)
 
 } // namespace
 
+void writeMove(TextFile& file, const PageSource& source, int slot, bool planets) {
+    if (source.standings.isNew[slot]) {
+        writeLiteral(file, "new<span class=\"sr\"> this turn</span>");
+        return;
+    }
+    int moved =
+        planets
+            ? rankMovement(source.standings.planetsRank[slot], source.standings.lastPlanetsRank[slot])
+            : rankMovement(source.standings.productionRank[slot], source.standings.lastProductionRank[slot]);
+    // The arrow or dash is the style's, which a screen reader passes over.
+    if (moved == 0) {
+        writeLiteral(file, "<span class=\"nc\"><span class=\"sr\">no change</span></span>");
+        return;
+    }
+    writeLiteral(file, moved > 0 ? "<span class=\"up\"><span class=\"sr\">up </span>"
+                                 : "<span class=\"down\"><span class=\"sr\">down </span>");
+    writeNumber(file, moved > 0 ? moved : -moved);
+    writeLiteral(file, "</span>");
+}
+
 bool writeWebPage(TextFile& file, const PageSource& source, const Text& historyPath,
                   const PublishedPaths& paths, long long madeAt) {
+    // The tables' form comes from the courses: a page of the site has them
+    // from its archive of the turns, the page --html writes reads the history.
+    if (hasForm(source) && source.site == nullptr &&
+        !gatherHistoryCharts(historyPath, source.standings, source.history)) {
+        return false;
+    }
     writePageStart(file);
     writePageTitle(file, source);
     writeLiteral(file, "</title>\n");
@@ -268,18 +305,11 @@ bool writeWebPage(TextFile& file, const PageSource& source, const Text& historyP
                source.standings.byPlanets);
     writeTable(file, source, PageTable::byProduction, "Player Rankings by Production Points",
                source.standings.byProduction);
-    bool read = true;
-    if (source.history.turn.chartedTurns > 0) {
-        // A page of the site draws the courses its archive of the turns
-        // gathered; the page --html writes reads them from the history.
-        if (source.site != nullptr) {
-            writeCourseCharts(file, source.history.turn);
-        } else {
-            read = writeHistoryCharts(file, historyPath, source.standings, source.history);
-        }
+    if (hasForm(source)) {
+        writeCourseCharts(file, source.history.turn);
     }
     writeLiteral(file, "</main>\n");
     writePageFooter(file, paths, madeAt);
     writeLiteral(file, "</body>\n</html>\n");
-    return read;
+    return true;
 }

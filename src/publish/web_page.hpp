@@ -15,3 +15,7 @@
 // a page of the site, whose charts the archive of the turns gathered).
 bool writeWebPage(TextFile& file, const PageSource& source, const Text& historyPath,
                   const PublishedPaths& paths, long long madeAt);
+// "▲2" and the like for the eye, coloured, and words for a screen reader:
+// the move of the slot's place by planets (or by production) since the
+// last turn.
+void writeMove(TextFile& file, const PageSource& source, int slot, bool planets);

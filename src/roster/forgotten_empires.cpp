@@ -2,6 +2,7 @@
 #include "roster/forgotten_empires.hpp"
 
 #include "io/abort_run.hpp"
+#include "io/error_line.hpp"
 
 #include <cstring>
 
@@ -25,7 +26,7 @@ int slotOf(const PlayerTable& table, int count, const Text& name) {
 
 [[noreturn]] void stopUnknown(const Text& name, const Text& indexPath, const Roster& roster) {
     Text rest = textOf("no empire named \"");
-    appendBytes(rest, name.bytes, lengthWithoutTrailingBlanks(name));
+    appendPlayerText(rest, name.bytes, lengthWithoutTrailingBlanks(name));
     appendLiteral(rest, roster.loadedCount == 0 ? "\"; it holds none" : "\"; it holds ");
     for (int slot = 0; slot < roster.loadedCount; ++slot) {
         const Text& held = roster.playerTable.slots[slot].name;
@@ -37,7 +38,7 @@ int slotOf(const PlayerTable& table, int count, const Text& name) {
         if (slot > 0) {
             appendLiteral(rest, ", ");
         }
-        appendBytes(rest, held.bytes, length);
+        appendPlayerText(rest, held.bytes, length);
     }
     Text tail = textOf(" in ");
     appendText(tail, indexPath);
@@ -46,13 +47,16 @@ int slotOf(const PlayerTable& table, int count, const Text& name) {
 }
 
 // Takes the slot out of the table and the trailer, the slots after it
-// moving up, so both stay in the index's order.
+// moving up, so both stay in the index's order. The slot freed at the end
+// is emptied: the listing's names are looked up in every slot, and a copy
+// of the last empire left there would take that empire's row.
 void dropSlot(Roster& roster, int slot) {
     PlayerTable& table = roster.playerTable;
     for (int at = slot; at + 1 < table.count; ++at) {
         table.slots[at] = table.slots[at + 1];
     }
     --table.count;
+    emptySlot(table.slots[table.count]);
     --roster.loadedCount;
     IndexTrailer& trailer = roster.trailer;
     if (trailer.hasTurn && slot < trailer.loadedCount) {
@@ -97,7 +101,7 @@ void warnAboutReturnedEmpires(const Text* names, int count, const Text& listingP
             if (sameName(table.slots[slot].name, names[i])) {
                 Text rest;
                 clearText(rest);
-                appendBytes(rest, names[i].bytes, lengthWithoutTrailingBlanks(names[i]));
+                appendPlayerText(rest, names[i].bytes, lengthWithoutTrailingBlanks(names[i]));
                 appendLiteral(rest, " is still in the listing: it comes back as new");
                 warnAbout(listingPath, rest);
                 break;

@@ -2,6 +2,7 @@
 #include "roster/listing_warnings.hpp"
 
 #include "io/abort_run.hpp"
+#include "io/error_line.hpp"
 
 namespace {
 
@@ -10,6 +11,15 @@ void warnAtLine(const Text& path, int number, const char* what) {
     appendNumber(rest, number, 0);
     appendLiteral(rest, what);
     warnAbout(path, rest);
+}
+
+// The first slot from this one on that the listing has no row for, or
+// the index's count.
+int nextWithoutRow(const Roster& roster, const bool* namedInListing, int slot) {
+    while (slot < roster.loadedCount && namedInListing[slot]) {
+        ++slot;
+    }
+    return slot;
 }
 
 } // namespace
@@ -37,30 +47,34 @@ void warnAboutRow(const Text& listingPath, int line, const RowDoubts& doubts) {
 }
 
 void warnAboutEmpiresWithoutRow(const Text& listingPath, const Roster& roster, const bool* namedInListing) {
-    Text rest = textOf("no row for ");
-    bool any = false;
     const char tail[] = " (kept with 0; --forget removes it)";
     constexpr int tailLength = static_cast<int>(sizeof tail - 1);
-    int room = maxText - 2 - listingPath.length - tailLength;
-    for (int slot = 0; slot < roster.loadedCount; ++slot) {
-        if (namedInListing[slot]) {
-            continue;
-        }
+    // The names take what the line leaves after the path and the tail;
+    // while another name follows, room stays for ", ..." after this one.
+    int room = warningRoom - 2 - listingPath.length - tailLength;
+    Text rest = textOf("no row for ");
+    bool first = true;
+    int slot = nextWithoutRow(roster, namedInListing, 0);
+    if (slot == roster.loadedCount) {
+        return;
+    }
+    while (slot < roster.loadedCount) {
         const Text& name = roster.playerTable.slots[slot].name;
         int length = lengthWithoutTrailingBlanks(name);
-        if (rest.length + 2 + length > room) {
-            appendLiteral(rest, any ? ", ..." : "...");
-            any = true;
+        int after = nextWithoutRow(roster, namedInListing, slot + 1);
+        int separator = first ? 0 : 2;
+        int ellipsis = after < roster.loadedCount ? 5 : 0;
+        if (rest.length + separator + length + ellipsis > room) {
+            appendLiteral(rest, separator > 0 ? ", ..." : "...");
             break;
         }
-        if (any) {
+        if (separator > 0) {
             appendLiteral(rest, ", ");
         }
-        appendBytes(rest, name.bytes, length);
-        any = true;
+        appendPlayerText(rest, name.bytes, length);
+        first = false;
+        slot = after;
     }
-    if (any) {
-        appendLiteral(rest, tail);
-        warnAbout(listingPath, rest);
-    }
+    appendLiteral(rest, tail);
+    warnAbout(listingPath, rest);
 }

@@ -52,6 +52,22 @@ void announce(const char* verb, const Text& indexPath) {
     stopLoading("Too many empires in ", indexPath, joinReason(indexPath, rest));
 }
 
+// An index larger than any this program writes stops the run before it is
+// read, by its size alone (a sparse one costs nothing), so the undo record
+// that keeps it stays small too.
+void stopWhenTooLarge(const Text& indexPath) {
+    FileStatus status;
+    if (!openedFileStatus(indexFile, status) || status.kind != FileKind::regular ||
+        status.size <= maxIndexBytes) {
+        return;
+    }
+    Text rest;
+    clearText(rest);
+    appendNumber(rest, status.size, 0);
+    appendLiteral(rest, " bytes, larger than an index can be (64 KB; twenty empires need under 2 KB)");
+    stopLoading("Error in reading ", indexPath, joinReason(indexPath, rest));
+}
+
 // Reads the empires up to the line "---" or the end of the file; true when
 // the "---" line was there.
 bool readEmpires(const Text& indexPath, Roster& roster) {
@@ -119,6 +135,9 @@ void loadPlayerIndex(const Text& indexPath, Roster& roster) {
         stopLoading("Error in reading ", indexPath, failureReason(indexPath, openFailure));
     }
     roster.indexExisted = openFailure == 0;
+    if (openFailure == 0) {
+        stopWhenTooLarge(indexPath);
+    }
     if (openFailure == 0 && looksLikeUtf16(indexFile)) {
         stopLoading("Error in reading ", indexPath, failureReason(indexPath, utf16TextFailure));
     }

@@ -24,3 +24,5 @@ struct PlayerTable {
 
 // Every slot empty and alive, none in use.
 void initPlayerTable(PlayerTable& playerTable);
+// The slot as an unused one is: no name, no values, alive.
+void emptySlot(PlayerRecord& record);

@@ -2,6 +2,7 @@
 #include "roster/score_listing.hpp"
 
 #include "io/abort_run.hpp"
+#include "io/error_line.hpp"
 #include "io/text_file.hpp"
 #include "io/text_reading.hpp"
 #include "roster/listing_warnings.hpp"
@@ -125,7 +126,7 @@ void appendMissing(const ListingImport& importing, Text& reason) {
             return;
         }
         appendText(reason, piece);
-        appendBytes(reason, name.bytes, length);
+        appendPlayerText(reason, name.bytes, length);
         piece = textOf(", ");
     }
 }
@@ -273,6 +274,7 @@ void mergeScoreListing(const ListingHeader& header, const Text& listingPath, con
     for (int slot = 0; slot < maxPlayers; ++slot) {
         roster.withoutRow[slot] = slot < roster.playerTable.count && !importing.namedInListing[slot];
     }
+    finishWarningsAbout(listingPath);
     // The rest of the file counts for the fingerprint too.
     roster.listingFingerprint.known = finishFileFingerprint(listingFile, roster.listingFingerprint.value);
     closeTextFile(listingFile);

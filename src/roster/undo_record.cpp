@@ -2,9 +2,12 @@
 #include "roster/undo_record.hpp"
 
 #include "io/file_copy.hpp"
+#include "io/path_trust.hpp"
 #include "io/text_reading.hpp"
 #include "support/fingerprint.hpp"
+#include "support/limits.hpp"
 
+#include <cerrno>
 #include <cstring>
 #include <initializer_list>
 
@@ -69,10 +72,11 @@ bool writeUndoRecord(TextFile& file, const Text& indexPath, bool indexExisted, s
                      const Text& historyPath, const HistoryChange& history, bool site) {
     std::uint64_t oldIndex = 0;
     long long oldIndexLength = -1; // no index before this run
-    if (indexExisted && !fingerprintFile(recordFile, indexPath, oldIndex, oldIndexLength)) {
+    if (indexExisted && !fingerprintFile(recordFile, indexPath, oldIndex, oldIndexLength, maxIndexBytes)) {
         return false;
     }
-    long long rows = history.oldCanonical ? history.oldSize - history.keep : -1;
+    long long rows = history.oldSize - history.keep;
+    rows = !history.oldCanonical ? -1 : rows > maxIndexBytes ? rowsTooLarge : rows;
     writeLiteral(file, recordTag);
     writeLineEnd(file);
     writeLiteral(file, "index ");
@@ -116,6 +120,19 @@ UndoRecord readUndoRecord(const Text& path) {
     resetTextFile(recordFile);
     openForReading(recordFile, path);
     if (takeIoFailure() != 0) {
+        return record;
+    }
+    // Only a record of the run's user's or root's own is believed: anyone
+    // else who may write its folder could claim any bytes as the old rows.
+    FileStatus status;
+    record.refusal = !openedFileStatus(recordFile, status) ? errno
+                     : status.kind != FileKind::regular    ? notRegularFailure
+                     : !trustedOwner(status.owner)         ? foreignOwnerFailure
+                     : status.size > maxUndoRecordBytes    ? EFBIG
+                                                           : 0;
+    if (record.refusal != 0) {
+        closeTextFile(recordFile);
+        dropFailureOfReadFile();
         return record;
     }
     Text lines[4];

@@ -10,6 +10,10 @@
 
 #include <cstdint>
 
+// The length a record gives the replaced rows it does not keep, being
+// larger than an index may be.
+inline constexpr long long rowsTooLarge = -2;
+
 // What this run does to the history, for its record.
 struct HistoryChange {
     bool written;
@@ -28,8 +32,11 @@ struct HistoryChange {
 // Writes the record of this run into file: the index at indexPath as it is
 // before the commit (none when there is none), the fingerprint of the index
 // this run writes, the history's change, reading the old history's
-// replaced rows from historyPath, and whether the run wrote a site (whose
-// undo set names the same index). False when an old file cannot be read.
+// replaced rows from historyPath (rows larger than an index may be are
+// not kept, their length given as rowsTooLarge: that run cannot be
+// undone), and whether the run wrote a site (whose undo set names the same
+// index). False when an old file cannot be read or the index has grown
+// past its bound.
 bool writeUndoRecord(TextFile& file, const Text& indexPath, bool indexExisted, std::uint64_t indexWritten,
                      const Text& historyPath, const HistoryChange& history, bool site);
 // The record after an undo: nothing left to undo.
@@ -38,6 +45,10 @@ void writeSpentUndoRecord(TextFile& file);
 struct UndoRecord {
     // A record of a run that can be undone.
     bool present;
+    // Why the file at the record's name is not trusted as one (a failure
+    // code: not a regular file, another user's than the run's or root's,
+    // larger than a record can be); 0 when it is, or none is there.
+    int refusal;
     std::uint64_t indexWritten;
     // The index before that run: where its bytes lie in the record, or
     // -1 when there was none.
@@ -48,7 +59,7 @@ struct UndoRecord {
     long long historySize;
     long long historyKeep;
     // The replaced rows in the record; a length of -1 when that run rewrote
-    // the history whole, and its old bytes are not kept.
+    // the history whole, and its old bytes are not kept, or rowsTooLarge.
     long long oldRowsAt;
     long long oldRowsLength;
     // That run wrote a site, whose undo set is in its folder.
@@ -56,5 +67,5 @@ struct UndoRecord {
 };
 
 // Reads the record at path; not present when there is none, it is spent,
-// or it is not one this program wrote.
+// it is not one this program wrote, or it is refused unread.
 UndoRecord readUndoRecord(const Text& path);

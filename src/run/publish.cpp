@@ -10,6 +10,7 @@
 #include "io/text_file.hpp"
 #include "io/transaction.hpp"
 #include "io/wall_clock.hpp"
+#include "publish/chat_post.hpp"
 #include "publish/json_document.hpp"
 #include "publish/web_page.hpp"
 #include "roster/index_trailer.hpp"
@@ -20,7 +21,8 @@
 
 namespace {
 
-constexpr RunFileKind publishedKinds[] = {RunFileKind::page, RunFileKind::document, RunFileKind::history};
+constexpr RunFileKind publishedKinds[] = {RunFileKind::page,    RunFileKind::document, RunFileKind::post,
+                                          RunFileKind::discord, RunFileKind::slack,    RunFileKind::history};
 
 const Text noPath{};
 
@@ -82,6 +84,12 @@ bool writePublishedDocument(const RunState& run, TextFile& file) {
     return true;
 }
 
+// The chat posts link the turn's page once the site has an address.
+bool writePublishedPost(const RunState& run, PostKind kind, TextFile& file) {
+    writeChatPost(file, pageSource(run), kind, nullptr);
+    return true;
+}
+
 bool writePublishedHistory(const RunState& run, TextFile& file) {
     const Text& path = historyPath(run);
     const HistoryState& history = run.history;
@@ -113,6 +121,12 @@ bool writePublished(const RunState& run, RunFileKind kind, TextFile& file) {
         return writePublishedDocument(run, file);
     case RunFileKind::history:
         return writePublishedHistory(run, file);
+    case RunFileKind::post:
+        return writePublishedPost(run, PostKind::markdown, file);
+    case RunFileKind::discord:
+        return writePublishedPost(run, PostKind::discord, file);
+    case RunFileKind::slack:
+        return writePublishedPost(run, PostKind::slack, file);
     case RunFileKind::index:
     case RunFileKind::listing:
     case RunFileKind::config:

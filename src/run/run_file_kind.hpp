@@ -18,5 +18,9 @@ enum class RunFileKind : std::uint8_t {
     undo,
     // The site's folder.
     site,
+    // The chat posts: Markdown, a Discord and a Slack webhook body.
+    post,
+    discord,
+    slack,
 };
-inline constexpr int runFileKinds = static_cast<int>(RunFileKind::site) + 1;
+inline constexpr int runFileKinds = static_cast<int>(RunFileKind::slack) + 1;

@@ -17,7 +17,9 @@ constexpr std::uint16_t bit(RunFileKind kind) {
 constexpr std::uint16_t inputs = bit(RunFileKind::listing) | bit(RunFileKind::config);
 constexpr std::uint16_t locks = bit(RunFileKind::indexLock) | bit(RunFileKind::historyLock);
 constexpr std::uint16_t reports = bit(RunFileKind::plainReport) | bit(RunFileKind::ansiReport);
-constexpr std::uint16_t published = bit(RunFileKind::page) | bit(RunFileKind::document);
+constexpr std::uint16_t published = bit(RunFileKind::page) | bit(RunFileKind::document) |
+                                    bit(RunFileKind::post) | bit(RunFileKind::discord) |
+                                    bit(RunFileKind::slack);
 constexpr std::uint16_t everyOutput = bit(RunFileKind::index) | inputs | reports | published |
                                       bit(RunFileKind::history) | locks | bit(RunFileKind::undo);
 
@@ -65,6 +67,24 @@ constexpr RunFileRow outputs[] = {
         .partners = everyOutput & ~bit(RunFileKind::document),
     },
     {
+        .kind = RunFileKind::post,
+        .lead = "Error opening ",
+        .durable = false,
+        .partners = everyOutput & ~bit(RunFileKind::post),
+    },
+    {
+        .kind = RunFileKind::discord,
+        .lead = "Error opening ",
+        .durable = false,
+        .partners = everyOutput & ~bit(RunFileKind::discord),
+    },
+    {
+        .kind = RunFileKind::slack,
+        .lead = "Error opening ",
+        .durable = false,
+        .partners = everyOutput & ~bit(RunFileKind::slack),
+    },
+    {
         .kind = RunFileKind::history,
         .lead = "Error opening ",
         .durable = true,
@@ -109,6 +129,9 @@ const Text* pathOfRunFile(const RunState& run, RunFileKind kind) {
     case RunFileKind::document:
     case RunFileKind::history:
     case RunFileKind::site:
+    case RunFileKind::post:
+    case RunFileKind::discord:
+    case RunFileKind::slack:
         return fileOptionPath(run.commandLine, kind);
     case RunFileKind::undo:
         return run.files.undoPath.length > 0 ? &run.files.undoPath : nullptr;

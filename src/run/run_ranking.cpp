@@ -78,15 +78,29 @@ void closeReports(const RankConfig& rankConfig) {
 }
 
 // One run at a time on a file: a second one waits, then gives up. A lock
-// file that another user could have planted stops the run at once.
-void takeRunLock(RunLocks& locks, LockedFile which, const Text& path) {
-    LockState state = lockBeside(locks, which, path);
+// file that another user could have planted stops the run at once. A check
+// makes no lock file: where there is none it goes on without, and says so.
+void takeRunLock(RunLocks& locks, LockedFile which, const Text& path, bool checking) {
+    LockState state = lockBeside(locks, which, path, !checking);
+    if (state == LockState::absent) {
+        Text line = textOf("no lock file ");
+        appendText(line, shortenedInMiddle(textOf(lockPath(locks, which)), maxText / 2));
+        appendLiteral(line, ": checking without a lock");
+        writeErrorLine(line.bytes, line.length);
+    }
     if (state == LockState::busy) {
-        Text rest = textOf("another run held ");
+        bool replaced = lockKeptReplaced(locks, which);
+        Text rest = textOf(replaced ? "" : "another run held ");
         appendText(rest, shortenedInMiddle(textOf(lockPath(locks, which)), maxText / 2));
-        appendLiteral(rest, " for ");
-        appendNumber(rest, lockWaitSeconds, 0);
-        appendLiteral(rest, " seconds");
+        if (replaced) {
+            appendLiteral(rest, " was removed and made anew each of the ");
+            appendNumber(rest, lockTries, 0);
+            appendLiteral(rest, " times this run took it");
+        } else {
+            appendLiteral(rest, " for ");
+            appendNumber(rest, lockWaitSeconds, 0);
+            appendLiteral(rest, " seconds");
+        }
         abortRun("Another run is using ", path, ".", joinReason(path, rest));
     }
     if (state == LockState::refused) {
@@ -97,15 +111,16 @@ void takeRunLock(RunLocks& locks, LockedFile which, const Text& path) {
 
 // The index, and the history that games may share, each one run at a time.
 void lockFiles(RunState& run) {
-    takeRunLock(run.locks, LockedFile::index, run.rankConfig.indexPath);
+    bool checking = run.transaction.checking;
+    takeRunLock(run.locks, LockedFile::index, run.rankConfig.indexPath, checking);
     if (const Text* history = pathOfRunFile(run, RunFileKind::history)) {
-        takeRunLock(run.locks, LockedFile::history, *history);
+        takeRunLock(run.locks, LockedFile::history, *history, checking);
     }
     // The site's lock lies in its folder: "DIR/.stelvix-site.lock".
     if (const Text* site = pathOfRunFile(run, RunFileKind::site)) {
         Text beside = *site;
         appendLiteral(beside, "/.stelvix-site");
-        takeRunLock(run.locks, LockedFile::site, beside);
+        takeRunLock(run.locks, LockedFile::site, beside, checking);
     }
 }
 
@@ -165,9 +180,8 @@ void commitRun(Transaction& transaction) {
     startKeptWalks();
     int failed = transaction.checking ? checkStagedFiles(transaction) : commitStagedFiles(transaction);
     if (failed >= 0) {
-        const Text& path = stagedFilePath(transaction, failed);
+        Text path = stagedFilePath(transaction, failed);
         int code = takeIoFailure();
-        code = failed == siteFileNumber ? transaction.site.failure : code;
         abortRun("Error writing ", path, ".", stagedFileFailureReason(transaction, failed, path, code));
     }
 }
@@ -246,6 +260,7 @@ void runRanking() {
     } else {
         warnAboutCorrectedTurn(run);
     }
+    finishAllWarnings();
     endRun(exitSuccess);
 }
 

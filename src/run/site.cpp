@@ -102,7 +102,12 @@ ListedTurn listedTurn(int turn, void* context) {
 void writeDataCopies(RunState& run) {
     StagedSite& site = run.transaction.site;
     if (!siteFileIs(site, siteHistoryName, static_cast<int>(RunFileKind::history))) {
-        writeHistoryCopy(run, beginSiteFile(site, siteHistoryName, pagesTier));
+        TextFile& file = beginSiteFile(site, siteHistoryName, pagesTier);
+        // The history is read again only into a file that could be begun.
+        if (site.failure != 0) {
+            stopSite(site);
+        }
+        writeHistoryCopy(run, file);
         finishSitePage(site);
     }
     if (optionAsked(run.commandLine, RunFileKind::document) &&
@@ -172,7 +177,7 @@ void openSite(RunState& run) {
         return;
     }
     StagedSite& site = run.transaction.site;
-    bool locked = lockPath(run.locks, LockedFile::site)[0] != '\0';
+    bool locked = lockHeld(run.locks, LockedFile::site);
     if (!beginStagedSite(site, *sitePath(run), locked, run.files.identities, runFileKinds)) {
         abortRun("Error opening ", site.failedPath, ".", failureReason(site.failedPath, site.failure));
     }
@@ -208,7 +213,8 @@ void writeSite(RunState& run) {
     writeEmpirePages(run, source, madeAt);
     writeReportCopies(site);
     const ReportCopy& copy = reportCopy();
-    writeClassicView(beginSiteFile(site, "classic.html", pagesTier), source, copy.ansi, copy.ansiLength);
+    writeClassicView(beginSiteFile(site, "classic.html", pagesTier), source, copy.ansi, copy.ansiLength,
+                     madeAt);
     finishSitePage(site);
     writeTurnsPage(beginSiteFile(site, "turns.html", indexesTier), source, listedTurn, &run, madeAt);
     finishSitePage(site);

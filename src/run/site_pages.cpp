@@ -3,7 +3,6 @@
 
 #include "io/abort_run.hpp"
 #include "publish/empire_page.hpp"
-#include "publish/empire_status.hpp"
 #include "publish/turn_archive.hpp"
 #include "publish/turn_news.hpp"
 #include "publish/turns_page.hpp"
@@ -27,9 +26,9 @@ struct PastTurn {
 // this run writes; the archived empire that last held each ID.
 struct SitePages {
     TurnNews news;
-    int turnPages[maxSiteFiles];
+    int turnPages[maxSiteTurnPages];
     // The history turn of each page, 0 for a page the archive does not hold.
-    int historyTurns[maxSiteFiles];
+    int historyTurns[maxSiteTurnPages];
     int count;
     bool write[maxArchivedTurns + 1];
     bool fresh[maxArchivedTurns + 1];
@@ -55,10 +54,22 @@ int placeOfPage(int shown) {
     return low;
 }
 
-void addPage(int shown) {
+// A site holds so many turn pages and no more: a folder that holds more
+// (planted there, say) stops the run before anything is written.
+[[noreturn]] void stopTooManyPages(const StagedSite& site) {
+    Text rest = textOf("more turn pages (turn-N.html) than a site holds (");
+    appendNumber(rest, maxSiteTurnPages, 0);
+    appendLiteral(rest, ")");
+    abortRun("Too many turn pages in ", site.configuredPath, "", joinReason(site.configuredPath, rest));
+}
+
+void addPage(const StagedSite& site, int shown) {
     int at = placeOfPage(shown);
     if (at < pages.count && pages.turnPages[at] == shown) {
         return;
+    }
+    if (pages.count == maxSiteTurnPages) {
+        stopTooManyPages(site);
     }
     for (int i = pages.count; i > at; --i) {
         pages.turnPages[i] = pages.turnPages[i - 1];
@@ -78,17 +89,45 @@ void takePastTurn(const RunState& run, int turn) {
     past.history.turn.chartedTurns = turn;
 }
 
-// The game turn an archived empire last had a row of the listing on; for
-// one that never had, the last turn the index kept it.
-int lastRankedTurn(int empire) {
-    int listed = empireStatus(empire).lastTurn;
-    for (int turn = archive.turns; turn > 0 && listed == 0; --turn) {
+// The history turn an archived empire was last ranked on with the ID (a
+// row of another ID, or of none, is no ranking of that empire's page).
+int lastRankedTurn(int empire, int id) {
+    for (int turn = archive.turns; turn > 0; --turn) {
         const ArchivedTurn& archived = archive.turnAt[turn];
         for (int row = archived.firstRow; row < archived.firstRow + archived.rowCount; ++row) {
-            listed = archive.rows[row].empire == empire ? archived.shown : listed;
+            if (archive.rows[row].empire == empire && archive.rows[row].id == id) {
+                return turn;
+            }
         }
     }
-    return listed;
+    return 0;
+}
+
+// The charts of an empire this turn does not rank, against its rivals: the
+// empires of the turn it was last ranked on (as many as the charts hold,
+// itself among them). Returns its line's place in the charts.
+int chartFormerEmpire(int owner, int id, int lastTurn) {
+    int empires[maxPlayers];
+    int ids[maxPlayers];
+    int count = 0;
+    int own = -1;
+    const ArchivedTurn& archived = archive.turnAt[lastTurn];
+    for (int i = 0; i < archived.rowCount; ++i) {
+        const ArchivedRow& row = archive.rows[archived.firstRow + i];
+        bool itself = row.empire == owner && row.id == id;
+        if (count < (own < 0 && !itself ? maxPlayers - 1 : maxPlayers)) {
+            own = itself ? count : own;
+            empires[count] = row.empire;
+            ids[count++] = itself ? id : row.id;
+        }
+    }
+    if (own < 0) {
+        own = count;
+        empires[count] = owner;
+        ids[count++] = id;
+    }
+    chartArchive(empires, ids, count, archive.turns);
+    return own;
 }
 
 // A page the folder holds whose next turn is new this run (or written again,
@@ -156,7 +195,10 @@ void planTurnPages(StagedSite& site, const Text* address, bool document) {
     pages.address = address;
     pages.document = document;
     // The folder's pages, rising and each once.
-    pages.count = siteTurnPages(site, pages.turnPages, maxSiteFiles);
+    pages.count = siteTurnPages(site, pages.turnPages, maxSiteTurnPages);
+    if (pages.count < 0) {
+        stopTooManyPages(site);
+    }
     for (int i = 0; i < pages.count; ++i) {
         pages.historyTurns[i] = 0;
     }
@@ -166,7 +208,7 @@ void planTurnPages(StagedSite& site, const Text* address, bool document) {
             int shown = archive.turnAt[turn].shown;
             int at = placeOfPage(shown);
             pages.fresh[turn] = turn == archive.turns || at == pages.count || pages.turnPages[at] != shown;
-            addPage(shown);
+            addPage(site, shown);
             pages.historyTurns[at] = turn;
         }
         pages.write[turn] = pages.fresh[turn];
@@ -271,9 +313,10 @@ void writeEmpirePages(RunState& run, const PageSource& source, long long madeAt)
         Text former{};
         const HistoryField& known = archive.names[owner];
         former.length = fromShownUtf8(known.bytes, known.length, former.bytes, maxText);
-        chartArchive(&owner, &id, 1, archive.turns);
+        int lastTurn = lastRankedTurn(owner, id);
+        int course = chartFormerEmpire(owner, id, lastTurn > 0 ? lastTurn : archive.turns);
         writeSitePageName(name, "empire-", id);
-        PageEmpire shown{&former, id, -1, lastRankedTurn(owner), 0};
+        PageEmpire shown{&former, id, -1, lastTurn > 0 ? archive.turnAt[lastTurn].shown : 0, course};
         listEmpire(id, former, -1, owner);
         writeEmpirePage(beginSiteFile(site, name, pagesTier), source, shown, madeAt);
         finishSitePage(site);

@@ -3,6 +3,7 @@
 
 #include "io/abort_run.hpp"
 #include "io/console.hpp"
+#include "io/error_line.hpp"
 #include "io/file_copy.hpp"
 #include "io/output_file.hpp"
 #include "io/process_end.hpp"
@@ -32,16 +33,62 @@ void writeLine(const char* literal) {
     abortRun(lead, path, ".", joinReason(path, rest));
 }
 
-// Whether the file at path is the one the last run wrote.
-bool unchanged(const Text& path, std::uint64_t fingerprint, long long size, bool sizeKnown) {
+// Whether the file at path is the one the last run wrote; one larger than
+// limit (where not negative) is not read to its end.
+bool unchanged(const Text& path, std::uint64_t fingerprint, long long size, bool sizeKnown, long long limit) {
     std::uint64_t now = 0;
     long long length = 0;
-    return fingerprintFile(undoSource, path, now, length) && now == fingerprint &&
-           (!sizeKnown || length == size);
+    bool read = fingerprintFile(undoSource, path, now, length, limit);
+    takeIoFailure();
+    return read && now == fingerprint && (!sizeKnown || length == size);
+}
+
+// The record is a file of the run like the others, but it keeps the old
+// index's bytes: it gets at most the index's permission bits, and never
+// goes into a FIFO, a device or another user's file at its name.
+int beginRecord(RunState& run, bool durable) {
+    const RunFileRow& row = *outputRow(RunFileKind::undo);
+    int index = stagedFileNumber(run.transaction, run.rankConfig.indexPath);
+    return beginPrivateOutput(run.transaction, run.files.undoPath, row.durable || durable, row.lead,
+                              sameFileAs(run, RunFileKind::undo), index);
 }
 
 void finish(RunState& run, int number, RunFileKind kind) {
     finishOutput(run.transaction, number, *pathOfRunFile(run, kind));
+}
+
+// Stops the undo unless the record is one to believe and the files are as
+// the run it names left them.
+void requireUndoable(const RunState& run, const UndoRecord& record) {
+    const Text& recordPath = run.files.undoPath;
+    const Text& indexPath = run.rankConfig.indexPath;
+    if (record.refusal == EFBIG) {
+        refuse("Cannot undo ", recordPath, "larger than any undo record this program writes");
+    }
+    if (record.refusal != 0) {
+        refuse("Cannot undo ", recordPath, failureText(record.refusal));
+    }
+    if (!record.present) {
+        refuse("Nothing to undo in ", recordPath,
+               "nothing to undo (one --undo puts back the last run that changed the index)");
+    }
+    if (!unchanged(indexPath, record.indexWritten, 0, false, maxIndexBytes)) {
+        refuse("Cannot undo ", indexPath, "changed since the last run wrote it");
+    }
+    const Text* historyPath = pathOfRunFile(run, RunFileKind::history);
+    if (record.history && historyPath == nullptr) {
+        refuse("Cannot undo ", recordPath,
+               "the last run also changed a history: give it with --history=FILE");
+    }
+    if (record.history && record.oldRowsLength == rowsTooLarge) {
+        refuse("Cannot undo ", *historyPath, "the turn the last run replaced was too large to keep");
+    }
+    if (record.history && record.oldRowsLength < 0) {
+        refuse("Cannot undo ", *historyPath, "the last run rewrote it whole; its old rows are not kept");
+    }
+    if (record.history && !unchanged(*historyPath, record.historyWritten, record.historySize, true, -1)) {
+        refuse("Cannot undo ", *historyPath, "changed since the last run wrote it");
+    }
 }
 
 // The site the undone run wrote, put back as it was before that run: its
@@ -118,7 +165,7 @@ void writeUndoRecordOfRun(RunState& run, std::uint64_t indexWritten, const Writt
                             history.summary.exists ? history.summary.size : start,
                             !history.summary.exists || history.summary.canonical};
     const Text* historyPath = pathOfRunFile(run, RunFileKind::history);
-    int number = beginRunOutput(run, RunFileKind::undo);
+    int number = beginRecord(run, false);
     if (!writeUndoRecord(stagedFile(run.transaction, number), run.rankConfig.indexPath,
                          run.roster.indexExisted, indexWritten,
                          historyPath != nullptr ? *historyPath : Text{}, change, writingSite(run))) {
@@ -134,25 +181,9 @@ void runUndo(RunState& run) {
     const Text& recordPath = run.files.undoPath;
     const Text& indexPath = run.rankConfig.indexPath;
     UndoRecord record = readUndoRecord(recordPath);
-    if (!record.present) {
-        refuse("Nothing to undo in ", recordPath,
-               "nothing to undo (one --undo puts back the last run that changed the index)");
-    }
-    if (!unchanged(indexPath, record.indexWritten, 0, false)) {
-        refuse("Cannot undo ", indexPath, "changed since the last run wrote it");
-    }
-    const Text* historyPath = pathOfRunFile(run, RunFileKind::history);
-    if (record.history && historyPath == nullptr) {
-        refuse("Cannot undo ", recordPath,
-               "the last run also changed a history: give it with --history=FILE");
-    }
-    if (record.history && record.oldRowsLength < 0) {
-        refuse("Cannot undo ", *historyPath, "the last run rewrote it whole; its old rows are not kept");
-    }
-    if (record.history && !unchanged(*historyPath, record.historyWritten, record.historySize, true)) {
-        refuse("Cannot undo ", *historyPath, "changed since the last run wrote it");
-    }
+    requireUndoable(run, record);
     bool site = stageSiteUndo(run, record);
+    const Text* historyPath = pathOfRunFile(run, RunFileKind::history);
     // The index as it was (an index that was not there comes back empty,
     // which a run reads as no index), the history up to the last run's turn
     // with the rows that turn replaced, and a spent record.
@@ -178,13 +209,13 @@ void runUndo(RunState& run) {
     // The spent record goes into place after the index and the history it
     // put back: before them, a run killed between would leave the index as
     // the last run wrote it and the old one lost with the record.
-    int spent = beginRunOutput(run, RunFileKind::undo, true);
+    int spent = beginRecord(run, true);
     writeSpentUndoRecord(stagedFile(run.transaction, spent));
     finish(run, spent, RunFileKind::undo);
     Transaction& transaction = run.transaction;
     int failed = transaction.checking ? checkStagedFiles(transaction) : commitStagedFiles(transaction);
     if (failed >= 0) {
-        const Text& path = stagedFilePath(transaction, failed);
+        Text path = stagedFilePath(transaction, failed);
         abortRun("Error writing ", path, ".",
                  stagedFileFailureReason(transaction, failed, path, takeIoFailure()));
     }

@@ -117,14 +117,21 @@ held_lock() {
   sleep 0.2
 }
 if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && command -v flock >/dev/null; then
+  # The binary copied where the other user can reach it: the build may lie
+  # in a folder only its owner may enter (a clone in root's home).
+  mkdir -m 0755 "$work/own"
+  cp "$bin" "$work/own/stelvix"
+  chmod 0755 "$work" "$work/own/stelvix"
+  setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$work/own/stelvix" ||
+    fail "nobody cannot reach $work (TMPDIR=${TMPDIR:-})"
   while IFS='|' read -r name setup user arguments status line errors; do
     fresh
     "$setup"
     before=$(contents)
-    runner=()
-    [ "$user" = nobody ] && runner=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    runner=("$bin")
+    [ "$user" = nobody ] && runner=(setpriv --reuid=65534 --regid=65534 --clear-groups "$work/own/stelvix")
     # shellcheck disable=SC2086
-    (cd "$work/game" && "${runner[@]}" "$bin" $arguments >"$work/out" 2>"$work/err" </dev/null)
+    (cd "$work/game" && "${runner[@]}" $arguments >"$work/out" 2>"$work/err" </dev/null)
     got=$?
     wait
     [ "$got" = "$status" ] || fail "$name: status $got, not $status"

@@ -2,7 +2,12 @@
 # Runs stelvix on one case folder and compares, byte for byte, its standard
 # output, standard error, exit status and every file it leaves behind.
 #
-# A case folder holds:
+# A case folder holds what follows; one that has a file named "default"
+# holds only what differs from the default game, tests/cases/_default (a
+# second run of Game 7: its configuration, listing and index, the lock the
+# run leaves, the arguments stelvix.cfg and the status 0): the default's
+# files fill in what the folder lacks, but for those that "default" names,
+# one a line, which the case does without (case_folder.sh lays it out).
 #   args      command-line words, one per line (absent: no arguments);
 #             @WORK@ stands for the folder the program starts in, and is
 #             written back as @WORK@ in the outputs
@@ -26,17 +31,29 @@
 #   check     (optional, empty) the case is run again with --check, which
 #             must give the same status, standard error and console (with
 #             "Check only: no file changed." after a finished run) and
-#             change no file
+#             change no file, making no lock file
+#   real-clock (optional) the case runs on the system's clock, even where
+#             the tests' quick clock is set (STELVIX_TEST_QUICK_CLOCK): the
+#             failed run must last the alarm's full second of silence at
+#             least
 # STELVIX_RUNNER, when set, runs the programs (wine for the Windows build);
 # STELVIX_SYSTEM=windows picks the Windows skips and expectations.
 # A missing expected file is written as a candidate into the candidates
 # folder for review, and the case fails.
 set -u
 bin=$1
-case_dir=$2
+given=$2
 checker=$3
 notation_checker=$4
 candidates=$5
+
+work=$(mktemp -d)
+result=$(mktemp -d)
+laid=$(mktemp -d)
+trap 'rm -rf "$work" "$result" "$laid"' EXIT
+# The case with the default game's files filled in.
+case_dir=$laid/case
+bash "$(dirname "$0")/case_folder.sh" "$given" "$case_dir" || exit 1
 
 runner=${STELVIX_RUNNER:-}
 windows=false
@@ -45,10 +62,11 @@ if $windows && [ -f "$case_dir/windows-skip" ]; then
   echo "SKIP on Windows: $(cat "$case_dir/windows-skip")"
   exit 77
 fi
-
-work=$(mktemp -d)
-result=$(mktemp -d)
-trap 'rm -rf "$work" "$result"' EXIT
+real_clock=false
+if [ -f "$case_dir/real-clock" ]; then
+  real_clock=true
+  unset STELVIX_TEST_QUICK_CLOCK
+fi
 
 # The start folder as the case gives it.
 lay_out() {
@@ -97,13 +115,18 @@ run_into() { # result folder, arguments...
   fi
 }
 lay_out
+started=$(date +%s%N)
 run_into "$result" "${args[@]}"
+lasted=$((($(date +%s%N) - started) / 1000000))
 
 failed=$crlf_failed
 report() {
   echo "MISMATCH $1"
   failed=1
 }
+if $real_clock && [ "$lasted" -lt 1000 ]; then
+  report "real-clock: the run lasted $lasted ms, less than the alarm's second of silence"
+fi
 
 # Shows the first differing offset and the bytes around it in hex.
 compare() {
@@ -181,19 +204,21 @@ fi
 # A check marker: the case again with --check, which must end with the same
 # status, standard error and console (and "Check only: no file changed."
 # after a run that finishes) and leave every file of the start folder as it
-# was (its lock files may be made).
+# was, making no lock file: standard error may say, before the run's own
+# lines, that it checks without one.
 if [ -f "$case_dir/check" ]; then
   lay_out
   checked=$(mktemp -d)
   run_into "$checked" "${args[@]}" --check
   cmp -s "$checked/status" "$result/status" || report "--check: status $(cat "$checked/status")"
-  cmp -s "$checked/stderr" "$result/stderr" || { report "--check: standard error"; cat "$checked/stderr"; }
+  grep -v '^stelvix: no lock file .*: checking without a lock$' "$checked/stderr" >"$checked/stderr.run"
+  cmp -s "$checked/stderr.run" "$result/stderr" || { report "--check: standard error"; cat "$checked/stderr"; }
   # The console as the run's, a run that finishes saying it changed nothing.
   cp "$result/stdout" "$checked/expected"
   [ "$(cat "$result/status")" = 0 ] && printf 'Check only: no file changed.\r\n' >>"$checked/expected"
   cmp -s "$checked/stdout" "$checked/expected" || report "--check: standard output"
   start_list=$(cd "$case_dir/in" 2>/dev/null && find . \( -type f -o -type l \) ! -name .keep | sort)
-  after_list=$(cd "$work" && find . \( -type f -o -type l \) ! -name '*.lock' | sort)
+  after_list=$(cd "$work" && find . \( -type f -o -type l \) | sort)
   [ "$start_list" = "$after_list" ] || report "--check: the files of the start folder differ"
   while IFS= read -r name; do
     [ -n "$name" ] || continue

@@ -53,8 +53,23 @@ title='Game 12 "Rim of Ashes", turn'
 new_game "$season"
 play "$season" "$title 48" 10 8
 expect "turn 48" 0 ""
+cp -a "$season" "$work/after-48"
 play "$season" "$title 49" 11 9 "Sable Reach"
 expect "turn 49" 0 ""
+
+# On a copy, a re-run and a correction of turn 49, in which Sable Reach
+# joined: it stays in the tables.
+joined=$work/joined
+cp -a "$season" "$joined"
+before=$(files "$joined")
+play "$joined" "$title 49" 11 9 "Sable Reach"
+expect "re-run of turn 49" 0 ""
+[ "$(files "$joined")" = "$before" ] || fail "re-run of turn 49: the files changed"
+play "$joined" "$title 49" 12 9 "Sable Reach"
+expect "turn 49 corrected" 0 "stelvix: warning: scores.lst: turn 49 corrected"
+play "$work/after-48" "$title 49" 12 9 "Sable Reach"
+[ "$(files "$joined")" = "$(files "$work/after-48")" ] && grep -q 'Sable Reach' "$joined/ranking.txt" ||
+  fail "turn 49 corrected: the files differ from those of the corrected listing played after turn 48"
 play "$season" "$title 50" 12 9 "Sable Reach"
 expect "turn 50" 0 ""
 grep -q '"turn": 50' "$season/r.json" || fail "turn 50: the document does not show the game's turn"
@@ -140,6 +155,11 @@ play "$work/before-52" "$title 52" 14 12
 [ "$(files "$season")" = "$(files "$work/before-52")" ] ||
   fail "turn 52 after the undo: the files differ from those of a season that never read the mangled listing"
 
+# The next game, whose title's turn is lower: a new turn, not an older one.
+play "$season" 'Game 13 "Cold Stars", turn 3' 2 2 "Sable Reach"
+expect "a new game's turn 3" 0 ""
+grep -q '"turn": 3' "$season/r.json" || fail "a new game's turn 3: the document does not show it"
+
 # A title without a turn number: every changed listing is a new turn, for
 # the history too; the document then shows the history's turn.
 plain=$work/plain
@@ -153,6 +173,85 @@ expect "untitled re-run" 0 ""
 [ "$(grep -c '^2,' "$plain/h.csv")" = 2 ] || fail "untitled: the second listing did not make a second turn"
 [ "$(grep -c '^3,' "$plain/h.csv")" = 0 ] || fail "untitled: the re-run made a third turn"
 grep -q '"turn": 2' "$plain/r.json" || fail "untitled: the document does not show the history's turn"
+
+# A listing of the rows given as "ID:planets:name" (production a hundred
+# times the planets), played with the options in the array extra.
+extra=()
+play_rows() { # folder, title, rows...
+  local folder=$1 title=$2 row id planets name
+  shift 2
+  {
+    printf 'KYVORATH\r\n\r\n\r\n\r\n%s\r\n\r\n\r\n\r\n\r\n\r\n\r\n' "$title"
+    for row in "$@"; do
+      IFS=: read -r id planets name <<<"$row"
+      printf '%-23s %2s     %3s               %8s\r\n' "$name" "$id" "$planets" $((planets * 100))
+    done
+    printf -- '---\r\n'
+  } >"$folder/scores.lst"
+  (cd "$folder" && $runner "$bin" game.cfg --history=h.csv "${extra[@]}" >out 2>err </dev/null)
+  status=$?
+  errors=$(tr -d '\r' <"$folder/err")
+}
+forget=$work/forget
+never=$work/never
+corrected="stelvix: warning: scores.lst: turn 2 corrected"
+
+# Forgetting the first of three empires in a corrected listing of the
+# turn: the others' Last values are still those of the turn before, as in
+# a game the forgotten empire never played.
+new_game "$forget"
+play_rows "$forget" "Tide, turn 1" 1:10:Amber 2:20:Basalt 3:30:Cinder
+play_rows "$forget" "Tide, turn 2" 1:11:Amber 2:21:Basalt 3:31:Cinder
+extra=(--forget=Amber)
+play_rows "$forget" "Tide, turn 2" 2:22:Basalt 3:32:Cinder
+expect "turn 2 corrected, Amber forgotten" 0 "$corrected"
+extra=()
+new_game "$never"
+play_rows "$never" "Tide, turn 1" 2:20:Basalt 3:30:Cinder
+play_rows "$never" "Tide, turn 2" 2:22:Basalt 3:32:Cinder
+cmp -s "$forget/ranking.txt" "$never/ranking.txt" ||
+  fail "turn 2 corrected, Amber forgotten: the tables differ from those of a game without Amber"
+
+# An empire forgotten on a new turn, then a corrected listing of that turn:
+# merged after the turn before, as in a game without the forgotten empire.
+new_game "$forget"
+play_rows "$forget" "Tide, turn 1" 1:10:Amber 2:20:Basalt 3:30:Cinder
+extra=(--forget=Cinder)
+play_rows "$forget" "Tide, turn 2" 1:11:Amber 2:21:Basalt
+expect "turn 2, Cinder forgotten" 0 ""
+extra=()
+play_rows "$forget" "Tide, turn 2" 1:12:Amber 2:22:Basalt
+expect "turn 2 corrected after Cinder was forgotten" 0 "$corrected"
+new_game "$never"
+play_rows "$never" "Tide, turn 1" 1:10:Amber 2:20:Basalt
+play_rows "$never" "Tide, turn 2" 1:12:Amber 2:22:Basalt
+cmp -s "$forget/ranking.txt" "$never/ranking.txt" ||
+  fail "turn 2 corrected after Cinder was forgotten: the tables differ from those of a game without Cinder"
+
+# --undo stops, changing nothing, when it cannot put back what the last
+# run changed: the index or the history changed since, or a history the
+# run rewrote whole (a spreadsheet saved it with its own line ends).
+# name | done to the folder before the last run | after it | standard error
+edit_index() { printf '\r\n' >>"$1/players.idx"; }
+save_history_with_lf() { sed -i 's/\r$//' "$1/h.csv"; }
+add_history_row() { printf '3,Tide,1,Amber,1,1,100\r\n' >>"$1/h.csv"; }
+stops=$(cat <<'EOF'
+index edited|:|edit_index|stelvix: players.idx: changed since the last run wrote it
+history saved by a spreadsheet|save_history_with_lf|:|stelvix: h.csv: the last run rewrote it whole; its old rows are not kept
+history changed|:|add_history_row|stelvix: h.csv: changed since the last run wrote it
+EOF
+)
+while IFS='|' read -r name before after stop; do
+  new_game "$never"
+  play_rows "$never" "Tide, turn 1" 1:10:Amber
+  "$before" "$never"
+  play_rows "$never" "Tide, turn 2" 1:11:Amber
+  "$after" "$never"
+  kept=$(cd "$never" && md5sum players.idx players.idx.undo h.csv)
+  undo "$never" --undo
+  expect "--undo, $name" 1 "$stop"
+  [ "$(cd "$never" && md5sum players.idx players.idx.undo h.csv)" = "$kept" ] || fail "--undo, $name: a file changed"
+done <<<"$stops"
 
 [ $failed = 0 ] && echo "a season of turns, a re-run, a correction and an older turn"
 exit $failed

@@ -2,7 +2,7 @@
 # The real binary under the conditions a cron job meets: overlapping runs,
 # signals, kills at random moments, a lock held by another run, and a
 # folder it may write but not read.
-#   transaction_test.sh STELVIX_BINARY overlap|history|signals|kill|site|lock|folder
+#   transaction_test.sh STELVIX_BINARY overlap|history|signals|kill|undo-kill|site|site-undo|lock|folder
 # STELVIX_RUNNER, when set, runs the program (wine for the Windows build);
 # STELVIX_PAIRS sets how many overlapping pairs to try (200).
 set -u
@@ -59,29 +59,45 @@ temporaries() { # folder: how many temporary files it holds (a site's lock, its 
   echo $((others + (kept > listed ? kept - listed : 0)))
 }
 
-overlap() {
-  fresh ab; (cd ab && $runner "$bin" a.cfg && $runner "$bin" b.cfg) >/dev/null
-  fresh ba; (cd ba && $runner "$bin" b.cfg && $runner "$bin" a.cfg) >/dev/null
-  local ab ba i result bad=0
-  ab=$(files ab); ba=$(files ba)
-  [ "$ab" != "$ba" ] || fail "the two orders should differ"
-  local tries
-  for i in $(seq 1 "$pairs"); do
+# The pairs of one lane, in its own folder: "bad" for each pair that was not
+# one run after the other, and a FAIL line for a pair that left a temporary.
+overlap_lane() { # lane, pairs
+  local lane=$1 i tries result
+  for i in $(seq 1 "$2"); do
     # A run that printed nothing, not even its banner, never started (Wine
     # can fail to start a process when two start at once on a busy
     # machine): that pair is tried again, twice at most.
     for tries in 1 2 3; do
-      fresh run
-      (cd run && $runner "$bin" a.cfg >"$work/a.out" & cd run && $runner "$bin" b.cfg >"$work/b.out" & wait)
-      [ -s "$work/a.out" ] && [ -s "$work/b.out" ] && break
-      echo "try $i: a run did not start (attempt $tries)"
+      fresh "run-$lane"
+      (cd "run-$lane" && $runner "$bin" a.cfg >"$work/a-$lane.out" &
+       cd "run-$lane" && $runner "$bin" b.cfg >"$work/b-$lane.out" & wait)
+      [ -s "$work/a-$lane.out" ] && [ -s "$work/b-$lane.out" ] && break
+      echo "try $lane.$i: a run did not start (attempt $tries)"
     done
-    result=$(files run)
+    result=$(files "run-$lane")
     if [ "$result" != "$ab" ] && [ "$result" != "$ba" ]; then
-      bad=$((bad + 1))
+      echo bad
     fi
-    [ "$(temporaries run)" = 0 ] || fail "try $i left a temporary file"
+    [ "$(temporaries "run-$lane")" = 0 ] || echo "FAIL: try $lane.$i left a temporary file"
   done
+}
+
+overlap() {
+  fresh ab; (cd ab && $runner "$bin" a.cfg && $runner "$bin" b.cfg) >/dev/null
+  fresh ba; (cd ba && $runner "$bin" b.cfg && $runner "$bin" a.cfg) >/dev/null
+  local lane lanes=4 bad
+  ab=$(files ab); ba=$(files ba)
+  [ "$ab" != "$ba" ] || fail "the two orders should differ"
+  # Four lanes side by side, each pair in a folder of its own; one lane
+  # under an emulator, where two runs starting at once are trouble enough.
+  [ -z "$runner" ] || lanes=1
+  for lane in $(seq 1 "$lanes"); do
+    overlap_lane "$lane" $(((pairs + lanes - lane) / lanes)) >"$work/lane-$lane.log" &
+  done
+  wait
+  bad=$(cat "$work"/lane-*.log | grep -c '^bad$')
+  grep -hv '^bad$' "$work"/lane-*.log
+  ! grep -q '^FAIL' "$work"/lane-*.log || failed=1
   [ "$bad" = 0 ] || fail "$bad of $pairs overlapping pairs were not one run after the other"
 }
 
@@ -152,6 +168,10 @@ kill_at_random() {
   [ "$(temporaries k)" = 3 ] || fail "SIGKILL should leave the temporaries"
   (cd k && $runner "$bin" a.cfg >/dev/null) || fail "the run after SIGKILL failed"
   [ "$(temporaries k)" = 0 ] || fail "the run after SIGKILL left the temporaries"
+}
+
+undo_killed_at_random() {
+  local i delay
   # --undo killed at random: the index is the run's or the one before it,
   # whole, and the next --undo finishes it or finds it done.
   fresh undone; (cd undone && $runner "$bin" a.cfg >/dev/null)
@@ -187,52 +207,81 @@ kill_at_random() {
 # leaves no temporary.
 # The links of a site that name no file: of the folder as it is, or (with a
 # trace of the run's renames and the folder before it) of the folder as it
-# was after each rename of the run's commit.
-site_links() { # site folder [old site folder, trace of the renames]
-  python3 - "$@" <<'PY'
-import html.parser, json, pathlib, re, sys
-site = pathlib.Path(sys.argv[1])
+# was after each rename of the run's commit. One checker serves every site
+# of the part: it reads a line for each (the site's folder, or the three
+# words, between tabs) and answers with the links that name no file, then
+# "end"; a page it has read is not parsed again.
+start_link_checker() {
+  cat >"$work/site_links.py" <<'PY'
+import hashlib, html.parser, json, pathlib, re, sys
 class Links(html.parser.HTMLParser):
     def __init__(self):
         super().__init__()
         self.hrefs = []
     def handle_starttag(self, tag, attrs):
         self.hrefs += [value for name, value in attrs if name == "href"]
-def hrefs(name, text):
-    if name.endswith(".json"):
-        feed = json.loads(text)
-        return [item["url"] for item in feed["items"]] + [feed["home_page_url"]]
-    parser = Links()
-    parser.feed(text)
-    return parser.hrefs
+parsed = {}
+def hrefs(name, path):
+    data = path.read_bytes()
+    key = (name.endswith(".json"), hashlib.sha256(data).digest())
+    if key not in parsed:
+        text = data.decode("utf-8")
+        if name.endswith(".json"):
+            feed = json.loads(text)
+            parsed[key] = [item["url"] for item in feed["items"]] + [feed["home_page_url"]]
+        else:
+            parser = Links()
+            parser.feed(text)
+            parsed[key] = parser.hrefs
+    return parsed[key]
 def broken(files):
     """files: name -> path of its bytes; the links that name no file."""
     return [f"{name} links {href}" for name, path in sorted(files.items())
             if name.endswith((".html", ".atom", ".json"))
-            for href in hrefs(name, path.read_text(encoding="utf-8"))
+            for href in hrefs(name, path)
             if href.partition("#")[0] and href.partition("#")[0] not in files]
 def listing(folder):
     return {path.name: path for path in folder.iterdir() if not path.name.startswith(".")}
-if len(sys.argv) == 2:
-    print("\n".join(broken(listing(site))))
-    sys.exit(0)
-old, new = listing(pathlib.Path(sys.argv[2])), listing(site)
-renamed = [m.group(1) for m in re.finditer(r'rename\w*\(.*"[^"]*", .*"([^"/]*)"(?:, \w+)?\) = 0', open(sys.argv[3]).read())]
-renamed = [name for name in renamed if name in new]
-changed = sorted(name for name in new if name not in old or old[name].read_bytes() != new[name].read_bytes())
-if not set(changed) <= set(renamed):
-    print(f"the trace renames {sorted(set(renamed))}, the run changed {changed}")
-for count in range(len(renamed) + 1):
-    files = dict(old)
-    files.update({name: new[name] for name in renamed[:count]})
-    for line in broken(files):
-        print(f"after {count} of {len(renamed)} renames ({renamed[count - 1] if count else 'none'}): {line}")
+def check(site, old=None, trace=None):
+    if old is None:
+        return broken(listing(pathlib.Path(site)))
+    lines = []
+    old, new = listing(pathlib.Path(old)), listing(pathlib.Path(site))
+    renamed = [m.group(1) for m in re.finditer(r'rename\w*\(.*"[^"]*", .*"([^"/]*)"(?:, \w+)?\) = 0', open(trace).read())]
+    renamed = [name for name in renamed if name in new]
+    changed = sorted(name for name in new if name not in old or old[name].read_bytes() != new[name].read_bytes())
+    if not set(changed) <= set(renamed):
+        lines.append(f"the trace renames {sorted(set(renamed))}, the run changed {changed}")
+    for count in range(len(renamed) + 1):
+        files = dict(old)
+        files.update({name: new[name] for name in renamed[:count]})
+        for line in broken(files):
+            lines.append(f"after {count} of {len(renamed)} renames ({renamed[count - 1] if count else 'none'}): {line}")
+    return lines
+for request in sys.stdin:
+    try:
+        lines = check(*request.rstrip("\n").split("\t"))
+    except Exception as error:
+        lines = [f"the link check of {request.strip()} failed: {error!r}"]
+    print("".join(line + "\n" for line in lines) + "end", flush=True)
 PY
+  coproc checker { exec python3 "$work/site_links.py"; }
+}
+site_links() { # site folder [old site folder, trace of the renames]
+  local IFS=$'\t' line to=${checker[1]:-} from=${checker[0]:-}
+  if [ -n "$to" ] && printf '%s\n' "$*" >&"$to"; then
+    while IFS= read -r line <&"$from"; do
+      [ "$line" != end ] || return 0
+      printf '%s\n' "$line"
+    done
+  fi
+  echo "the link checker stopped"
 }
 # A listing with its IDs in their columns, so that the site has empires' pages.
 site_listing() { listing_in '%-23s %2s     %3s               %8s\r\n' "$@"; }
-site_kill() {
-  local turn i delay broken game=site-game
+# A game of 24 turns with its site, and the listing of its turn 25.
+site_game() { # folder
+  local turn game=$1
   mkdir -p "$game/site"
   config a.lst ranking.txt ranking.ans >"$game/a.cfg"
   for turn in $(seq 1 24); do
@@ -241,6 +290,11 @@ site_kill() {
     (cd "$game" && $runner "$bin" a.cfg --history=history.csv --site=site >/dev/null) || fail "turn $turn failed"
   done
   site_listing "Long Watch, turn 25" "Vael 1 15 800" "Alpha 2 2 90" "Beta 3 9 70" "Gamma 4 1 10" >"$game/a.lst"
+}
+site_kill() {
+  local i delay broken game=site-game
+  start_link_checker
+  site_game "$game"
   ls "$game/site/empire-3.html" >/dev/null || fail "the site has no empires' pages"
   broken=$(site_links "$game/site")
   [ -z "$broken" ] || fail "the site before the kills: $broken"
@@ -265,7 +319,6 @@ site_kill() {
     broken=$(site_links k/site "$game/site" renames.log)
     [ -z "$broken" ] || fail "a kill during the commit: $broken"
   fi
-  site_undo_kill "$game"
 }
 
 # The site's own files, for comparing: all but its lock, its undo set and
@@ -278,8 +331,11 @@ site_sums() { # site folder
 # of the site; the next --undo puts the site back as it was before the
 # undone run (or finds it done), or refuses, the kill having fallen among
 # the site's renames; and the run after leaves no temporary.
-site_undo_kill() { # game folder before its turn 25
-  local i delay broken status before
+site_undo_kill() {
+  local i delay broken status before game=site-game
+  start_link_checker
+  site_game "$game"
+  set -- "$game"
   before=$(site_sums "$1/site")
   rm -rf undone-site; cp -a "$1" undone-site
   (cd undone-site && $runner "$bin" a.cfg --history=history.csv --site=site >/dev/null) || fail "turn 25 failed"
@@ -337,10 +393,21 @@ lock() {
   [ $((SECONDS - began)) -ge 1 ] || fail "the run did not wait for the lock"
   wait
   rm l/errors
-  # After 30 seconds it gives up and changes nothing.
+  # A check takes a lock whose file is there, and waits for it as a run does.
+  flock l/players.idx.lock sleep 2 &
+  sleep 0.2
+  began=$SECONDS
+  (cd l && $runner "$bin" a.cfg --check >/dev/null 2>"$work/l/errors") || fail "the waiting check failed: $(cat l/errors)"
+  [ $((SECONDS - began)) -ge 1 ] || fail "the check did not wait for the lock"
+  [ "$(cat l/errors)" = "stelvix: waiting up to 30 s for another run on players.idx" ] ||
+    fail "the waiting check: standard error $(cat l/errors)"
+  wait
+  rm l/errors
+  # After 30 seconds it gives up and changes nothing. (The holder is the
+  # process that sleeps, so that the kill below ends it.)
   fresh l
   touch l/players.idx.lock
-  flock l/players.idx.lock sleep 40 &
+  (exec 9>>l/players.idx.lock && flock 9 && exec sleep 40) &
   local holder=$!
   sleep 0.2
   (cd l && exec $runner "$bin" a.cfg >"$work/l/out" 2>"$work/l/errors"); local status=$?
@@ -367,7 +434,14 @@ folder() {
   chmod 0644 f/*
   chgrp nogroup f
   chmod 0730 f
-  setpriv --reuid=nobody --regid=nogroup --clear-groups sh -c "cd '$work/f' && '$bin' a.cfg" >out 2>errors
+  # The binary copied where the other user can reach it: the build may lie
+  # in a folder only its owner may enter (a clone in root's home).
+  mkdir -m 0755 own
+  cp "$bin" own/stelvix
+  chmod 0755 own/stelvix
+  setpriv --reuid=nobody --regid=nogroup --clear-groups test -x "$work/own/stelvix" ||
+    fail "mode 0730: nobody cannot reach $work (TMPDIR=${TMPDIR:-})"
+  setpriv --reuid=nobody --regid=nogroup --clear-groups sh -c "cd '$work/f' && '$work/own/stelvix' a.cfg" >out 2>errors
   local status=$?
   chmod 0755 f
   [ "$status" = 0 ] || fail "mode 0730: status $status: $(cat errors)"
@@ -380,7 +454,9 @@ case $part in
   history) shared_history ;;
   signals) signals ;;
   kill) kill_at_random ;;
+  undo-kill) undo_killed_at_random ;;
   site) site_kill ;;
+  site-undo) site_undo_kill ;;
   lock) lock ;;
   folder) folder ;;
   *) echo "unknown part $part"; exit 2 ;;

@@ -13,13 +13,16 @@ tags=$(lintian --display-level '>=pedantic' "$deb" 2>&1 | grep -E '^[EWIPX]: ' |
 [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || { echo "not an $arch package"; exit 1; }
 [[ $(dpkg-deb -f "$deb" Depends) == "libc6 (>= "* ]] || { echo "Depends not computed"; exit 1; }
 listed=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sort)
-expected=$(printf '%s\n' ./usr/bin/stelvix ./usr/lib/systemd/system/stelvix@.service \
+expected=$(printf '%s\n' ./etc/default/stelvix ./usr/bin/stelvix \
+  ./usr/lib/systemd/system/stelvix-post@.service ./usr/lib/systemd/system/stelvix@.service \
   ./usr/lib/systemd/system/stelvix@.timer ./usr/lib/sysusers.d/stelvix.conf \
+  ./usr/libexec/stelvix/stelvix-post ./usr/share/doc/stelvix/NEWS.Debian.gz \
   ./usr/share/doc/stelvix/changelog.Debian.gz ./usr/share/doc/stelvix/copyright \
-  ./usr/share/doc/stelvix/examples/kyvorath.cfg ./usr/share/doc/stelvix/examples/players.idx \
-  ./usr/share/doc/stelvix/examples/scores.lst ./usr/share/doc/stelvix/examples/systemd/stelvix@.path \
+  ./usr/share/doc/stelvix/examples/kyvorath.cfg ./usr/share/doc/stelvix/examples/nginx/stelvix.conf \
+  ./usr/share/doc/stelvix/examples/players.idx ./usr/share/doc/stelvix/examples/scores.lst \
+  ./usr/share/doc/stelvix/examples/systemd/stelvix@.path \
   ./usr/share/doc/stelvix/rankings.schema.json ./usr/share/lintian/overrides/stelvix \
-  ./usr/share/man/man1/stelvix.1.gz)
+  ./usr/share/man/man1/stelvix.1.gz | sort)
 [ "$listed" = "$expected" ] || { echo "unexpected package contents:"; echo "$listed"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -31,24 +31,30 @@ if [ -n "$tags" ]; then
   echo "lintian:"; echo "$tags"; exit 1
 fi
 listed=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sort)
-expected=$(printf '%s\n' ./usr/bin/stelvix ./usr/lib/systemd/system/stelvix@.service \
+expected=$(printf '%s\n' ./etc/default/stelvix ./usr/bin/stelvix \
+  ./usr/lib/systemd/system/stelvix-post@.service ./usr/lib/systemd/system/stelvix@.service \
   ./usr/lib/systemd/system/stelvix@.timer ./usr/lib/sysusers.d/stelvix.conf \
-  ./usr/share/doc/stelvix/changelog.Debian.gz \
-  ./usr/share/doc/stelvix/copyright ./usr/share/doc/stelvix/examples/kyvorath.cfg \
+  ./usr/libexec/stelvix/stelvix-post ./usr/share/doc/stelvix/NEWS.Debian.gz \
+  ./usr/share/doc/stelvix/changelog.Debian.gz ./usr/share/doc/stelvix/copyright \
+  ./usr/share/doc/stelvix/examples/kyvorath.cfg ./usr/share/doc/stelvix/examples/nginx/stelvix.conf \
   ./usr/share/doc/stelvix/examples/players.idx ./usr/share/doc/stelvix/examples/scores.lst \
   ./usr/share/doc/stelvix/examples/systemd/stelvix@.path \
   ./usr/share/doc/stelvix/rankings.schema.json ./usr/share/lintian/overrides/stelvix \
-  ./usr/share/man/man1/stelvix.1.gz)
+  ./usr/share/man/man1/stelvix.1.gz | sort)
 if [ "$listed" != "$expected" ]; then
   echo "unexpected package contents:"; echo "$listed"; exit 1
 fi
 test "$(dpkg-deb -f "$deb" Package)" = stelvix
 test "$(dpkg-deb -f "$deb" Version)" = "$(sed -n 's/^#define STELVIX_VERSION "\(.*\)"/\1/p' "$source/src/support/version.hpp")-2"
-# The description names every option the help lists.
-description=$(dpkg-deb -f "$deb" Description)
-for option in --html --json --history --check --help --version; do
-  [[ $description == *"$option"* ]] || { echo "the description lacks $option"; exit 1; }
-done
+# The description lists the options as the program's --help does, line
+# for line (both come from the one option table).
+help_options=$("$build/stelvix" --help | sed -n '/^Options:$/,/^Other words/p' | sed '1d;$d')
+described=$(dpkg-deb -f "$deb" Description | sed -n 's/^ \(  .*\)$/\1/p')
+[ -n "$help_options" ] && [ "$described" = "$help_options" ] ||
+  { echo "the description's options are not --help's:"; echo "$described"; exit 1; }
+# /etc/default/stelvix is a conffile, and says how to quote an instance name.
+[ "$(dpkg-deb -I "$deb" conffiles)" = /etc/default/stelvix ] || { echo "conffiles: $(dpkg-deb -I "$deb" conffiles)"; exit 1; }
+grep -q 'x2d' "$work/prefix/etc/default/stelvix" || { echo "/etc/default/stelvix says nothing of \\x2d"; exit 1; }
 [[ $(dpkg-deb -f "$deb" Depends) == "libc6 (>= "* ]] || { echo "Depends not computed"; exit 1; }
 # The C library alone: every other library costs start-up time and memory.
 needed=$(readelf -d "$build/stelvix" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
@@ -76,6 +82,8 @@ for game in kyvorath orion; do
   for unit in service timer; do
     cp "$units/stelvix@.$unit" "$work/instances/stelvix@$instance.$unit"
   done
+  cp "$units/stelvix-post@.service" "$work/instances/stelvix-post@$instance.service"
+  sed -i "s|/usr/libexec/stelvix/|$work/unpacked/usr/libexec/stelvix/|" "$work/instances/stelvix-post@$instance.service"
   cp "$work/unpacked/usr/share/doc/stelvix/examples/systemd/stelvix@.path" "$work/instances/stelvix@$instance.path"
   # The program where the package was unpacked stands in for /usr/bin/stelvix.
   sed -i "s|/usr/bin/stelvix|$work/unpacked/usr/bin/stelvix|" "$work/instances/stelvix@$instance.service"
@@ -84,14 +92,25 @@ for game in kyvorath orion; do
   mkdir -p "$work/instances/stelvix@$instance.service.d"
   printf '[Service]\nReadWritePaths=/var/www/%s\n' "$game" >"$work/instances/stelvix@$instance.service.d/web.conf"
   verified=$(cd "$work/instances" && MANPATH="$work/unpacked/usr/share/man" \
-    systemd-analyze verify "stelvix@$instance.service" "stelvix@$instance.timer" "stelvix@$instance.path" 2>&1) ||
+    systemd-analyze verify "stelvix@$instance.service" "stelvix@$instance.timer" "stelvix@$instance.path" \
+      "stelvix-post@$instance.service" 2>&1) ||
     { echo "systemd-analyze verify failed for $instance:"; echo "$verified"; exit 1; }
   [ -z "$verified" ] || { echo "systemd-analyze verify says for $instance:"; echo "$verified"; exit 1; }
   rating=$(systemd-analyze security --offline=true --root="$work/unpacked" "stelvix@$instance.service" 2>&1 |
     sed -n 's/.*Overall exposure level for [^:]*: \([0-9.]*\).*/\1/p')
   [ -n "$rating" ] && awk "BEGIN { exit !($rating <= 1.0) }" ||
     { echo "stelvix@$instance.service is rated ${rating:-unrated}, not at most 1.0"; exit 1; }
+  # The posting unit has the network and nothing more.
+  posting=$(systemd-analyze security --offline=true --root="$work/unpacked" "stelvix-post@$instance.service" 2>&1 |
+    sed -n 's/.*Overall exposure level for [^:]*: \([0-9.]*\).*/\1/p')
+  [ -n "$posting" ] && awk "BEGIN { exit !($posting <= 2.0) }" ||
+    { echo "stelvix-post@$instance.service is rated ${posting:-unrated}, not at most 2.0"; exit 1; }
 done
+# A run that succeeds starts the posting unit of its instance; the posting
+# unit reads the webhook only as a credential, and starts only where it is.
+grep -qx 'OnSuccess=stelvix-post@%i.service' "$units/stelvix@.service" || { echo "the ranking unit starts no post"; exit 1; }
+grep -qx 'LoadCredential=webhook:/etc/stelvix/%i.webhook' "$units/stelvix-post@.service" || { echo "no webhook credential"; exit 1; }
+grep -qx 'ConditionPathExists=/etc/stelvix/%i.webhook' "$units/stelvix-post@.service" || { echo "the post starts without a webhook"; exit 1; }
 # The service names the configuration the examples use, unless the
 # instance's own file names another; the start has a time limit.
 grep -qx 'Environment=STELVIX_CONFIG=kyvorath.cfg' "$units/stelvix@.service" || { echo "the unit's configuration is not kyvorath.cfg"; exit 1; }
@@ -101,4 +120,4 @@ grep -q '^TimeoutStartSec=' "$units/stelvix@.service" || { echo "no start timeou
 test -f "$work/unpacked/usr/share/doc/stelvix/examples/kyvorath.cfg"
 grep -q '^u stelvix ' "$work/unpacked/usr/lib/sysusers.d/stelvix.conf" || { echo "no user for the service"; exit 1; }
 
-echo "package ok: $(basename "$deb"), service exposure $rating"
+echo "package ok: $(basename "$deb"), service exposure $rating, posting $posting"

@@ -8,39 +8,20 @@ write is refused with nothing changed.
 import csv
 import io
 import re
-import subprocess
-import sys
 import tempfile
 from pathlib import Path
 
-stelvix = sys.argv[1]
-failures = []
+from helpers import fail, failures, finish, listing, run as run_words
+
 HEADER = ["turn", "title", "id", "name", "alive", "planets", "production"]
-
-
-def fail(message):
-    failures.append(message)
-
-
-def listing(title, rows):
-    """A score listing: title bytes on line 5, rows of (name bytes, id, planets, production, dead)."""
-    lines = [b""] * 4 + [title] + [b""] * 6
-    for name, empire, planets, production, dead in rows:
-        line = name.ljust(23)[:23] + b" " + b"%2d" % empire + b" " * 5 + b"%3d" % planets
-        line = line + b" " * 15 + b"%8d" % production
-        line = line.ljust(72) + (b"*" if dead else b" ")
-        lines.append(line)
-    return b"\r\n".join(lines + [b"---", b""])
-
-
 CONFIG = (b"Sysop\r\nscores.lst\r\nranking.txt\r\nranking.ans\r\nplayers.idx\r\n"
           b"15\r\n1\r\n14\r\n1\r\n11\r\n1\r\n1\r\n0\r\n8\r\n0\r\n12\r\n1\r\n")
 
 
 def run(folder, title, rows):
+    """The turn of this title and these rows, into the history."""
     (folder / "scores.lst").write_bytes(listing(title, rows))
-    return subprocess.run([stelvix, "stelvix.cfg", "--history=history.csv"], cwd=folder,
-                          stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    return run_words(folder, ["stelvix.cfg", "--history=history.csv"], check=False)
 
 
 def read_history(folder):
@@ -218,8 +199,7 @@ with tempfile.TemporaryDirectory() as scratch:
     (folder / "players.idx").unlink()
     (folder / "scores.lst").write_bytes(listing(b"Turn 2", [(b"Zeta", 2, 4, 10, False), (b"Alpha", 5, 4, 90, False),
                                                            (b"Mid", 9, 1, 50, False)]))
-    result = subprocess.run([stelvix, "stelvix.cfg", "--history=history.csv", "--html=page.html"], cwd=folder,
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    result = run_words(folder, ["stelvix.cfg", "--history=history.csv", "--html=page.html"], check=False)
     page = (folder / "page.html").read_bytes().decode("utf-8") if result.returncode == 0 else ""
 
     # The rank chart's tooltip of turn 1 lists "place. ID" in its order.
@@ -229,7 +209,4 @@ with tempfile.TemporaryDirectory() as scratch:
     if ranks != (1, 2, 3):
         fail(f"rank chart ties: turn 1 ranks {ranks}, expected (1, 2, 3): {result.stderr.decode()!r}")
 
-for line in failures:
-    print(line)
-print(f"{len(failures)} failures")
-sys.exit(1 if failures else 0)
+finish(f"{len(failures)} failures")

@@ -4,21 +4,17 @@ and agrees, row by row, with the plain report of the same run.
    json_test.py STELVIX SOURCE_DIR CASE..."""
 import json
 import shutil
-import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
 import jsonschema
 
-stelvix, source, cases = sys.argv[1], Path(sys.argv[2]), sys.argv[3:]
+from helpers import case_start, fail, failures, finish, run
+
+source, cases = Path(sys.argv[2]), sys.argv[3:]
 schema = json.loads((source / "doc/rankings.schema.json").read_text())
 jsonschema.Draft202012Validator.check_schema(schema)
-failures = []
-
-
-def fail(case, message):
-    failures.append(f"{case}: {message}")
 
 
 def config_paths(folder):
@@ -61,13 +57,11 @@ def expected_row(empire):
 for case in cases:
     work = Path(tempfile.mkdtemp())
     try:
-        shutil.copytree(source / "tests/cases" / case / "in", work / "plain")
-        shutil.copytree(source / "tests/cases" / case / "in", work / "run")
+        case_start(case, work / "plain")
+        case_start(case, work / "run")
         folder = work / "run"
-        without = subprocess.run([stelvix, "stelvix.cfg"], cwd=work / "plain", check=True,
-                                 stdout=subprocess.PIPE).stdout
-        with_options = subprocess.run([stelvix, "--html=rankings.html", "stelvix.cfg", "--json=rankings.json"],
-                                      cwd=folder, check=True, stdout=subprocess.PIPE).stdout
+        without = run(work / "plain", ["stelvix.cfg"]).stdout
+        with_options = run(folder, ["--html=rankings.html", "stelvix.cfg", "--json=rankings.json"]).stdout
         # Standard output, the reports and the index are the same either way.
         if with_options != without:
             fail(case, "standard output differs with --html and --json")
@@ -102,7 +96,4 @@ for case in cases:
     finally:
         shutil.rmtree(work)
 
-for line in failures:
-    print(line)
-print(f"{len(cases)} cases, {len(failures)} failures")
-sys.exit(1 if failures else 0)
+finish(f"{len(cases)} cases, {len(failures)} failures")

@@ -14,9 +14,23 @@ roundly from 0, the rank axis shows every rank or 1 and every fifth; each
 line has a tooltip and a leader from its end to its label, and (up to 100
 turns) each turn a column over the plot whose tooltip lists its empires in
 the chart's order with their values; a rank chart of more than 10 lines
-draws all but the first five lighter; at 360 pixels no chart text is under
+draws all but the first five thinner; at 360 pixels no chart text is under
 11 pixels; the palette stays apart under colour-vision deficiencies; hovering a legend entry or a line fades the other
 lines; and two runs with the same SOURCE_DATE_EPOCH write the same bytes.
+The charts lie on the page's own background: from the computed colours,
+every line at 3:1 or more against it and every legend swatch against the
+legend's; the caption above the chart, both axes titled; a chart at most
+480 pixels tall at 1280 and 320 at 360, its legend never taller than it
+and at 360 folded into a closed <details> under it. Every row of the three
+tables has a sparkline (inline SVG with a text equivalent) of its places
+over the last ten turns, by planets in the table by ID and the one by
+planets, by production in the one by production, as the history's rows
+rank them. At 360 pixels the table by ID shows every column (its box
+scrolls sideways), the two rankings their place, move, empire, own column
+and form until their <details> opens, and the site's index of the 20-empire
+game is at most 3,500 pixels tall; the classic view keeps the site's
+heading, navigation and margins, is centred at 1280 and scrolls inside its
+frame at 360 with a visible hint and a link to the plain report.
    page_test.py STELVIX SOURCE_DIR SCREENSHOT_DIR AXE_JS CASE..."""
 import csv
 import io
@@ -27,7 +41,6 @@ import os
 import random
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 from pathlib import Path
@@ -38,16 +51,11 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 
-stelvix, source, shots, axe_file, cases = (sys.argv[1], Path(sys.argv[2]), Path(sys.argv[3]),
-                                           Path(sys.argv[4]), sys.argv[5:])
+from helpers import case_start, fail, failures, finish, listing, run
+
+source, shots, axe_file, cases = Path(sys.argv[2]), Path(sys.argv[3]), Path(sys.argv[4]), sys.argv[5:]
 shots.mkdir(parents=True, exist_ok=True)
-failures = []
-EPOCH = "1798156800"  # 2026-12-25 00:00 UTC
 AXE_TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa", "best-practice"]
-
-
-def fail(case, message):
-    failures.append(f"{case}: {message}")
 
 
 def browser(profile):
@@ -69,11 +77,6 @@ def not_blank(path):
     return colours is not None and len(colours) > 10
 
 
-def run(folder, words):
-    env = dict(os.environ, SOURCE_DATE_EPOCH=EPOCH)
-    subprocess.run([stelvix, *words], cwd=folder, check=True, stdout=subprocess.DEVNULL, env=env)
-
-
 # The 12-turn game of 20 empires.
 CONFIG = (b"Sysop Vess\r\nscores.lst\r\nranking.txt\r\nranking.ans\r\nplayers.idx\r\n"
           b"15\r\n1\r\n14\r\n1\r\n11\r\n1\r\n1\r\n0\r\n8\r\n0\r\n12\r\n1\r\n")
@@ -82,16 +85,6 @@ NAMES = ["Aurelian Throne", "Rookery of Vesh", "Nightfall Combine", "Bright Hand
          "Quicksilver Guild", "Kestrel League", "Pale Rider Host", "Mire Lords", "Iron Pact",
          "Obsidian Court", "Gloam Sept", "Dustborn Clans", "Tidewrack Union", "Late Comers"]
 JOINS, LEAVES, DEATHS = {20: 5}, {7: 9}, {3: 6, 15: 10}
-
-
-def listing(title, rows):
-    lines = [b""] * 4 + [title] + [b""] * 6
-    for name, empire, planets, production, dead in rows:
-        line = name.encode().ljust(23)[:23] + b" " + b"%2d" % empire + b" " * 5 + b"%3d" % planets
-        line = line + b" " * 15 + b"%8d" % production
-        line = line.ljust(72) + (b"*" if dead else b" ")
-        lines.append(line)
-    return b"\r\n".join(lines + [b"---", b""])
 
 
 def play_game(folder, turns=12, site=False):
@@ -150,14 +143,15 @@ def lab(rgb, matrix):
     return 116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))
 
 
-def contrast_on_white(rgb):
-    luminance = sum(w * linear(c) for w, c in zip((0.2126, 0.7152, 0.0722), rgb))
-    return 1.05 / (luminance + 0.05)
+def contrast(a, b):
+    la, lb = (sum(w * linear(c) for w, c in zip((0.2126, 0.7152, 0.0722), rgb)) + 0.05 for rgb in (a, b))
+    return max(la, lb) / min(la, lb)
 
 
 def check_palette(case, page):
     """Twenty colours, all far apart for normal vision; lines that share a
-    dash pattern far apart also under each simulated deficiency."""
+    dash pattern far apart also under each simulated deficiency; each at
+    3:1 on the page's background."""
     colours = {int(k): bytes.fromhex(c) for k, c in re.findall(r"\.k(\d+)\{--c:#([0-9a-f]{6})\}", page)}
     dash = {k: "solid" for k in colours}
     for selectors, pattern in re.findall(r"\n([^{}\n]*)\{stroke-dasharray:([^;}]*)", page):
@@ -166,9 +160,10 @@ def check_palette(case, page):
     if len(colours) != 20 or len(set(colours.values())) != 20 or len(set(dash.values())) < 3:
         fail(case, f"the lines do not have 20 colours in three dash patterns: {colours} {dash}")
         return
+    ground = bytes.fromhex(re.search(r"\nbody\{color:#\w{6};background:#(\w{6})\}", page).group(1))
     for k, rgb in colours.items():
-        if contrast_on_white(rgb) < 4.5:
-            fail(case, f"line colour {rgb.hex()} is below 4.5:1 on the white plot")
+        if contrast(rgb, ground) < 3:
+            fail(case, f"line colour {rgb.hex()} is below 3:1 on the page's {ground.hex()}")
     for a, b in itertools.combinations(colours, 2):
         for name, matrix in SIMULATIONS.items():
             if name != "normal" and dash[a] != dash[b]:
@@ -180,6 +175,15 @@ def check_palette(case, page):
 
 
 CHARTS_JS = """
+// The colour behind an element: its own background, or its nearest
+// ancestor's that has one.
+const ground = e => {
+  for (; e; e = e.parentElement) {
+    const c = getComputedStyle(e).backgroundColor;
+    if (c !== 'rgba(0, 0, 0, 0)' && c !== 'transparent') return c;
+  }
+  return 'rgb(255, 255, 255)';
+};
 const charts = [];
 for (const svg of document.querySelectorAll('figure.chart svg')) {
   const texts = [...svg.querySelectorAll('text')].map(t => {
@@ -192,6 +196,8 @@ for (const svg of document.querySelectorAll('figure.chart svg')) {
     const end = g.querySelector(':scope > circle'), label = g.querySelector(':scope > text').getBBox();
     const leader = g.querySelector(':scope > polyline');
     return {title: g.querySelector(':scope > title').textContent,
+            stroke: getComputedStyle(g.querySelector('path')).stroke,
+            width: parseFloat(getComputedStyle(g.querySelector('path')).strokeWidth),
             paths: g.querySelectorAll('path').length,
             end: [end.cx.baseVal.value, end.cy.baseVal.value],
             label: [label.x, label.y + label.height / 2, label.height],
@@ -201,7 +207,15 @@ for (const svg of document.querySelectorAll('figure.chart svg')) {
   });
   const columns = [...svg.querySelectorAll('g.hit rect')].map(r => ({
     tip: r.querySelector('title').textContent, box: [r.getBBox().x, r.getBBox().width, r.getBBox().height]}));
+  const figure = svg.closest('figure'), legend = figure.querySelector('details.legend');
+  const first = figure.firstElementChild;
   charts.push({id: svg.getAttribute('aria-labelledby'), texts, lines, columns,
+               ground: ground(svg), legendGround: ground(legend.querySelector('ol') || legend),
+               swatches: [...legend.querySelectorAll('li')].map(li => getComputedStyle(li, '::before').borderTopColor),
+               caption: first.tagName === 'FIGCAPTION' && first.nextElementSibling === svg ? first.textContent : '',
+               axes: [...svg.querySelectorAll(':scope > text.ax')].map(t => t.textContent),
+               legendAfter: svg.nextElementSibling === legend, legendOpen: legend.open,
+               legendHeight: legend.getBoundingClientRect().height,
                legend: [...svg.closest('figure').querySelectorAll('.legend b')].map(b => b.textContent),
                height: svg.getBoundingClientRect().height, scale: svg.getScreenCTM().a,
                view: [svg.viewBox.baseVal.width, svg.viewBox.baseVal.height]});
@@ -217,7 +231,7 @@ def round_step(step):
 
 def check_charts(case, driver, width, empires, history):
     charts = driver.execute_script(CHARTS_JS)
-    if len(charts) != 3 or driver.find_elements(By.CSS_SELECTOR, "table svg"):
+    if len(charts) != 3 or driver.find_elements(By.CSS_SELECTOR, "table figure"):
         fail(case, f"{len(charts)} charts, or a chart inside a table")
         return
     # Each empire's key: its last non-zero ID in the history (an empire
@@ -264,12 +278,37 @@ def check_charts(case, driver, width, empires, history):
             last = max(int(row["turn"]) for row in history)
             places = sorted((row for row in history if int(row["turn"]) == last), key=lambda row: -int(row["planets"]))
             top = {keys[row["name"]] for row in places[:5]}
+            widest = min(line["width"] for line in chart["lines"] if line["id"] in top)
             for line in chart["lines"]:
-                if (line["opacity"] == 1) != (line["id"] in top):
-                    fail(case, f"{where}: ID {line['id']} drawn at opacity {line['opacity']}, the first five {top}")
-        if width == 360 and (chart["height"] < 240 or min(b["size"] for b in boxes) * chart["scale"] < 11):
+                if line["opacity"] != 1 or (line["id"] not in top and line["width"] >= widest):
+                    fail(case, f"{where}: ID {line['id']} drawn {line['width']} wide at opacity {line['opacity']}, "
+                               f"the first five {top} {widest} wide")
+        check_look(case, where, chart, width)
+        if width == 360 and (chart["height"] < 200 or min(b["size"] for b in boxes) * chart["scale"] < 11):
             fail(case, f"{where}: {chart['height']:.0f} px tall, labels "
                        f"{min(b['size'] for b in boxes) * chart['scale']:.1f} px")
+
+
+def rgb(css):
+    return tuple(int(float(v)) for v in re.findall(r"[\d.]+", css)[:3])
+
+
+def check_look(case, where, chart, width):
+    """The chart in the site's look: its lines and the legend's swatches at
+    3:1 on what lies behind them, its caption above it, both axes titled,
+    its size, and its legend's."""
+    for line in chart["lines"]:
+        if contrast(rgb(line["stroke"]), rgb(chart["ground"])) < 3:
+            fail(case, f"{where}: the line of ID {line['id']} ({line['stroke']}) is below 3:1 on {chart['ground']}")
+    for swatch in chart["swatches"]:
+        if contrast(rgb(swatch), rgb(chart["legendGround"])) < 3:
+            fail(case, f"{where}: a legend swatch ({swatch}) is below 3:1 on {chart['legendGround']}")
+    if not chart["caption"].endswith(" over the turns") or len(chart["axes"]) != 2 or "Turn" not in chart["axes"]:
+        fail(case, f"{where}: caption {chart['caption']!r} above the chart, axis titles {chart['axes']}")
+    if chart["height"] > (480 if width == 1280 else 320) or chart["legendHeight"] > chart["height"]:
+        fail(case, f"{where}: the chart {chart['height']:.0f} px tall, its legend {chart['legendHeight']:.0f}")
+    if not chart["legendAfter"] or (width == 360 and chart["legendOpen"]):
+        fail(case, f"{where}: the legend is not a closed <details> under the chart")
 
 
 def check_columns(case, where, chart, history, keys):
@@ -285,7 +324,7 @@ def check_columns(case, where, chart, history, keys):
         return
     metric = chart["id"].split("-")[0]
     edges = [(column["box"][0], column["box"][0] + column["box"][1]) for column in chart["columns"]]
-    if any(b[0] != a[1] for a, b in zip(edges, edges[1:])) or min(c["box"][2] for c in chart["columns"]) < 400:
+    if any(b[0] != a[1] for a, b in zip(edges, edges[1:])) or min(c["box"][2] for c in chart["columns"]) < 360:
         fail(case, f"{where}: the columns do not tile the plot: {edges}")
     for turn, column in zip(turns, chart["columns"]):
         rows = [row for row in history if int(row["turn"]) == turn]
@@ -332,6 +371,17 @@ def check_axe(case, driver, width):
     return len(result)
 
 
+# Each table's row heads, its first column head, and each row's head and
+# cells, as the browser holds their text.
+TABLES_JS = """
+return arguments[0].map(table => ({
+  names: [...table.querySelectorAll('tbody th[scope=row]')].map(th => th.textContent),
+  head: table.querySelector('thead th').textContent,
+  rows: [...table.querySelectorAll('tbody tr')].map(tr => ({kind: tr.className,
+    name: tr.querySelector('th').textContent, cells: [...tr.querySelectorAll('td')].map(td => td.textContent)}))}));
+"""
+
+
 def listed_rows(listing_path):
     """The names and IDs of the listing's rows, from line 12 to the closing line."""
     lines = listing_path.read_bytes().split(b"\r\n")[11:]
@@ -343,53 +393,126 @@ def listed_rows(listing_path):
     return rows
 
 
-def check_tables(case, driver, tables, empires, width, left):
+def check_left(case, tables, left):
+    """An empire the listing has no row for has left: its rows show no ID,
+    no place and no move, and say "Left"."""
+    for number, table in enumerate(tables):
+        for row in table["rows"]:
+            cells, name = row["cells"], row["name"]
+            marked = "left" in row["kind"].split()
+            shown_id = cells[0] if number == 0 else cells[2]
+            if marked != ((name, shown_id or "0") in left):
+                fail(case, f"table {number + 1}: {name} is marked {row['kind']!r}")
+            # By ID: ID, six values, status, both places (and the form);
+            # the rankings: place, move, ID, six values, status (and the form).
+            places, status = (cells[8:10], cells[7]) if number == 0 else (cells[:2], cells[9])
+            if marked and (places != ["", ""] or shown_id != "" or status != "Left"):
+                fail(case, f"table {number + 1}: {name} left the game but shows {cells}")
+
+
+def check_tables(case, driver, tables, empires, width, left=frozenset()):
     orders = [
         [e["name"] for e in empires],
         [e["name"] for e in sorted(empires, key=lambda e: e["rank"]["planets"])],
         [e["name"] for e in sorted(empires, key=lambda e: e["rank"]["production"])],
     ]
+    tables = driver.execute_script(TABLES_JS, tables)
+    check_left(case, tables, left)
+    for table in tables:
+        table["rows"] = [row for row in table["rows"] if "left" not in row["kind"].split()]
     for number, (table, order) in enumerate(zip(tables, orders), 1):
-        names = [cell.get_attribute("textContent")
-                 for cell in table.find_elements(By.CSS_SELECTOR, "tbody th[scope=row]")]
-        if names != order:
-            fail(case, f"table {number} rows {names}, the document {order}")
-    # Rows by name and ID: two empires may share a name. An empire the
-    # listing has no row for has left: its row shows no ID and no place.
+        if table["names"] != order:
+            fail(case, f"table {number} rows {table['names']}, the document {order}")
+    # Rows by name and ID: two empires may share a name.
     by_key = {(e["name"], str(e["id"])): e for e in empires}
-    for number, table in enumerate(tables):
-        for row in table.find_elements(By.CSS_SELECTOR, "tbody tr"):
-            cells = [cell.get_attribute("textContent") for cell in row.find_elements(By.CSS_SELECTOR, "td")]
-            name = row.find_element(By.CSS_SELECTOR, "th").get_attribute("textContent")
-            marked = "left" in row.get_attribute("class").split()
-            shown_id = cells[0] if number == 0 else cells[2]
-            if marked != ((name, shown_id or "0") in left):
-                fail(case, f"table {number + 1}: {name} is marked {row.get_attribute('class')!r}")
-            places = cells[-2:] if number == 0 else cells[:2]
-            if marked and (places != ["", ""] or shown_id != "" or cells[-1 if number else -3] != "Left"):
-                fail(case, f"table {number + 1}: {name} left the game but shows {cells}")
     for table, key in ((tables[1], "planets"), (tables[2], "production")):
-        head = table.find_element(By.CSS_SELECTOR, "thead th").get_attribute("textContent")
-        for row in table.find_elements(By.CSS_SELECTOR, "tbody tr:not(.left)"):
-            cells = [cell.get_attribute("textContent") for cell in row.find_elements(By.CSS_SELECTOR, "td")]
-            name = row.find_element(By.CSS_SELECTOR, "th").get_attribute("textContent")
+        head = table["head"]
+        for row in table["rows"]:
+            cells, name = row["cells"], row["name"]
             if head != "Rank" or cells[0] != str(by_key[(name, cells[2])]["rank"][key]):
                 fail(case, f"the table by {key} starts with {head!r} {cells[0]!r} for {name}")
-    for row in tables[0].find_elements(By.CSS_SELECTOR, "tbody tr:not(.left)"):
-        cells = [cell.get_attribute("textContent") for cell in row.find_elements(By.CSS_SELECTOR, "td")]
-        empire = by_key[(row.find_element(By.CSS_SELECTOR, "th").get_attribute("textContent"), cells[0])]
-        ranks = [cell.split(" ")[0] for cell in cells[-2:]]
+    for row in tables[0]["rows"]:
+        cells = row["cells"]
+        empire = by_key[(row["name"], cells[0])]
+        # The two places end the row, before its form when it has one.
+        shown = cells[-3:-1] if cells[-1].startswith("Places") else cells[-2:]
+        ranks = [cell.split(" ")[0] for cell in shown]
         if ranks != [str(empire["rank"]["planets"]), str(empire["rank"]["production"])]:
-            fail(case, f"the table by ID shows the ranks {cells[-2:]} for {empire['name']}")
+            fail(case, f"the table by ID shows the ranks {shown} for {empire['name']}")
     if width == 360:
         page, view = driver.execute_script(
             "return [document.documentElement.scrollWidth, document.documentElement.clientWidth]")
         if page > view:
             fail(case, f"at 360 pixels the page is {page} wide in a {view} view")
-        boxes = driver.execute_script(
-            "return [...document.querySelectorAll('.scroll')].map(b => [b.scrollWidth, b.clientWidth])")
-        if any(inner > outer for inner, outer in boxes):
-            fail(case, f"at 360 pixels a table is wider than its box: {boxes}")
+        check_narrow(case, driver)
+
+
+# The columns each table shows on a phone, by their heads.
+NARROW_HEADS = [None, ["Rank", "Move", "Empire", "Planets"], ["Rank", "Move", "Empire", "Production"]]
+SHOWN_HEADS_JS = """
+return [...document.querySelectorAll('table')].map(t => [t.closest('.scroll').scrollWidth,
+  t.closest('.scroll').clientWidth, [...t.tHead.rows[0].cells].filter(c => getComputedStyle(c).display !== 'none')
+  .map(c => c.textContent), [...t.tHead.rows[0].cells].map(c => c.textContent)]);
+"""
+
+
+def check_narrow(case, driver):
+    """At 360 pixels: the table by ID whole in its box, which may scroll
+    sideways; each ranking its place, move, empire, own column and form,
+    fitting its box, until the <details> before it opens all its columns."""
+    for number, (inner, outer, shown, heads) in enumerate(driver.execute_script(SHOWN_HEADS_JS)):
+        wanted = heads if number == 0 else NARROW_HEADS[number] + heads[len(heads) - 1:] * (heads[-1] == "Form")
+        if shown != wanted or (number > 0 and inner > outer):
+            fail(case, f"at 360 pixels table {number + 1} shows {shown} in {inner} of {outer} pixels, not {wanted}")
+    for summary in driver.find_elements(By.CSS_SELECTOR, "details.cols summary"):
+        summary.click()
+    for number, (_, _, shown, heads) in enumerate(driver.execute_script(SHOWN_HEADS_JS)):
+        if shown != heads:
+            fail(case, f"at 360 pixels, with every column unfolded, table {number + 1} shows {shown}")
+    for details in driver.find_elements(By.CSS_SELECTOR, "details.cols"):
+        driver.execute_script("arguments[0].open = false", details)
+
+
+FORM_JS = """
+return [...document.querySelectorAll('table')].map(t => [...t.tBodies[0].rows].map(r => {
+  const svg = r.querySelector('td > svg');
+  return [r.querySelector('th').textContent, r.className, svg && svg.getAttribute('role'),
+          svg && svg.querySelector('title') ? svg.querySelector('title').textContent : null,
+          svg ? [...svg.querySelector('path').getAttribute('d').matchAll(/[Ml]?(-?\\d+) ?(-?\\d+)/g)].length : 0];
+}));
+"""
+
+
+def history_places(history, by):
+    """Each name's place at each turn (by planets, or by production with
+    ties in the order by planets), as the tables rank a turn's rows."""
+    places = {}
+    for turn in sorted({int(row["turn"]) for row in history}):
+        rows = sorted((row for row in history if int(row["turn"]) == turn), key=lambda row: -int(row["planets"]))
+        if by == "production":
+            rows = sorted(rows, key=lambda row: -int(row["production"]))
+        for place, row in enumerate(rows, 1):
+            places.setdefault(row["name"], {})[turn] = place
+    return places
+
+
+def check_form(case, driver, history):
+    """Every row's sparkline: an image with its places over the last ten
+    turns in words, as the history ranks them, one point for each."""
+    turns = sorted({int(row["turn"]) for row in history})[-10:]
+    for number, rows in enumerate(driver.execute_script(FORM_JS)):
+        places = history_places(history, "production" if number == 2 else "planets")
+        for name, kind, role, title, points in rows:
+            name = name.rstrip(" \u2020")
+            # An empire that left the listing has no form this turn.
+            if "left" in kind.split():
+                if role is not None:
+                    fail(case, f"table {number + 1}: {name} left the game but has a form {title!r}")
+                continue
+            wanted = [places[name][turn] for turn in turns if turn in places.get(name, {})]
+            if role != "img" or title != "Places " + ", ".join(map(str, wanted)) or points != len(wanted):
+                fail(case, f"table {number + 1}: the form of {name} is {title!r} ({role}, {points} points), "
+                           f"the history gives {wanted}")
 
 
 # The site's pages of each kind, and the pictures of them the README shows.
@@ -397,6 +520,34 @@ SITE_PAGES = [("index", "index.html"), ("turn", "turn-6.html"), ("turns", "turns
               ("empires", "empires.html"), ("empire", "empire-5.html"), ("former-empire", "empire-7.html"),
               ("classic", "classic.html")]
 SITE_PICTURES = ("turn", "empire", "classic")
+
+
+# What every page of the site shares: its heading's look, its navigation's
+# and its margins.
+LOOK_JS = """
+const h1 = getComputedStyle(document.querySelector('h1')), nav = getComputedStyle(document.querySelector('nav.site'));
+const main = document.querySelector('main').getBoundingClientRect();
+return [h1.fontFamily, h1.fontSize, h1.color, h1.backgroundColor, nav.fontSize, getComputedStyle(
+  document.querySelector('nav.site a')).color, Math.round(main.left), Math.round(main.width)];
+"""
+heights, looks = {}, {}
+
+
+def check_classic(driver, width):
+    """The screen centred at 1280 pixels; at 360 it keeps its 80 columns,
+    scrolling inside its frame, with a visible hint that links the plain
+    report."""
+    screen, hint, main, page = driver.execute_script(
+        "const s = document.querySelector('.screen'), h = document.querySelector('.hint');"
+        "return [[s.getBoundingClientRect().left, s.getBoundingClientRect().right, s.scrollWidth, s.clientWidth],"
+        " [getComputedStyle(h).display, [...h.querySelectorAll('a')].map(a => a.getAttribute('href'))],"
+        " [document.querySelector('main').getBoundingClientRect().left, document.querySelector('main')"
+        ".getBoundingClientRect().right], document.documentElement.scrollWidth]")
+    left, right, inner, outer = screen
+    if width == 1280 and (abs((left - main[0]) - (main[1] - right)) > 20 or hint[0] != "none"):
+        fail("site classic", f"at 1280 pixels the screen is not centred ({left}..{right} in {main}) or hints {hint}")
+    if width == 360 and (inner <= outer or hint[0] == "none" or "report.txt" not in hint[1] or page > 360):
+        fail("site classic", f"at 360 pixels the screen scrolls {inner} in {outer}, the page {page}, hint {hint}")
 
 
 def check_site(driver, folder):
@@ -424,11 +575,28 @@ def check_site(driver, folder):
                 shown = label.strip('"').strip() if label not in ("none", "normal") else ""
                 if width == 360 and shown and shown.lower() != head.lower() and (shown, head) != ("#", "Rank"):
                     fail(f"site {kind}", f"at 360 pixels the {head} column's values are labelled {shown!r}")
+            heights[(kind, width)] = driver.execute_script("return document.documentElement.scrollHeight")
+            looks[(kind, width)] = driver.execute_script(LOOK_JS)
+            if kind == "classic":
+                check_classic(driver, width)
             if kind in SITE_PICTURES:
                 # Tall enough to show a chart below the page's head.
                 driver.set_window_size(width, 1500)
                 driver.save_screenshot(str(shots / f"site-{kind}-{width}.png"))
                 driver.set_window_size(width, 900)
+        for kind, _ in SITE_PAGES:
+            if looks[(kind, width)] != looks[("index", width)]:
+                fail(f"site {kind}", f"at {width} pixels its heading, navigation or margins "
+                                     f"{looks[(kind, width)]} are not the index's {looks[('index', width)]}")
+        if width == 360 and heights[("index", 360)] > 3500:
+            fail("site index", f"at 360 pixels the index of a 20-empire game is {heights[('index', 360)]} px tall")
+        # Empire 7 left the listing at turn 9; the index keeps it, without an ID.
+        driver.get((site / "empire-7.html").as_uri())
+        status = driver.find_element(By.CSS_SELECTOR, ".card div:last-child dd").text
+        rows = list(csv.DictReader(io.StringIO((folder / "history.csv").read_text(encoding="utf-8"))))
+        last = max(int(row["turn"]) for row in rows if row["id"] == "7")
+        if status != f"left after turn {last}":
+            fail("site former-empire", f"empire 7's status is {status!r}, its last row of its ID turn {last}")
         driver.get((site / "index.html").as_uri() + "#e5")
         marked = driver.execute_script(
             "return [[...document.querySelectorAll('tbody tr')].filter(r => getComputedStyle(r).outlineStyle"
@@ -463,8 +631,10 @@ try:
                 fail(case, "the footer does not give the time of SOURCE_DATE_EPOCH")
             check_palette(case, page.decode("utf-8"))
         else:
-            origin = {"example": source / "examples", "history": source / "tests/cases/full-twenty/in"}
-            shutil.copytree(origin.get(case, source / "tests/cases" / case / "in"), folder)
+            if case == "example":
+                shutil.copytree(source / "examples", folder)
+            else:
+                case_start("full-twenty" if case == "history" else case, folder)
             config = "kyvorath.cfg" if case == "example" else "stelvix.cfg"
             for turn in range(1, (4 if case == "history" else 1) + 1):
                 words = [config, "--html=rankings.html", "--json=rankings.json"]
@@ -491,7 +661,8 @@ try:
             check_tables(case, driver, tables, empires, width, left)
             if history:
                 check_charts(case, driver, width, empires, history)
-            elif driver.find_elements(By.TAG_NAME, "svg"):
+                check_form(case, driver, history)
+            elif driver.find_elements(By.TAG_NAME, "svg") or "Form" in tables[1].text:
                 fail(case, "a page without a history has charts")
             if case == "game" and width == 1280:
                 check_hover(case, driver)
@@ -507,8 +678,7 @@ finally:
     driver.quit()
     shutil.rmtree(work)
 
-for line in failures:
-    print(line)
-print(f"{len(cases)} cases, {len(failures)} failures, {violations} axe-core violations at 1280 and 360 pixels; "
-      f"screenshots in {shots}")
-sys.exit(1 if failures else 0)
+if heights:
+    print("site pages' heights at 360 pixels: " + ", ".join(f"{kind} {heights[(kind, 360)]}" for kind, _ in SITE_PAGES))
+finish(f"{len(cases)} cases, {len(failures)} failures, {violations} axe-core violations at 1280 and 360 pixels; "
+       f"screenshots in {shots}")

@@ -3,8 +3,13 @@
 dying at turn 4, one joining at turn 3, one leaving at turn 6):
 - every link of every page resolves to a file of the site (and every "#eN"
   to a target);
-- every empire the history knows has its page, its rank line as the
-  history's rows rank it, and only its own lines;
+- every empire the history knows has its page: a card of this turn with
+  its places and their moves, its planets and production and their
+  shares, as the history's rows give them, and its status ("alive", "dead
+  since turn N" from the turn its dead rows begin, "left after turn N" from
+  the last turn with a row of its ID); its lines bold over every rival's
+  drawn faint, its places over the turns as the history's rows rank them,
+  the rank axis as deep as the game's places reach;
 - "#eN" marks exactly N's rows (one in each table) and N's lines;
 - the Atom feed parses as XML with the elements RFC 4287 requires, the JSON
   feed has JSON Feed 1.1's version and items, both one entry per turn;
@@ -15,7 +20,22 @@ dying at turn 4, one joining at turn 3, one leaving at turn 6):
 - a site begun in mid-season is the site built turn by turn, and an
   ordinary run rewrites no page but its own turn's and the one before;
 - the same SOURCE_DATE_EPOCH gives the same bytes, and --site without
-  --history stops the run before anything changes.
+  --history stops the run before anything changes;
+- in short games, what the pages say of a game from turn 0, an empire
+  dead for two turns, a fall of two places to 13th, newcomers, a frame in
+  the headings' foreground, and 52 turns (feeds of 50);
+- two empires of one name as the history shows it (the index's name
+  without the listing's trailing blanks; a control character shown as "?")
+  keep a line each, with its own places, on the --html page, the turns'
+  pages and their own pages, and a site built anew from the history is the
+  site built turn by turn;
+- a season played against its history: turns.html and empires.html say
+  what the history's rows give, an empire the index keeps without a row is
+  shown as one that left, each feed entry keeps the time of its turn's
+  first run over three runs at three times and a correction says so,
+  --site-url makes every feed link absolute (a bad one stops the run with
+  nothing changed), and --undo with --site puts the site back file for
+  file, after a new turn and after a correction.
    site_test.py STELVIX"""
 import csv
 import datetime
@@ -26,19 +46,19 @@ import random
 import re
 import shutil
 import subprocess
-import sys
 import tempfile
 import xml.etree.ElementTree as ET
 from pathlib import Path
 
-stelvix = sys.argv[1]
-failures = []
+from helpers import STELVIX, fail, failures, finish, listing, run
+
 # The site's files and their inodes before the last turn.
 inodes = {}
 LAST_WORDS = ["stelvix.cfg", "--history=history.csv", "--site=site", "--forget=Late Comers", "--html=page.html"]
-EPOCH = "1798156800"
-CONFIG = (b"Sysop Vess\r\nscores.lst\r\nranking.txt\r\nranking.ans\r\nplayers.idx\r\n"
-          b"15\r\n1\r\n14\r\n1\r\n11\r\n1\r\n1\r\n0\r\n8\r\n0\r\n12\r\n1\r\n")
+PATHS = b"Sysop Vess\r\nscores.lst\r\nranking.txt\r\nranking.ans\r\nplayers.idx\r\n"
+# The colours: heading, frame, rows, backdrop, shadow, dead rows.
+COLOURS = b"15\r\n1\r\n14\r\n1\r\n11\r\n1\r\n1\r\n0\r\n8\r\n0\r\n12\r\n1\r\n"
+CONFIG = PATHS + COLOURS
 NAMES = ["Aurelian Throne", "Rookery & Vesh", "Nightfall <Combine>", "Bright Hand", "Jade Expanse",
          "Late Comers"]
 CGA = ["000000", "0000AA", "00AA00", "00AAAA", "AA0000", "AA00AA", "AA5500", "AAAAAA",
@@ -46,23 +66,10 @@ CGA = ["000000", "0000AA", "00AA00", "00AAAA", "AA0000", "AA00AA", "AA5500", "AA
 ATOM = "{http://www.w3.org/2005/Atom}"
 
 
-def fail(message):
-    failures.append(message)
-
-
-def listing(title, rows):
-    lines = [b""] * 4 + [title] + [b""] * 6
-    for name, empire, planets, production, dead in rows:
-        line = name.encode().ljust(23)[:23] + b" " + b"%2d" % empire + b" " * 5 + b"%3d" % planets
-        line = line + b" " * 15 + b"%8d" % production
-        line = line.ljust(72) + (b"*" if dead else b" ")
-        lines.append(line)
-    return b"\r\n".join(lines + [b"---", b""])
-
-
-def run(folder, words, check=True, epoch=EPOCH):
+def run_at(folder, words, epoch, check=True):
+    """The program at another time of generation than the fixed one."""
     env = dict(os.environ, SOURCE_DATE_EPOCH=str(epoch))
-    return subprocess.run([stelvix, *words], cwd=folder, check=check, capture_output=True, env=env)
+    return subprocess.run([STELVIX, *words], cwd=folder, check=check, capture_output=True, env=env)
 
 
 def site_files(site):
@@ -170,9 +177,6 @@ def check_marks(site, ids):
             fail(f"index.html: #e{empire} has no target or rule")
         if not (site / f"empire-{empire}.html").is_file():
             fail(f"empire {empire} has no page")
-        lines = parse(site / f"empire-{empire}.html").lines
-        if set(lines) != {empire}:
-            fail(f"empire-{empire}.html draws the lines of {sorted(lines)}")
 
 
 def check_feeds(site, turn):
@@ -209,25 +213,101 @@ def check_feeds(site, turn):
         fail(f"feed.atom: the entries are {titles}, not one per turn newest first")
 
 
+def history_rows(folder):
+    return list(csv.DictReader((folder / "history.csv").open(encoding="utf-8", newline="")))
+
+
+def empire_status(rows, empire):
+    """What the history says of an empire now: alive, dead since the turn
+    its last stretch of dead rows begins, or left after its last turn with
+    a row of its ID."""
+    last = max(int(row["turn"]) for row in rows)
+    own = sorted((int(row["turn"]), row["alive"]) for row in rows if int(row["id"]) == empire)
+    if own[-1][0] != last:
+        return f"left after turn {own[-1][0]}"
+    if own[-1][1] == "1":
+        return "alive"
+    since = last
+    for turn, alive in reversed(own):
+        if alive == "1":
+            break
+        since = turn
+    return f"dead since turn {since}"
+
+
+def card_of(text):
+    card = text[text.index('<section class="card'):text.index("</section>", text.index('<section class="card'))]
+    items = dict(re.findall(r"<dt>([^<]*)</dt><dd>(.*?)</dd>", card))
+    return {term: re.sub(r"\s+", " ", re.sub(r"<[^>]*>", "", value)).strip() for term, value in items.items()}
+
+
+def check_card(page, text, rows, ranks, production, empire):
+    """The card of this turn against the history's last two turns."""
+    last = max(int(row["turn"]) for row in rows)
+    card = card_of(text)
+    status = empire_status(rows, empire)
+    if card.get("Status") != status:
+        fail(f"{page}: status {card.get('Status')!r}, the history says {status!r}")
+    if status.startswith("left"):
+        if "Place by planets" in card or f"Not ranked on <a" not in text:
+            fail(f"{page}: the card of an empire that left shows {card}")
+        return
+    row = next(r for r in rows if int(r["turn"]) == last and int(r["id"]) == empire)
+    totals = [sum(int(r[key]) for r in rows if int(r["turn"]) == last) for key in ("planets", "production")]
+    # The move is from the place the turn before among the empires of this
+    # turn (an empire gone from the index has no place to give up).
+    here = {int(r["id"]) for r in rows if int(r["turn"]) == last}
+    before = [r for r in rows if int(r["turn"]) == last - 1 and int(r["id"]) in here]
+    for term, course, by in (("Place by planets", ranks[empire], "planets"),
+                             ("Place by production", production[empire], "production")):
+        places = dict(course)
+        ordered = sorted(sorted(before, key=lambda r: -int(r["planets"])), key=lambda r: -int(r[by]))
+        then = {int(r["id"]): place for place, r in enumerate(ordered, 1)}
+        move = then[empire] - places[last] if empire in then else None
+        wanted = (f"{places[last]} new this turn" if move is None else f"{places[last]} no change" if move == 0
+                  else f"{places[last]} {'up' if move > 0 else 'down'} {abs(move)}")
+        if card.get(term) != wanted:
+            fail(f"{page}: {term} {card.get(term)!r}, the history gives {wanted!r}")
+    for term, key, total in (("Planets", "planets", totals[0]), ("Production", "production", totals[1])):
+        wanted = f"{row[key]} ({int(row[key]) * 100 // total if total else 0}%)"
+        if card.get(term) != wanted:
+            fail(f"{page}: {term} {card.get(term)!r}, the history gives {wanted!r}")
+
+
 def check_empires(site, folder):
+    rows = history_rows(folder)
     ranks = history_ranks(folder)
     production = history_ranks(folder, "production")
+    deepest = max(sum(1 for row in rows if row["turn"] == turn) for turn in {row["turn"] for row in rows})
     for empire in ranks:
         page = site / f"empire-{empire}.html"
         if not page.is_file():
             fail(f"empire {empire} of the history has no page")
             continue
-        if set(parse(page).lines) != {empire}:
-            fail(f"{page.name} draws the lines of {sorted(parse(page).lines)}")
-        # The rank charts' tooltips give the places at each turn.
         text = page.read_text(encoding="utf-8")
-        for by, course in (("planets", ranks[empire]), ("production", production[empire])):
-            drawn = [(int(t), int(r)) for t, r, i in
-                     re.findall(r"<title>Turn (\d+), places by " + by + r":\n(\d+)\. (\d+)</title>", text)
-                     if int(i) == empire]
+        check_card(page.name, text, rows, ranks, production, empire)
+        # Its own line bold over its rivals' (the other empires of the
+        # last turn it has a row of its ID), each once in each chart.
+        own_turn = max(int(row["turn"]) for row in rows if int(row["id"]) == empire)
+        rivals = {int(row["id"]) for row in rows if int(row["turn"]) == own_turn} - {empire, 0}
+        charts = text.split('<figure class="chart">')[1:]
+        for chart in charts:
+            lines = re.findall(r'<g class="e k\d+( \w+)?( x(\d+))?">', chart)
+            own = [mark for kind, _, mark in lines if kind == " me"]
+            faint = {int(mark) for kind, _, mark in lines if kind == " ft" and mark}
+            if own != [str(empire)] or lines[-1][2] != str(empire) or not rivals <= faint:
+                fail(f"{page.name}: lines {lines}, not its own bold and last over its rivals {sorted(rivals)}")
+        ticks = [int(t) for t in re.findall(r'<text class="value" x="\d+" y="\d+">(\d+)</text>', charts[0])]
+        if max(ticks) != deepest:
+            fail(f"{page.name}: the rank axis runs to {max(ticks)}, the game's places to {deepest}")
+        # The rank charts' tooltips give its places at each turn.
+        for by, course, chart in (("planets", ranks[empire], charts[0]), ("production", production[empire], charts[1])):
+            drawn = [(int(turn), int(place)) for turn, tip in
+                     re.findall(r"<title>Turn (\d+), places by " + by + r":\n([^<]*)</title>", chart)
+                     for place, key in re.findall(r"(\d+)\. (\d+)", tip) if int(key) == empire]
             if drawn != course:
                 fail(f"{page.name}: the line of places by {by} is {drawn}, the history gives {course}")
-    if "Not ranked on turn 6" not in (site / "empire-6.html").read_text(encoding="utf-8"):
+    if "left after" not in card_of((site / "empire-6.html").read_text(encoding="utf-8")).get("Status", ""):
         fail("empire-6.html does not say that the empire left")
     listed = sorted(int(href[7:-5]) for href in parse(site / "empires.html").hrefs if href.startswith("empire-"))
     if listed != sorted(ranks):
@@ -357,6 +437,179 @@ def check_classic(site, folder):
         fail("classic.html: two runs of one colour side by side")
 
 
+def fourteen(fallen_planets=None):
+    """Fourteen empires, one place apart by planets; empire 11 with other
+    planets when given."""
+    return [(f"Empire {i:02d}", i, fallen_planets if i == 11 and fallen_planets else 200 - 2 * i, 1000, False)
+            for i in range(1, 15)]
+
+
+def check_feed_length(site, _folder):
+    """Fifty entries at most, newest first: turns 52 to 3 of 52."""
+    titles = [entry.find(ATOM + "title").text for entry in ET.parse(site / "feed.atom").getroot().findall(
+        ATOM + "entry")]
+    items = json.loads((site / "feed.json").read_text(encoding="utf-8"))["items"]
+    if titles != [f"Turn {n}" for n in range(52, 2, -1)] or len(items) != 50:
+        fail(f"the feeds hold {titles[:1]}...{titles[-1:]} ({len(titles)}) and {len(items)} items")
+
+
+# Short games, each with what its pages say: the name, the colours of the
+# configuration, the turns (title, rows) and the checks (page, text,
+# whether it is there; or a function of the site and the game's folder).
+GAMES = [
+    ("from turn 0, an empire dead for two turns", COLOURS,
+     [(b"Turn 0", [("Alder", 1, 10, 100, False), ("Birch", 2, 12, 100, False)]),
+      (b"Turn 1", [("Alder", 1, 11, 100, False), ("Birch", 2, 0, 0, True)]),
+      (b"Turn 2", [("Alder", 1, 12, 100, False), ("Birch", 2, 0, 0, True)])],
+     [("turn-1.html", '<li><a href="turn-0.html">Previous: turn 0</a></li>', True),
+      ("turn-1.html", "<li>Eliminated: <b>Birch</b>.</li>", True),
+      ("turn-2.html", "Eliminated", False),
+      ("empire-2.html", 'dead since <a href="turn-1.html">turn 1</a>', True),
+      ("empire-2.html", "<dt>Biggest gain in planets</dt><dd>None</dd>", True)]),
+    ("a fall of two places to 13th", COLOURS, [(b"Turn 1", fourteen()), (b"Turn 2", fourteen(173))],
+     [("index.html", "<li><b>Empire 11</b> fell 2 places by planets, to 13th.</li>", True)]),
+    # A name twice in a listing: its newcomer's last values are its first row's.
+    ("newcomers that grew within their turn", COLOURS,
+     [(b"Turn 1", [("Alder", 1, 10, 100, False)]),
+      (b"Turn 2", [("Alder", 1, 11, 100, False), ("Cedar", 2, 5, 100, False), ("Cedar", 2, 40, 100, False),
+                   ("Elm", 3, 5, 100, False), ("Elm", 3, 6, 100, False)])],
+     [("index.html", "<li>Biggest gain in planets: <b>Alder</b> (+1).</li>", True)]),
+    # The frame beside the headings in their foreground on another background.
+    ("a frame of the headings' foreground", COLOURS.replace(b"14\r\n1\r\n", b"15\r\n4\r\n", 1),
+     [(b"Turn 1", [("Alder", 1, 10, 100, False), ("Birch", 2, 0, 0, True)])], [check_classic]),
+    ("52 turns", COLOURS, [(b"Turn %d" % n, [("Alder", 1, n, 100, False)]) for n in range(1, 53)],
+     [check_feed_length]),
+]
+
+
+def check_games(base):
+    for name, colours, turns, checks in GAMES:
+        folder = base / name.replace(" ", "-")
+        folder.mkdir()
+        (folder / "site").mkdir()
+        (folder / "stelvix.cfg").write_bytes(PATHS + colours)
+        for title, rows in turns:
+            (folder / "scores.lst").write_bytes(listing(title, rows))
+            run(folder, ["stelvix.cfg", "--history=history.csv", "--site=site"])
+        for check in checks:
+            if callable(check):
+                before = len(failures)
+                check(folder / "site", folder)
+                failures[before:] = [f"{name}: {message}" for message in failures[before:]]
+                continue
+            page, text, there = check
+            if (text in (folder / "site" / page).read_text(encoding="utf-8")) != there:
+                fail(f"{name}: {page} {'lacks' if there else 'holds'} {text}")
+
+
+def chart_places(chart, by):
+    """The places that a chart's tooltips give each line, by its ID."""
+    drawn = {}
+    for turn, tip in re.findall(r"<title>Turn (\d+), places by " + by + r":\n([^<]*)</title>", chart):
+        for place, key in re.findall(r"(\d+)\. (\d+)", tip):
+            drawn.setdefault(int(key), []).append((int(turn), int(place)))
+    return drawn
+
+
+def check_namesakes(page, name, places, own=None):
+    """Two lines of one name, each with its own places ({ID: [(turn,
+    place)]}, by planets, and by production too on an empire's page), the
+    bold one own's."""
+    charts = page.read_text(encoding="utf-8").split('<figure class="chart">')[1:]
+    lines = re.findall(r'<g class="e k\d+((?: \w+)*)"><title>' + re.escape(name) + r", ID (\d+):", charts[0])
+    if sorted(int(key) for _, key in lines) != sorted(places["planets"]):
+        fail(f"{page}: the lines of {name} are {lines}, not one for each of {sorted(places['planets'])}")
+    if own is not None and [int(key) for kind, key in lines if " me" in kind] != [own]:
+        fail(f"{page}: the bold line of {name} is not {own}'s: {lines}")
+    for by, chart in (("planets", charts[0]), ("production", charts[1]))[:1 if own is None else 2]:
+        drawn = chart_places(chart, by)
+        for key, course in places[by].items():
+            if drawn.get(key) != course:
+                fail(f"{page}: the line of {name} {key} by {by} is {drawn.get(key)}, its rows give {course}")
+
+
+def namesake_places(folder, name):
+    """The places of the rows of one name, the first of each turn for line 0
+    and the second for line 1 (the rows of a turn are in the table's order
+    by ID, ties in the index's order)."""
+    rows = history_rows(folder)
+    places = {"planets": {0: [], 1: []}, "production": {0: [], 1: []}}
+    for turn in sorted({int(row["turn"]) for row in rows}):
+        those = [row for row in rows if int(row["turn"]) == turn]
+        for by in places:
+            ordered = sorted(sorted(those, key=lambda row: -int(row["planets"])), key=lambda row: -int(row[by]))
+            named = [row for row in those if row["name"] == name]
+            for line, row in enumerate(named):
+                places[by][line].append((turn, next(i for i, r in enumerate(ordered, 1) if r is row)))
+    return places
+
+
+def play_namesakes(folder, index, turns, check):
+    """Plays a game from an index of the given bytes (or none), with
+    --html, and checks each turn; then builds its site anew at the last turn
+    from the history and checks that it is the site built turn by turn, but
+    for turn 1's page, whose run showed the index's values from before the
+    history."""
+    folder.mkdir()
+    (folder / "site").mkdir()
+    (folder / "stelvix.cfg").write_bytes(CONFIG)
+    if index is not None:
+        (folder / "players.idx").write_bytes(index)
+    words = ["stelvix.cfg", "--history=history.csv", "--site=site", "--html=page.html"]
+    mid = folder.with_name(folder.name + "-mid")
+    for turn, rows in enumerate(turns, 1):
+        (folder / "scores.lst").write_bytes(listing(b"Turn %d" % turn, rows))
+        if turn == len(turns):
+            shutil.copytree(folder, mid, ignore=shutil.ignore_patterns("*.lock"))
+        run(folder, words)
+        check(folder, turn)
+    shutil.rmtree(mid / "site")
+    (mid / "site").mkdir()
+    run(mid, words)
+    for page in sorted((folder / "site").glob("*.html")):
+        if page.name != "turn-1.html" and (mid / "site" / page.name).read_bytes() != page.read_bytes():
+            fail(f"{folder.name}: {page.name} of a site begun at the last turn differs from the site built turn by turn")
+    if course_section(folder / "page.html") != course_section(folder / "site" / "index.html"):
+        fail(f"{folder.name}: index.html's charts differ from the --html page's")
+
+
+def check_one_name(base):
+    """Two empires of one name as the history shows it keep two lines, each
+    with its own places, on the --html page and the site's pages: the
+    index's Veiled Court, without the listing's trailing blanks, so a second
+    empire with no row (ID 0), beside the listing's, which leaves at turn 4;
+    and two IDs whose names the history shows alike (a control character is
+    shown as "?"), one of them joining at turn 2, each with its page."""
+    others = [("Alder", 2, 20, 2000, False), ("Birch", 3, 15, 900, False)]
+
+    def one_name(folder, turn):
+        # Line 0 is the index's, with ID 0; line 1 the listing's, ID 1, which
+        # it keeps on the charts once it leaves, as its rows gave it.
+        if turn >= 2:
+            places = namesake_places(folder, "Veiled Court")
+            check_namesakes(folder / "page.html", "Veiled Court", places)
+            check_namesakes(folder / "site" / "index.html", "Veiled Court", places)
+            check_namesakes(folder / "site" / "empire-1.html", "Veiled Court", places, own=1)
+
+    play_namesakes(base / "one-name", b"Veiled Court\r\n900\r\n30\r\n---\r\n",
+                   [[("Veiled Court", 1, planets, 3000 - 700 * turn, False)] * (planets > 0) + others
+                    for turn, planets in enumerate([10, 25, 5, 0], 1)], one_name)
+
+    def one_shown_name(folder, turn):
+        if turn < 2:
+            return
+        places = {by: {key: course for key, course in history_ranks(folder, by).items() if key in (1, 2)}
+                  for by in ("planets", "production")}
+        for page, own in (("page.html", None), ("site/index.html", None), ("site/empire-1.html", 1),
+                          ("site/empire-2.html", 2)):
+            check_namesakes(folder / page, "Veiled?Court", places, own)
+
+    play_namesakes(base / "one-shown-name", None,
+                   [[("Veiled\x01Court", 1, first, 1000, False)] * (turn > 1) +
+                    [("Veiled?Court", 2, second, 2000, False)] + others[1:]
+                    for turn, (first, second) in enumerate([(0, 30), (25, 12), (5, 40)], 1)], one_shown_name)
+
+
 class Table(html.parser.HTMLParser):
     """The rows of a page's tables: each row's class and its cells' text."""
     def __init__(self):
@@ -411,8 +664,8 @@ def season_listing(turn, corrected=False):
 
 def play_turn(folder, turn, epoch, corrected=False, extra=()):
     (folder / "scores.lst").write_bytes(season_listing(turn, corrected))
-    return run(folder, ["stelvix.cfg", "--history=history.csv", "--site=site", "--json=rankings.json", *extra],
-               epoch=epoch)
+    return run_at(folder, ["stelvix.cfg", "--history=history.csv", "--site=site", "--json=rankings.json", *extra],
+                  epoch)
 
 
 def expected_turns(folder, corrected=()):
@@ -572,8 +825,8 @@ def check_address(folder):
             fail(f"{page.name}: no canonical link and og:url to {own}")
     before = folder_bytes(folder)
     for bad in ("ftp://example.org/ember/", "https://example.org/ember/?turn=5", "example.org/ember", "https://"):
-        stopped = run(folder, ["stelvix.cfg", "--history=history.csv", "--site=site", "--json=rankings.json",
-                               "--site-url=" + bad], check=False, epoch=START + 7 * DAY)
+        stopped = run_at(folder, ["stelvix.cfg", "--history=history.csv", "--site=site", "--json=rankings.json",
+                                  "--site-url=" + bad], START + 7 * DAY, check=False)
         if stopped.returncode != 1 or b"--site-url needs the absolute http" not in stopped.stderr:
             fail(f"--site-url={bad} did not stop the run: {stopped.returncode} {stopped.stderr!r}")
     if folder_bytes(folder) != before:
@@ -582,8 +835,8 @@ def check_address(folder):
 
 def check_undo(folder, before, what):
     """--undo with --site: the site as it was before the undone run."""
-    undone = run(folder, ["stelvix.cfg", "--history=history.csv", "--site=site", "--undo"], check=False,
-                 epoch=START + 9 * DAY)
+    undone = run_at(folder, ["stelvix.cfg", "--history=history.csv", "--site=site", "--undo"], START + 9 * DAY,
+                    check=False)
     if undone.returncode != 0 or b"Undone: the site is as before the last run." not in undone.stdout:
         fail(f"--undo of {what}: {undone.returncode} {undone.stdout!r} {undone.stderr!r}")
     now, then = site_files(folder / "site"), site_files(before / "site")
@@ -666,9 +919,9 @@ def main():
         after = {path.name: path.read_bytes() for path in folder.iterdir() if path.is_file()}
         if stopped.returncode != 1 or b"--site needs --history" not in stopped.stderr or before != after:
             fail("--site without --history did not stop before changing anything")
-    for failure in failures:
-        print(failure)
-    sys.exit(1 if failures else 0)
+        check_games(base)
+        check_one_name(base)
+    finish()
 
 
 main()

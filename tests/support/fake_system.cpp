@@ -38,6 +38,7 @@ struct StoredRecord {
     bool forWriting;
     unsigned permissions;
     char path[pathSize];
+    char target[pathSize];
 };
 
 bool known(int fd) {
@@ -88,7 +89,8 @@ void runPendingAction(Operation kind, const char* path) {
 }
 
 // True when this operation is the one to fail.
-bool strike(Operation kind, const char* path, bool forWriting, unsigned permissions = 0) {
+bool strike(Operation kind, const char* path, bool forWriting, unsigned permissions = 0,
+            const char* target = "") {
     runPendingAction(kind, path);
     if (!counting || (!countEveryKind && kind != countedKind) || (countWritingOnly && !forWriting)) {
         return false;
@@ -100,6 +102,7 @@ bool strike(Operation kind, const char* path, bool forWriting, unsigned permissi
         record.forWriting = forWriting;
         record.permissions = permissions;
         copyPath(record.path, path);
+        copyPath(record.target, target);
     }
     return operationCount == failingOperation;
 }
@@ -157,11 +160,23 @@ int fakeOpenAt(int folder, const char* name, int flags, unsigned mode) {
 int fakeRenameAt(int fromFolder, const char* from, int toFolder, const char* to, RenameMode mode) {
     char path[pathSize];
     joinAt(path, fromFolder, from, false);
-    if (strike(Operation::rename, path, true)) {
+    char target[pathSize];
+    joinAt(target, toFolder, to, false);
+    if (strike(Operation::rename, path, true, 0, target)) {
         errno = EIO;
         return -1;
     }
     return realSystemCalls.renameAt(fromFolder, from, toFolder, to, mode);
+}
+
+int fakeUnlinkAt(int folder, const char* name) {
+    char path[pathSize];
+    joinAt(path, folder, name, false);
+    if (strike(Operation::remove, path, true)) {
+        errno = EIO;
+        return -1;
+    }
+    return realSystemCalls.unlinkAt(folder, name);
 }
 
 // A second handle names the same file, but no write goes through it.
@@ -177,7 +192,7 @@ int fakeDuplicate(int fd) {
     return copy;
 }
 
-constexpr int maxFixedRandom = 16;
+constexpr int maxFixedRandom = 64;
 unsigned long long fixedRandom[maxFixedRandom];
 int fixedRandomCount = 0;
 int fixedRandomNext = 0;
@@ -236,6 +251,89 @@ int fakeSync(int fd) {
     return realSystemCalls.sync(fd);
 }
 
+// The fake switch to another user, in fixed storage.
+struct FakeUsers {
+    bool entry;
+    std::uint32_t entryUser;
+    std::uint32_t entryGroup;
+    int failingStep;
+    int failingCode;
+    bool idsGiven;
+    ProcessIds givenIds;
+    bool switched;
+    std::uint32_t user;
+    std::uint32_t group;
+    int operationsBefore;
+    char steps[pathSize];
+    char ownedPathEnd[pathSize];
+    std::uint32_t owner;
+};
+FakeUsers users = {};
+
+// Logs the step; true when it is the one to fail.
+bool switchStep(int step, const char* name, std::uint32_t id) {
+    std::size_t used = std::strlen(users.steps);
+    if (step == 4) {
+        std::snprintf(users.steps + used, sizeof users.steps - used, "%s\n", name);
+    } else {
+        std::snprintf(users.steps + used, sizeof users.steps - used, "%s %u\n", name, id);
+    }
+    if (users.failingStep == step) {
+        errno = users.failingCode;
+        return true;
+    }
+    return false;
+}
+
+int fakeTakeUserGroups(std::uint32_t user, std::uint32_t* group) {
+    if (switchStep(1, "groups", user)) {
+        return -1;
+    }
+    if (!users.entry || users.entryUser != user) {
+        errno = ENOENT;
+        return -1;
+    }
+    *group = users.entryGroup;
+    return 0;
+}
+
+int fakeSetGroupIds(std::uint32_t group) {
+    if (switchStep(2, "gid", group)) {
+        return -1;
+    }
+    users.group = group;
+    return 0;
+}
+
+int fakeSetUserIds(std::uint32_t user) {
+    users.operationsBefore = operationCount;
+    if (switchStep(3, "uid", user)) {
+        return -1;
+    }
+    users.switched = true;
+    users.user = user;
+    return 0;
+}
+
+int fakeProcessIds(ProcessIds* ids) {
+    if (switchStep(4, "ids", 0)) {
+        return -1;
+    }
+    if (users.idsGiven) {
+        *ids = users.givenIds;
+        return 0;
+    }
+    for (int i = 0; i < 3; ++i) {
+        ids->users[i] = users.user;
+        ids->groups[i] = users.group;
+    }
+    return 0;
+}
+
+std::uint32_t fakeUserId() {
+    return users.switched ? users.user : realSystemCalls.userId();
+}
+
 ConsoleKind fakeConsoleKind(int) {
     return ConsoleKind::file;
 }
@@ -248,7 +346,15 @@ int fakeFileStatus(int fd, FileStatus* status) {
         status->permissions = 0644;
         return 0;
     }
-    return realSystemCalls.fileStatus(fd, status);
+    int result = realSystemCalls.fileStatus(fd, status);
+    std::size_t end = std::strlen(users.ownedPathEnd);
+    if (result == 0 && end > 0 && known(fd)) {
+        std::size_t length = std::strlen(openPaths[fd]);
+        if (length >= end && std::strcmp(openPaths[fd] + length - end, users.ownedPathEnd) == 0) {
+            status->owner = users.owner;
+        }
+    }
+    return result;
 }
 
 int fakeClockSecond() {
@@ -286,6 +392,7 @@ FakeSystem::FakeSystem() {
     fixedRandomNext = 0;
     pendingAction.action = nullptr;
     systemCalls.renameAt = fakeRenameAt;
+    systemCalls.unlinkAt = fakeUnlinkAt;
     systemCalls.consoleKind = fakeConsoleKind;
     systemCalls.fileStatus = fakeFileStatus;
     systemCalls.clockSecond = fakeClockSecond;
@@ -293,6 +400,12 @@ FakeSystem::FakeSystem() {
     systemCalls.speakerOn = fakeSpeakerOn;
     systemCalls.speakerOff = fakeSpeakerOff;
     systemCalls.exitProcess = fakeExit;
+    systemCalls.takeUserGroups = fakeTakeUserGroups;
+    systemCalls.setGroupIds = fakeSetGroupIds;
+    systemCalls.setUserIds = fakeSetUserIds;
+    systemCalls.processIds = fakeProcessIds;
+    systemCalls.userId = fakeUserId;
+    resetFakeUsers();
     consoleBytes.clear();
     errorBytes.clear();
     tones = 0;
@@ -341,7 +454,8 @@ void countAllOperations(int failAt) {
 std::vector<OperationRecord> operationLog() {
     std::vector<OperationRecord> log;
     for (int i = 0; i < recordCount; ++i) {
-        log.push_back({records[i].kind, records[i].path, records[i].forWriting, records[i].permissions});
+        log.push_back({records[i].kind, records[i].path, records[i].forWriting, records[i].permissions,
+                       records[i].target});
     }
     return log;
 }
@@ -400,4 +514,43 @@ int takeTones() {
     int count = tones;
     tones = 0;
     return count;
+}
+
+void resetFakeUsers() {
+    users = {};
+    users.operationsBefore = -1;
+}
+
+void fakeUserEntry(std::uint32_t user, std::uint32_t group) {
+    users.entry = true;
+    users.entryUser = user;
+    users.entryGroup = group;
+}
+
+void failSwitchStep(int step, int code) {
+    users.failingStep = step;
+    users.failingCode = code;
+}
+
+void reportIdsAfterSwitch(const std::uint32_t (&userIds)[3], const std::uint32_t (&groupIds)[3]) {
+    users.idsGiven = true;
+    for (int i = 0; i < 3; ++i) {
+        users.givenIds.users[i] = userIds[i];
+        users.givenIds.groups[i] = groupIds[i];
+    }
+}
+
+std::string takeSwitchSteps() {
+    std::string steps = users.steps;
+    users.steps[0] = '\0';
+    return steps;
+}
+
+int operationsBeforeSwitch() {
+    return users.operationsBefore;
+}
+
+void reportOwner(const std::string& pathEnd, std::uint32_t owner) {
+    copyPath(users.ownedPathEnd, pathEnd.c_str());
+    users.owner = owner;
 }

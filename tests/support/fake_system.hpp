@@ -4,6 +4,7 @@
 // operations that can be counted and made to fail.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ struct FakeSystem {
 int catchExit(void (*body)());
 
 // The kinds of file operation a failure can be injected into.
-enum class Operation { open, read, write, close, sync, rename };
+enum class Operation { open, read, write, close, sync, rename, remove };
 
 // Counts the file operations from now on; failAt > 0 makes the operation
 // of that number fail (with EIO, or ENOSPC for a write).
@@ -38,6 +39,8 @@ struct OperationRecord {
     bool forWriting;
     // The permission bits an open asked for a file it may create.
     unsigned permissions;
+    // The new name a rename gave it ("" for any other operation).
+    std::string target;
 };
 std::vector<OperationRecord> operationLog();
 void stopCounting();
@@ -54,7 +57,7 @@ void stopFailingWrites();
 void beforeOperation(Operation kind, const std::string& pathEnd, void (*action)());
 
 // The next calls of the random source give these values (as 8 bytes,
-// highest first), then real random bytes again.
+// highest first; up to 64 of them), then real random bytes again.
 void fixRandomValues(const std::vector<unsigned long long>& values);
 
 // Makes every write to standard output fail from now on (or not).
@@ -66,3 +69,23 @@ std::string takeConsole();
 std::string takeErrors();
 // Tones the speaker sounded since the last call.
 int takeTones();
+
+// The switch to another user is never made for real. The fake's user
+// database holds the one entry given (none at first); each step is logged
+// ("groups 5", "gid 60", "uid 5", "ids") and succeeds unless it is the one
+// made to fail (1 to 4, in that order, with errno code); once the user ids
+// are set, the run's user is that user, and the ids reported are the
+// user's and the group's, or the ones given.
+void fakeUserEntry(std::uint32_t user, std::uint32_t group);
+// The fake switch as a new FakeSystem starts it: no entry, no failing
+// step, not switched, nothing logged.
+void resetFakeUsers();
+void failSwitchStep(int step, int code);
+void reportIdsAfterSwitch(const std::uint32_t (&users)[3], const std::uint32_t (&groups)[3]);
+// The steps since the last call, one a line, and how many file operations
+// had been counted when the user ids were set (-1 when they were not).
+std::string takeSwitchSteps();
+int operationsBeforeSwitch();
+// Files opened at a path that ends with pathEnd belong to owner, as their
+// handle's status tells (one such path at a time; an empty one for none).
+void reportOwner(const std::string& pathEnd, std::uint32_t owner);

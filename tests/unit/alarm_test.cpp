@@ -1,10 +1,12 @@
-// The clock test and the alarm's timing against a fake clock.
+// The clock test and the alarm's timing against a fake clock; the tests' quick clock.
 #include "io/alarm.hpp"
+#include "io/quick_clock.hpp"
 
 #include "os/system.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -72,6 +74,55 @@ TEST_F(Alarm, AToneRightAfterAnotherLastsAFullSecond) {
     // Starts at the next change (second 3, quarter 12), stops at second 4.
     EXPECT_EQ(events, (std::vector<int>{13, 17}));
     EXPECT_EQ(quarters, 21);
+}
+
+} // namespace
+
+namespace {
+
+const char* environmentGiven = nullptr;
+
+const char* givenEnvironment(const char* name) {
+    return std::strcmp(name, "STELVIX_TEST_QUICK_CLOCK") == 0 ? environmentGiven : nullptr;
+}
+
+class QuickClock : public ::testing::Test {
+protected:
+    void SetUp() override {
+        systemCalls.environmentValue = givenEnvironment;
+    }
+    void TearDown() override {
+        systemCalls = realSystemCalls;
+    }
+};
+
+TEST_F(QuickClock, RunsTenTimesAsFastWhenTheVariableIsOne) {
+    environmentGiven = "1";
+    quickenClockForTests();
+    long long quick = systemCalls.monotonicMillis();
+    long long real = realSystemCalls.monotonicMillis();
+    EXPECT_NEAR(static_cast<double>(quick), static_cast<double>(real) * 10, 200);
+    // Its seconds are its milliseconds', read once more.
+    int second = systemCalls.clockSecond();
+    long long after = systemCalls.monotonicMillis();
+    EXPECT_TRUE(second == after / 1000 % 60 || second == (after / 1000 + 59) % 60);
+}
+
+TEST_F(QuickClock, AnyOtherValueLeavesTheSystemsClocks) {
+    for (const char* value : {static_cast<const char*>(nullptr), "", "0", "yes", "10", "1 ", " 1", "true"}) {
+        environmentGiven = value;
+        quickenClockForTests();
+        EXPECT_EQ(systemCalls.monotonicMillis, realSystemCalls.monotonicMillis) << (value ? value : "unset");
+        EXPECT_EQ(systemCalls.clockSecond, realSystemCalls.clockSecond) << (value ? value : "unset");
+    }
+}
+
+TEST_F(QuickClock, AFakeClockIsKept) {
+    environmentGiven = "1";
+    systemCalls.clockSecond = quarterClock;
+    quickenClockForTests();
+    EXPECT_EQ(systemCalls.clockSecond, quarterClock);
+    EXPECT_EQ(systemCalls.monotonicMillis, realSystemCalls.monotonicMillis);
 }
 
 } // namespace

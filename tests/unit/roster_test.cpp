@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -295,6 +296,95 @@ TEST_F(PlayerRoster, AnIndexOrListingThatCannotBeReadStopsTheRun) {
                                (c.index == none ? "Creating new player index\r\n" : "") + c.message + named +
                                ending + "\r\nAborting...\r\n";
         EXPECT_EQ(console, expected) << c.name;
+    }
+}
+
+// The empires without a row are named as far as the line has room, and the
+// line, at most 255 bytes, always ends with its reason. The listing's path
+// is 65 bytes, so that eleven names and ", ..." fill the line exactly.
+TEST_F(PlayerRoster, TheNoRowWarningEndsWithItsReasonWithinTheLine) {
+    auto empires = [](int from, int to) {
+        std::string lines;
+        for (int i = from; i <= to; ++i) {
+            lines += "Empire " + std::string(i < 10 ? "0" : "") + std::to_string(i) + "\r\n1\r\n1\r\n";
+        }
+        return lines;
+    };
+    std::string eleven =
+        "Empire 01, Empire 02, Empire 03, Empire 04, Empire 05, Empire 06, Empire 07, "
+        "Empire 08, Empire 09, Empire 10, Empire 11";
+    const struct {
+        const char* name;
+        std::string index;
+        std::vector<std::string> rows;
+        std::string names;
+    } cases[] = {
+        {"twenty, none listed", empires(1, 20) + "---\r\n", {}, eleven + ", ..."},
+        {"an empty name among twenty, listed",
+         empires(1, 19) + "\r\n1\r\n1\r\n---\r\n",
+         {""},
+         eleven + ", ..."},
+        {"a 21st after the closing line", empires(1, 20) + "---\r\n" + empires(21, 21), {}, eleven + ", ..."},
+        {"eleven fit whole", empires(1, 11) + "---\r\n", {}, eleven},
+        {"the last one fits without the ellipsis",
+         empires(1, 11) + "Ash\r\n1\r\n1\r\n---\r\n",
+         {},
+         eleven + ", Ash"},
+        {"one more does not", empires(1, 11) + "Ashe\r\n1\r\n1\r\n---\r\n", {}, eleven + ", ..."},
+    };
+    std::string listingName = "scores.lst";
+    ASSERT_LT(folder.path("").size() + listingName.size(), 65u);
+    listingName.insert(0, 65 - folder.path("").size() - listingName.size(), 'x');
+    listingPath = textFrom(folder.path(listingName));
+    for (const auto& c : cases) {
+        folder.write("players.idx", c.index);
+        folder.write(listingName, listing(c.rows));
+        takeErrors();
+        ASSERT_EQ(callModule(loadAndImport, console), -1) << c.name;
+        std::string line = "stelvix: warning: " + str(listingPath) + ": no row for " + c.names +
+                           " (kept with 0; --forget removes it)";
+        EXPECT_EQ(takeErrors(), line + errorLineEnd) << c.name;
+        EXPECT_LE(line.size(), 255u) << c.name;
+    }
+}
+
+// A listing of many doubtful rows gives at most 20 warning lines, then one
+// that counts the rest, also before a stop; each import counts anew.
+TEST_F(PlayerRoster, TheWarningsAboutAListingStopAtTwentyAndTheRestAreCounted) {
+    const struct {
+        int rows;
+        bool closed;
+        std::string after; // what follows the first 20 lines
+    } cases[] = {
+        {19, true, ""},
+        {20, true, ""},
+        {21, true, "stelvix: warning: ... and 1 more warning for @"},
+        {300, true, "stelvix: warning: ... and 280 more warnings for @"},
+        {25, false,
+         "stelvix: warning: ... and 5 more warnings for @|stelvix: @: the listing ends at line 36 "
+         "without its closing line"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> rows(static_cast<std::size_t>(c.rows), row("Same", " x", "  1", "1"));
+        std::string scores = listing(rows);
+        if (!c.closed) {
+            scores = scores.substr(0, scores.find("---"));
+        }
+        takeErrors();
+        ASSERT_EQ(run(nullptr, scores), c.closed ? -1 : 1) << c.rows;
+        std::string expected;
+        for (int line = 12; line < 12 + std::min(c.rows, 20); ++line) {
+            expected += "stelvix: warning: " + str(listingPath) + ": line " + std::to_string(line) +
+                        " has no number in its ID field (taken as 0)" + errorLineEnd;
+        }
+        std::string after = c.after;
+        for (std::size_t at = after.find('@'); at != std::string::npos; at = after.find('@')) {
+            after.replace(at, 1, str(listingPath));
+        }
+        for (std::size_t at = after.find('|'); at != std::string::npos; at = after.find('|')) {
+            after.replace(at, 1, errorLineEnd);
+        }
+        EXPECT_EQ(takeErrors(), expected + after + (after.empty() ? "" : errorLineEnd)) << c.rows;
     }
 }
 

@@ -88,6 +88,7 @@ TEST(GameTurn, IsTheNumberAfterTheLastWordTurn) {
         {"turn 5 and a turn", -1}, // the last word "turn" has no number
         {"Return 9", -1},          // not a word of its own
         {"turns 9", -1},
+        {"turn 12: turnabout", 12}, // a longer word is no word "turn"
         {"turn-9", -1},
         {"turn 0", 0},
         {"turn 999999999", 999999999},

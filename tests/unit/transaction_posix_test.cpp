@@ -163,18 +163,41 @@ TEST_F(StagedFiles, ADeviceSwappedBeforeItsOpenIsNeverWritten) {
     }
 }
 
-// An input swapped the same way between the walk's look and the open.
+// A folder on the way swapped for another one, its listing the secret.
+void swapFolder() {
+    ASSERT_EQ(::rename(raceTarget.c_str(), (raceTarget + ".old").c_str()), 0);
+    ASSERT_EQ(::rename(raceSecret.c_str(), raceTarget.c_str()), 0);
+}
+
+// An input swapped the same way between the walk's look and the open, or
+// a folder on its way between the walk's look at it and its opening.
 TEST_F(StagedFiles, AnInputSwappedBeforeItsOpenIsNeverRead) {
-    folder.write("secret", "secret\r\n");
-    folder.write("listing", "listing\r\n");
-    raceTarget = folder.path("listing");
-    raceSecret = folder.path("secret");
-    beforeOperation(Operation::open, "listing", swapForHardLink);
-    TextFile file;
-    resetTextFile(file);
-    openForReading(file, textFrom(raceTarget));
-    EXPECT_EQ(takeIoFailure(), changedFileFailure);
-    EXPECT_EQ(file.mode, FileMode::closed);
+    struct Case {
+        const char* name;
+        const char* path;    // the input, as the run names it
+        const char* hook;    // the open the swap comes before
+        const char* swapped; // the file or folder swapped
+        const char* secret;  // what takes its place
+        void (*swap)();
+    };
+    const Case cases[] = {{"second name", "listing", "listing", "listing", "secret", swapForHardLink},
+                          {"folder", "games/listing", "games/", "games", "hidden", swapFolder}};
+    ASSERT_EQ(::mkdir(folder.path("games").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(folder.path("hidden").c_str(), 0700), 0);
+    folder.write("hidden/listing", "secret\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.write("secret", "secret\r\n");
+        folder.write(c.path, "listing\r\n");
+        raceTarget = folder.path(c.swapped);
+        raceSecret = folder.path(c.secret);
+        beforeOperation(Operation::open, c.hook, c.swap);
+        TextFile file;
+        resetTextFile(file);
+        openForReading(file, textFrom(folder.path(c.path)));
+        EXPECT_EQ(takeIoFailure(), changedFileFailure);
+        EXPECT_EQ(file.mode, FileMode::closed);
+    }
 }
 
 // A file that appears at an absent target between the checks and the

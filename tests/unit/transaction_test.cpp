@@ -1,9 +1,13 @@
 // The run's files as one transaction: temporaries beside their targets,
 // renamed into place only at the commit.
+#include "io/staged_site.hpp"
+#include "os/path_rules.hpp"
 #include "os/process.hpp"
 #include "transaction_fixture.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -218,6 +222,74 @@ TEST_F(StagedFiles, AFolderSyncFailureOnlyWarns) {
     EXPECT_EQ(folder.read("index"), "new");
     EXPECT_EQ(takeErrors(), "stelvix: warning: cannot sync the folder of " + folder.path("index") +
                                 ": Input/output error" + errorLineEnd);
+}
+
+// The swap leaves the old file under the temporary's name until every file
+// is in place; one that cannot be removed then is named with the reason,
+// and the run still succeeds. A plain rename (Windows) leaves none.
+TEST_F(StagedFiles, AnOldFileThatCannotBeRemovedIsNamed) {
+    folder.write("index", "old index");
+    folder.write("report", "old report");
+    fixRandomValues({1, 2});
+    ASSERT_TRUE(stage(folder.path("index"), "new index", true));
+    ASSERT_TRUE(stage(folder.path("report"), "new report"));
+    countWritingOperations(1, Operation::remove); // the index's; the report's goes still
+    EXPECT_EQ(commitStagedFiles(transaction), -1);
+    stopCounting();
+    EXPECT_EQ(folder.read("index"), "new index");
+    EXPECT_EQ(folder.read("report"), "new report");
+    if (!renamesSwap) {
+        EXPECT_EQ(takeErrors(), "");
+        EXPECT_EQ(folder.names(), (std::vector<std::string>{"index", "report"}));
+        return;
+    }
+    std::string left = ".stelvix-0000000000000001.tmp";
+    EXPECT_EQ(takeErrors(), "stelvix: warning: cannot remove the old " + folder.path("index") + ", left as " +
+                                folder.path(left) + ": Input/output error" + errorLineEnd);
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{left, "index", "report"}));
+    EXPECT_EQ(folder.read(left), "old index");
+}
+
+// The site's temporaries, for an action between two calls of the run.
+std::vector<std::string> siteTemporaries;
+
+void blockSiteRemovals() {
+    for (const std::string& path : siteTemporaries) {
+        std::filesystem::remove(path);
+        std::filesystem::create_directory(path);
+    }
+}
+
+// A site's old files are many: the first that cannot be removed is named,
+// with how many more could not.
+TEST_F(StagedFiles, OldSiteFilesThatCannotBeRemovedAreNamedInOneLine) {
+    folder.write("turn-1.html", "old 1");
+    folder.write("turn-2.html", "old 2");
+    ASSERT_TRUE(beginStagedSite(transaction.site, textFrom(folder.root), true, nullptr, 0));
+    siteTemporaries.clear();
+    for (const char* name : {"turn-1.html", "turn-2.html"}) {
+        writeLiteral(beginSiteFile(transaction.site, name, 0), "new");
+        ASSERT_TRUE(finishSiteFile(transaction.site));
+        for (const std::string& entry : folder.names()) {
+            std::string path = folder.path(entry);
+            if (entry.rfind(".stelvix-site-", 0) == 0 &&
+                std::find(siteTemporaries.begin(), siteTemporaries.end(), path) == siteTemporaries.end()) {
+                siteTemporaries.push_back(path);
+            }
+        }
+    }
+    ASSERT_EQ(siteTemporaries.size(), 2u);
+    beforeOperation(Operation::remove, ".tmp", blockSiteRemovals);
+    EXPECT_EQ(commitStagedFiles(transaction), -1);
+    EXPECT_EQ(folder.read("turn-1.html"), "new");
+    EXPECT_EQ(folder.read("turn-2.html"), "new");
+    if (!renamesSwap) {
+        EXPECT_EQ(takeErrors(), "");
+        return;
+    }
+    EXPECT_EQ(takeErrors(), "stelvix: warning: cannot remove the old " + folder.path("turn-1.html") +
+                                ", left as " + siteTemporaries[0] +
+                                " (and 1 more old file): " + std::strerror(EISDIR) + errorLineEnd);
 }
 
 // A configured name holds at most 255 bytes: a name of that length is

@@ -17,7 +17,10 @@ failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 temporaries() { find . -name '.stelvix-*' | wc -l; }
 
-cp "$source"/tests/cases/full-twenty/in/* .
+laid=$(mktemp -d)
+bash "$source/tests/e2e/case_folder.sh" "$source/tests/cases/full-twenty" "$laid/case" || exit 1
+cp "$laid"/case/in/* .
+rm -rf "$laid"
 sed 's/^ranking\.ans\r$/pipe.ans\r/' stelvix.cfg >pipe.cfg
 before=$(cat players.idx ranking.txt 2>/dev/null | md5sum)
 # The ANSI report is a named pipe of one page that nobody reads: the run

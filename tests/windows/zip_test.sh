@@ -7,9 +7,11 @@ set -u
 build=$1
 source=$2
 runner=$source/tests/windows/wine_run.sh
-expected=$source/tests/cases/bundled-example
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The bundled example's case, the default game's files filled in.
+expected=$work/bundled-example
+bash "$source/tests/e2e/case_folder.sh" "$source/tests/cases/bundled-example" "$expected" || exit 1
 failed=0
 fail() {
   echo "FAIL: $*"
@@ -38,6 +40,13 @@ done <<<"$listing"
 readme=$work/$name/README.txt
 grep -q schtasks "$readme" || fail "README.txt does not show how to schedule a run"
 grep -q "<html" "$work/$name/stelvix.html" || fail "the manual is not HTML"
+# The README lists the options as the program's --help does, line for
+# line (both come from the one option table).
+help_options=$("$runner" "$work/$name/stelvix.exe" --help </dev/null | tr -d '\r' |
+  sed -n '/^Options:$/,/^Other words/p' | sed '1d;$d')
+listed_options=$(tr -d '\r' <"$readme" | sed -n '/^Options$/,/^The JSON document/p' | grep '^  ')
+[ -n "$help_options" ] && [ "$listed_options" = "$help_options" ] ||
+  { fail "README.txt's options are not --help's:"; echo "$listed_options"; }
 
 # Only DLLs of Windows itself: no libstdc++, libgcc or winpthread beside it.
 dlls=$(x86_64-w64-mingw32-objdump -p "$work/$name/stelvix.exe" | sed -n 's/.*DLL Name: //p' | sort -u)
