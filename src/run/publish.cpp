@@ -15,6 +15,7 @@
 #include "publish/web_page.hpp"
 #include "roster/index_trailer.hpp"
 #include "run/run_files.hpp"
+#include "run/site.hpp"
 #include "support/game_turn.hpp"
 
 #include <cerrno>
@@ -86,7 +87,8 @@ bool writePublishedDocument(const RunState& run, TextFile& file) {
 
 // The chat posts link the turn's page once the site has an address.
 bool writePublishedPost(const RunState& run, PostKind kind, TextFile& file) {
-    writeChatPost(file, pageSource(run), kind, nullptr);
+    Text address = turnPageAddress(run);
+    writeChatPost(file, pageSource(run), kind, address.length > 0 ? &address : nullptr);
     return true;
 }
 

@@ -247,16 +247,30 @@ def check(site, old=None, trace=None):
         return broken(listing(pathlib.Path(site)))
     lines = []
     old, new = listing(pathlib.Path(old)), listing(pathlib.Path(site))
-    renamed = [m.group(1) for m in re.finditer(r'rename\w*\(.*"[^"]*", .*"([^"/]*)"(?:, \w+)?\) = 0', open(trace).read())]
-    renamed = [name for name in renamed if name in new]
+    # Each rename into a file of the site puts the new one there; one of a
+    # file of the site to a temporary (no swap) takes it away, as --undo does.
+    steps = []
+    for m in re.finditer(r'rename\w*\(.*"([^"/]*)", .*"([^"/]*)"(?:, (\w+))?\) = 0', open(trace).read()):
+        source, target, flags = m.groups()
+        if target in new:
+            steps.append((target, True))
+        elif source in old and target.startswith(".") and flags != "RENAME_EXCHANGE":
+            steps.append((source, False))
+    renamed = [name for name, put in steps if put]
     changed = sorted(name for name in new if name not in old or old[name].read_bytes() != new[name].read_bytes())
     if not set(changed) <= set(renamed):
         lines.append(f"the trace renames {sorted(set(renamed))}, the run changed {changed}")
-    for count in range(len(renamed) + 1):
-        files = dict(old)
-        files.update({name: new[name] for name in renamed[:count]})
+    files = dict(old)
+    for count in range(len(steps) + 1):
+        if count > 0:
+            name, put = steps[count - 1]
+            if put:
+                files[name] = new[name]
+            else:
+                files.pop(name, None)
         for line in broken(files):
-            lines.append(f"after {count} of {len(renamed)} renames ({renamed[count - 1] if count else 'none'}): {line}")
+            step = f"{'in' if steps[count - 1][1] else 'out'} {steps[count - 1][0]}" if count else "none"
+            lines.append(f"after {count} of {len(steps)} renames ({step}): {line}")
     return lines
 for request in sys.stdin:
     try:
@@ -358,6 +372,16 @@ site_undo_kill() {
     (cd k && $runner "$bin" a.cfg --history=history.csv --site=site >/dev/null) || fail "undo try $i: the next run failed"
     [ "$(temporaries k)" = 0 ] || fail "undo try $i: the next run left what the killed one had"
   done
+  # A kill may fall between any two renames of the undo: its renames in
+  # their order, each prefix of them applied to the site it undoes, the
+  # turn's page going only after every page that links it went back.
+  if [ -z "$runner" ]; then
+    rm -rf k; cp -a undone-site k
+    (cd k && strace -f -qq -e trace=rename,renameat,renameat2 -o ../undo-renames.log \
+      "$bin" a.cfg --history=history.csv --site=site --undo >/dev/null) || fail "the traced --undo failed"
+    broken=$(site_links k/site undone-site/site undo-renames.log)
+    [ -z "$broken" ] || fail "a kill during the undo's commit: $broken"
+  fi
 }
 
 # Two games, each with its own index, sharing one history: the history's

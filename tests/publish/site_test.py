@@ -806,7 +806,9 @@ def check_address(folder):
     """--site-url: every feed link absolute, each page naming its own
     address; a bad address stops the run before anything changes."""
     url = "https://example.org/ember/"
-    play_turn(folder, 5, START + 6 * DAY, extra=["--site-url=https://example.org/ember"])
+    play_turn(folder, 5, START + 6 * DAY, extra=["--site-url=https://example.org/ember", "--post=post.md"])
+    if url + "turn-5.html" not in (folder / "post.md").read_text(encoding="utf-8"):
+        fail("post.md: the chat post does not link the turn's page at the site's address")
     site = folder / "site"
     root = ET.parse(site / "feed.atom").getroot()
     links = [link.get("href") for link in root.iter(ATOM + "link")]
