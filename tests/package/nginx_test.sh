@@ -110,6 +110,7 @@ done <<EOF
 /report.txt report.txt ${report// /_} $revalidated
 /report.ans report.ans ${report// /_} $revalidated
 /chart.svg chart.svg image/svg+xml;_charset=utf-8 $revalidated
+/history.csv history.csv text/csv;_charset=utf-8 $revalidated
 EOF
 
 # Compressed for a client that takes gzip, and the same bytes unpacked;
@@ -139,10 +140,12 @@ cp "$site/index.html" "$work/index.html" && printf '\n' >>"$work/index.html" &&
 status=$(fetch /index.html -H "If-None-Match: $etag")
 [ "$status" = 200 ] && cmp -s "$work/body" "$site/index.html" || fail "index.html rewritten: status $status"
 
-# The run's lock and temporaries are not served.
-[ -f "$site/.stelvix-site.lock" ] || fail "the run left no site lock to ask for"
-status=$(fetch /.stelvix-site.lock)
-[ "$status" = 404 ] || fail ".stelvix-site.lock: status $status"
+# The run's lock and temporaries are not served, nor the site's records.
+for file in .stelvix-site.lock .stelvix-times .stelvix-undo; do
+  [ -f "$site/$file" ] || fail "the run left no $file to ask for"
+  status=$(fetch "/$file")
+  [ "$status" = 404 ] || fail "$file: status $status"
+done
 
 [ "$failed" = 0 ] && echo "nginx serves the site as the example says"
 exit $failed
