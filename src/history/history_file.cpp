@@ -12,16 +12,16 @@
 
 namespace {
 
-// The reader's buffers: the file, the row being read, the last turn's
-// title (which the rows of that turn must repeat) and a row as this
-// program writes it.
+// The reader's buffers: the row being read, the last turn's title (which
+// the rows of that turn must repeat) and a row as this program writes it.
+// The file is read through the run's one input file.
 struct HistoryReading {
-    TextFile historyFile;
     ParsedRow parsed;
     HistoryField lastTitle;
     char canonicalLine[historyRowCapacity];
 };
 HistoryReading reader;
+TextFile& historyFile = inputFile;
 
 // What went wrong on the line at fault, for the message.
 enum class Fault : std::uint8_t { none, header, shape, field, turn, title, blank, tooLong, unreadable };
@@ -38,6 +38,8 @@ struct Reading {
     long long end;
     void (*visit)(const HistoryRow& row, void* context);
     void* context;
+    // A file the visits write: the reading stops once it fails.
+    const TextFile* output;
     int line;
     long long offset;
     bool canonical;
@@ -121,6 +123,10 @@ bool takeRow(Reading& reading, const char* bytes, int length, LineEnd end) {
         copyView(row.title, views[1]);
         copyView(row.name, views[3]);
         reading.visit(row, reading.context);
+        if (reading.output != nullptr && reading.output->failure != 0) {
+            reading.fault = Fault::unreadable;
+            return false;
+        }
     }
     return true;
 }
@@ -144,16 +150,15 @@ bool takeHistoryLine(const char* bytes, int length, LineEnd end, void* context) 
 // Returns 0 when the whole file is a history, else the line at fault (-1
 // for a read failure, with code set).
 int readLines(const Text& path, Reading& reading, int& code) {
-    resetTextFile(reader.historyFile);
-    openForReading(reader.historyFile, path);
-    code = takeIoFailure();
+    openForReading(historyFile, path);
+    code = historyFile.failure;
     if (code != 0) {
         reading.fault = Fault::unreadable;
         return -1;
     }
-    reading.canonical = !skipLeadingBytes(reader.historyFile, "\xEF\xBB\xBF");
-    LinesRead read = readCsvLines(reader.historyFile, historyRowCapacity, takeHistoryLine, &reading);
-    code = takeIoFailure();
+    reading.canonical = !skipLeadingBytes(historyFile, "\xEF\xBB\xBF");
+    LinesRead read = readCsvLines(historyFile, historyRowCapacity, takeHistoryLine, &reading);
+    code = historyFile.failure;
     int fault = 0;
     if (code != 0) {
         reading.fault = Fault::unreadable;
@@ -167,8 +172,7 @@ int readLines(const Text& path, Reading& reading, int& code) {
         reading.fault = Fault::header; // an empty file has no header
         fault = 1;
     }
-    closeTextFile(reader.historyFile);
-    dropFailureOfReadFile();
+    closeTextFile(historyFile);
     return fault;
 }
 
@@ -220,7 +224,7 @@ Text faultReason(const Text& path, const Reading& reading, int fault, int code) 
 
 HistorySummary loadHistory(const Text& path, const Text& writtenLine) {
     HistorySummary summary{};
-    if (matchesWrittenHistory(writtenHistoryOf(writtenLine), path, reader.historyFile, summary)) {
+    if (matchesWrittenHistory(writtenHistoryOf(writtenLine), path, historyFile, summary)) {
         summary.canonical = true;
         return summary;
     }
@@ -245,17 +249,18 @@ HistorySummary loadHistory(const Text& path, const Text& writtenLine) {
     return summary;
 }
 
-bool visitHistory(const Text& path, long long end, void (*visit)(const HistoryRow& row, void* context),
-                  void* context) {
+namespace {
+
+bool visitRows(const Text& path, long long end, void (*visit)(const HistoryRow& row, void* context),
+               void* context, const TextFile* output) {
     Reading reading = {};
     reading.end = end;
     reading.visit = visit;
     reading.context = context;
+    reading.output = output;
     int code = 0;
     return readLines(path, reading, code) == 0;
 }
-
-namespace {
 
 void writeRow(const HistoryRow& kept, void* context) {
     int length =
@@ -266,32 +271,35 @@ void writeRow(const HistoryRow& kept, void* context) {
 
 } // namespace
 
+bool visitHistory(const Text& path, long long end, void (*visit)(const HistoryRow& row, void* context),
+                  void* context) {
+    return visitRows(path, end, visit, context, nullptr);
+}
+
 bool keepHistory(const Text& path, const HistorySummary& summary, long long count, TextFile& file) {
     if (summary.canonical) {
         return copyHistory(path, count, file);
     }
     writeLiteral(file, historyHeader);
     writeLineEnd(file);
-    return visitHistory(path, count, writeRow, &file) && !ioFailurePending();
+    return visitRows(path, count, writeRow, &file, &file);
 }
 
 bool copyHistory(const Text& path, long long count, TextFile& file) {
-    resetTextFile(reader.historyFile);
-    openForReading(reader.historyFile, path);
-    if (takeIoFailure() != 0) {
+    openForReading(historyFile, path);
+    if (historyFile.failure != 0) {
         return false;
     }
+    // The copy stops once either file has failed; a read file that fails
+    // to close lost nothing.
     const char* bytes = nullptr;
     int got;
-    while (count > 0 && (got = nextRawBytes(reader.historyFile, bytes)) > 0) {
+    while (count > 0 && file.failure == 0 && (got = nextRawBytes(historyFile, bytes)) > 0) {
         int take = got < count ? got : static_cast<int>(count);
         writeBytes(file, bytes, take);
         count -= take;
     }
-    bool whole = count == 0 && !ioFailurePending();
-    // A read file that fails to close lost nothing: that failure must not
-    // stay pending and silently stop the rows that follow.
-    closeTextFile(reader.historyFile);
-    dropFailureOfReadFile();
+    bool whole = count == 0 && historyFile.failure == 0 && file.failure == 0;
+    closeTextFile(historyFile);
     return whole;
 }

@@ -84,7 +84,7 @@ LinesRead readCsvLines(TextFile& file, int capacity, LineTaker take, void* conte
             count -= used;
         }
     }
-    if (ioFailurePending()) {
+    if (file.failure != 0) {
         return LinesRead::whole;
     }
     if (endsWithCarriageReturn) {

@@ -108,9 +108,8 @@ bool matchesWrittenHistory(const WrittenHistory& written, const Text& path, Text
     if (!written.present || !plausibleHistory(written.size, written.lastTurn, written.lastTurnStart)) {
         return false;
     }
-    resetTextFile(historyFile);
     openForReading(historyFile, path);
-    if (takeIoFailure() != 0) {
+    if (historyFile.failure != 0) {
         return false;
     }
     Fingerprint whole;
@@ -134,9 +133,8 @@ bool matchesWrittenHistory(const WrittenHistory& written, const Text& path, Text
         }
         offset += count;
     }
-    bool read = takeIoFailure() == 0;
+    bool read = historyFile.failure == 0;
     closeTextFile(historyFile);
-    dropFailureOfReadFile();
     if (!read || offset != written.size || fingerprintValue(whole) != written.fingerprint ||
         written.lastTurnStart >= offset || !turnStartsThere(turnStart, written)) {
         return false;

@@ -98,7 +98,6 @@ void nameEmptyPath(const Text& path, const Text& description) {
 }
 
 void startFailureState() {
-    startFileFailures();
     startNumberFailures();
     startOverlongPaths();
     emptyPaths.count = 0;

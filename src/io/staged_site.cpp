@@ -231,8 +231,8 @@ bool finishSiteFile(StagedSite& site) {
         flushTextFile(siteText);
         closeTextFile(siteText);
     }
-    if (siteText.firstFailure != 0 && site.current >= 0) {
-        noteSiteFailure(site, site.entries[site.current].name, siteText.failureCode);
+    if (siteText.failure != 0 && site.current >= 0) {
+        noteSiteFailure(site, site.entries[site.current].name, siteText.failure);
     }
     site.current = -1;
     return site.failure == 0;

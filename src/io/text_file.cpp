@@ -1,5 +1,4 @@
-// Text files with the pending input/output failure shared by all of them:
-// the failure state, opening, closing and writing.
+// Text files, each with its own failure: opening, closing and writing.
 #include "io/text_file.hpp"
 
 #include "io/safe_path.hpp"
@@ -10,16 +9,8 @@
 
 namespace {
 
-// The failure state all text files share.
-struct FailureState {
-    int pending;
-    // Failures so far, to number each file's first.
-    unsigned count;
-};
-FailureState failures = {0, 0};
-
 bool writable(TextFile& file) {
-    if (failures.pending != 0) {
+    if (file.failure != 0) {
         return false;
     }
     if (file.mode != FileMode::writing) {
@@ -51,10 +42,8 @@ int readableFailure(const WalkedPath& walked) {
 } // namespace
 
 void failTextFile(TextFile& file, int code) {
-    failures.pending = code != 0 ? code : EIO;
-    if (file.firstFailure == 0) {
-        file.firstFailure = ++failures.count;
-        file.failureCode = failures.pending;
+    if (file.failure == 0) {
+        file.failure = code != 0 ? code : EIO;
     }
 }
 
@@ -80,7 +69,7 @@ void flushTextFile(TextFile& file) {
         return;
     }
     // A written file fingerprinted is fingerprinted as it goes out.
-    if (file.fingerprinting && file.mode == FileMode::writing && file.firstFailure == 0) {
+    if (file.fingerprinting && file.mode == FileMode::writing && file.failure == 0) {
         feedFingerprint(file.print, file.buffer, static_cast<std::size_t>(file.filled));
     }
     int done = 0;
@@ -107,8 +96,7 @@ void openTextHandle(TextFile& file, const char* path, int flags, unsigned permis
 
 void resetTextFile(TextFile& file) {
     forgetHandle(file);
-    file.firstFailure = 0;
-    file.failureCode = 0;
+    file.failure = 0;
 }
 
 void openForReading(TextFile& file, const Text& path) {
@@ -118,7 +106,7 @@ void openForReading(TextFile& file, const Text& path) {
 }
 
 void openForReading(TextFile& file, const Text& path, FileStatus& opened, FileStatus& folder) {
-    forgetHandle(file);
+    resetTextFile(file);
     char name[pathCapacity];
     WalkedPath walked;
     walked.folder = -1;
@@ -141,7 +129,7 @@ void openForReading(TextFile& file, const Text& path, FileStatus& opened, FileSt
 }
 
 void createForWriting(TextFile& file, const Text& path) {
-    forgetHandle(file);
+    resetTextFile(file);
     char name[pathCapacity];
     if (!toPath(path, name)) {
         failTextFile(file, EINVAL);
@@ -154,7 +142,7 @@ void writeBytes(TextFile& file, const char* bytes, int count) {
     if (!writable(file)) {
         return;
     }
-    while (count > 0 && failures.pending == 0) {
+    while (count > 0 && file.failure == 0) {
         int room = fileBufferSize - file.filled;
         int part = count < room ? count : room;
         std::memcpy(file.buffer + file.filled, bytes, static_cast<std::size_t>(part));
@@ -207,24 +195,6 @@ void closeTextFile(TextFile& file) {
 
 bool openedFileStatus(const TextFile& file, FileStatus& status) {
     return systemCalls.fileStatus(file.handle, &status) == 0;
-}
-
-void startFileFailures() {
-    failures = {0, 0};
-}
-
-bool ioFailurePending() {
-    return failures.pending != 0;
-}
-
-int takeIoFailure() {
-    int code = failures.pending;
-    failures.pending = 0;
-    return code;
-}
-
-void dropFailureOfReadFile() {
-    failures.pending = 0;
 }
 
 bool isMissingFileFailure(int code) {

@@ -1,9 +1,10 @@
-// Text files with the pending input/output failure shared by all of them.
+// Text files, each with its own failure.
 //
-// A failed operation leaves a failure pending. While one is pending, every
-// read yields an empty text or 0 and every write does nothing; opening,
-// creating and closing are still carried out, and a failure there replaces
-// the pending one. Callers test and clear it with takeIoFailure.
+// A failed operation leaves its failure on the file, and the file's first
+// failure stays until it is opened or created again. While a file has
+// failed, every read of it yields an empty text or 0 and every write to it
+// does nothing; closing is still carried out. Callers test a file's
+// failure where it matters, and no failure of one file stops another.
 #pragma once
 
 #include "io/paths.hpp"
@@ -53,11 +54,9 @@ struct TextFile {
     // The last line read held a tab (found with the line ends' scan, so a
     // file without tabs costs one search a buffer).
     bool lastLineHadTab;
-    // Order number of this file's first failure, 0 while none; tells which
-    // of several files failed first.
-    unsigned firstFailure;
-    // The error code of that first failure.
-    int failureCode;
+    // The error code of the file's first failure since it was opened or
+    // created, 0 while none.
+    int failure;
     LineEndScan scan;
     Fingerprint print;
     unsigned char buffer[fileBufferSize];
@@ -66,12 +65,13 @@ struct TextFile {
 // The file is closed and has met no failure.
 void resetTextFile(TextFile& file);
 
-// Opens an existing file for reading. A directory cannot be opened.
+// Opens an existing file for reading, with no failure yet. A directory
+// cannot be opened.
 void openForReading(TextFile& file, const Text& path);
 // The same, and whose file it is: the status of the file opened, from its
 // handle, and of the folder that holds it, from the walk.
 void openForReading(TextFile& file, const Text& path, FileStatus& opened, FileStatus& folder);
-// Creates or truncates a file for writing.
+// Creates or truncates a file for writing, with no failure yet.
 void createForWriting(TextFile& file, const Text& path);
 
 void writeBytes(TextFile& file, const char* bytes, int count);
@@ -87,20 +87,11 @@ void closeTextFile(TextFile& file);
 // errno when the system cannot give it.
 bool openedFileStatus(const TextFile& file, FileStatus& status);
 
-// No failure pending or counted: the state of a new run.
-void startFileFailures();
-
-bool ioFailurePending();
-// Returns the pending failure code (0 for none) and clears it.
-int takeIoFailure();
-// Clears the pending failure after a file that was only read has been
-// closed: whatever went wrong there (a failed close, say) lost no data,
-// and every read failure that matters was tested before.
-void dropFailureOfReadFile();
 bool isMissingFileFailure(int code);
 
-// For the platform's own file modules: record a failure on a file, open
-// its handle, write out what its buffer holds, and mark it closed.
+// For the platform's own file modules: record a failure on the file (its
+// first one stays), open its handle, write out what its buffer holds, and
+// mark it closed.
 void failTextFile(TextFile& file, int code);
 void openTextHandle(TextFile& file, const char* path, int flags, unsigned permissions);
 void flushTextFile(TextFile& file);

@@ -19,8 +19,14 @@ struct InvalidNumber {
 };
 InvalidNumber invalidNumber = {0, {}};
 
+} // namespace
+
+TextFile inputFile;
+
+namespace {
+
 bool readable(TextFile& file) {
-    if (ioFailurePending()) {
+    if (file.failure != 0) {
         return false;
     }
     if (file.mode != FileMode::reading) {
@@ -143,7 +149,7 @@ bool readLine(TextFile& file, Text& line) {
         return false;
     }
     takeLine(file, &line);
-    if (ioFailurePending()) {
+    if (file.failure != 0) {
         clearText(line);
         return false;
     }
@@ -186,7 +192,7 @@ std::int32_t readNumber(TextFile& file) {
         c = peekByte(file);
     }
     takeLine(file, nullptr);
-    if (ioFailurePending()) {
+    if (file.failure != 0) {
         return 0;
     }
     std::int32_t value = 0;

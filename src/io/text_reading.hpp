@@ -7,21 +7,26 @@
 
 #include <cstdint>
 
+// The one file through which the run reads its inputs (the configuration,
+// the index, the listing, the history, the undo record), which it reads one
+// after another: one buffer serves them all.
+extern TextFile inputFile;
+
 // Reads one line of at most 255 bytes; the rest of a longer line is skipped.
 // CR LF, CR alone and LF alone each end a line; Ctrl-Z ends the file.
-// Returns false, with an empty line, at the end of the file or while a
-// failure is pending.
+// Returns false, with an empty line, at the end of the file or once the
+// file has failed.
 bool readLine(TextFile& file, Text& line);
 // Skips bytes of code 32 or less (crossing line ends), reads one number
 // word, then skips the rest of its line. A malformed word is a failure with
 // the value 0; the end of the file gives 0 and no failure.
 std::int32_t readNumber(TextFile& file);
 // Skips bytes of code 32 or less, as readNumber does, and says whether the
-// file ends there (or a failure is pending): no number word follows.
+// file ends there (or has failed): no number word follows.
 bool noWordFollows(TextFile& file);
 // The next bytes of the file as they are, without line or Ctrl-Z rules:
 // points bytes at them in the file's buffer (valid until the next read) and
-// returns how many, 0 at the end or while a failure is pending.
+// returns how many, 0 at the end or once the file has failed.
 int nextRawBytes(TextFile& file, const char*& bytes);
 // Skips the first bytes when they are exactly these (a byte order mark);
 // true when it did.

@@ -235,11 +235,11 @@ bool finishStagedFile(Transaction& transaction, int number) {
     }
     flushTextFile(file);
     bool synced = run.durable || transaction.checking;
-    if (synced && !run.inPlace && file.firstFailure == 0 && systemCalls.sync(file.handle) != 0) {
+    if (synced && !run.inPlace && file.failure == 0 && systemCalls.sync(file.handle) != 0) {
         failTextFile(file, errno);
     }
     closeTextFile(file);
-    run.finished = file.firstFailure == 0;
+    run.finished = file.failure == 0;
     return run.finished;
 }
 

@@ -36,7 +36,7 @@ struct Transaction {
 void startTransaction(Transaction& transaction, bool checking);
 // Stages a file of the run at path (a temporary beside it, or the device
 // itself) and returns its number. A durable file is synced before the
-// commit. A failure shows on the file and as the pending failure.
+// commit. A failure shows on the file.
 int beginStagedFile(Transaction& transaction, const Text& path, bool durable);
 // The same for a file that holds what only the readers of the staged file
 // like may read (the undo record, which keeps the old index): never

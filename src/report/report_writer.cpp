@@ -26,16 +26,17 @@ struct StagedLine {
     char bytes[stagedCapacity];
 };
 
-// The writer's stream: the transaction's numbers of the two reports and
-// the line being gathered for each.
+// The writer's stream: the transaction's numbers of the two reports, the
+// line being gathered for each, and which report failed first.
 struct ReportSinks {
     Transaction* transaction;
     int plainNumber;
     int ansiNumber;
     StagedLine plainLine;
     StagedLine ansiLine;
+    ReportFile firstFailed;
 };
-ReportSinks sinks = {nullptr, -1, -1, {}, {}};
+ReportSinks sinks = {nullptr, -1, -1, {}, {}, ReportFile::none};
 
 // Both reports as written, for the site, when it is asked for.
 bool copying = false;
@@ -61,8 +62,16 @@ TextFile& ansiFile() {
     return stagedFile(*sinks.transaction, sinks.ansiNumber);
 }
 
+// Notes the report that failed first, right after each write to it.
+void noteFailure(ReportFile which, const TextFile& file) {
+    if (sinks.firstFailed == ReportFile::none && file.failure != 0) {
+        sinks.firstFailed = which;
+    }
+}
+
 void sendPlain() {
     writeBytes(plainFile(), sinks.plainLine.bytes, sinks.plainLine.length);
+    noteFailure(ReportFile::plain, plainFile());
     keep(copy.plain, copy.plainLength, reportCopyCapacity, sinks.plainLine.bytes, sinks.plainLine.length);
     consoleWriteTable(sinks.plainLine.bytes, sinks.plainLine.length);
     sinks.plainLine.length = 0;
@@ -70,6 +79,7 @@ void sendPlain() {
 
 void sendAnsi() {
     writeBytes(ansiFile(), sinks.ansiLine.bytes, sinks.ansiLine.length);
+    noteFailure(ReportFile::ansi, ansiFile());
     keep(copy.ansi, copy.ansiLength, 2 * reportCopyCapacity, sinks.ansiLine.bytes, sinks.ansiLine.length);
     sinks.ansiLine.length = 0;
 }
@@ -142,24 +152,20 @@ void useReportFiles(Transaction& transaction, int plainNumber, int ansiNumber) {
     sinks.ansiNumber = ansiNumber;
     sinks.plainLine.length = 0;
     sinks.ansiLine.length = 0;
+    sinks.firstFailed = ReportFile::none;
 }
 
 ReportFile closeReportFiles(int& code) {
     endLine();
     finishStagedFile(*sinks.transaction, sinks.plainNumber);
+    noteFailure(ReportFile::plain, plainFile());
     finishStagedFile(*sinks.transaction, sinks.ansiNumber);
-    // The shared pending failure is replaced by the files' own record of
-    // which of them failed first.
-    takeIoFailure();
-    const TextFile& plain = plainFile();
-    const TextFile& ansi = ansiFile();
-    if (plain.firstFailure == 0 && ansi.firstFailure == 0) {
-        return ReportFile::none;
+    noteFailure(ReportFile::ansi, ansiFile());
+    ReportFile failed = sinks.firstFailed;
+    if (failed != ReportFile::none) {
+        code = failed == ReportFile::plain ? plainFile().failure : ansiFile().failure;
     }
-    bool plainFirst =
-        plain.firstFailure != 0 && (ansi.firstFailure == 0 || plain.firstFailure < ansi.firstFailure);
-    code = plainFirst ? plain.failureCode : ansi.failureCode;
-    return plainFirst ? ReportFile::plain : ReportFile::ansi;
+    return failed;
 }
 
 void writeToSinks(const Text& text) {

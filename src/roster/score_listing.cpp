@@ -18,8 +18,9 @@ namespace {
 // The keys of the new names a full table met, each counted once.
 constexpr int maxCountedNames = 512;
 
-// The listing's file and its buffer; open only while it is imported.
-TextFile listingFile;
+// The listing is read through the run's one input file, open only while
+// it is imported.
+TextFile& listingFile = inputFile;
 
 // One import: the roster it fills, the names' keys, which slots the
 // listing named and, once the table is full, the keys of the new names it
@@ -78,7 +79,6 @@ inline std::int32_t columnsNumber(const Text& row, int first, int last, bool& va
 
 [[noreturn]] void stopImport(const char* message, const Text& listingPath, const Text& reason) {
     closeTextFile(listingFile);
-    dropFailureOfReadFile();
     abortRun(message, listingPath, "", reason);
 }
 
@@ -222,10 +222,9 @@ std::int32_t fieldNumber(const Text& field) {
 }
 
 ListingHeader openScoreListing(const Text& listingPath, Roster& roster) {
-    resetTextFile(listingFile);
     roster.listingFingerprint.known = false;
     openForReading(listingFile, listingPath);
-    int openFailure = takeIoFailure();
+    int openFailure = listingFile.failure;
     if (openFailure != 0) {
         abortRun("Cannot locate ", listingPath, "!", failureReason(listingPath, openFailure));
     }
@@ -254,9 +253,8 @@ void mergeScoreListing(const ListingHeader& header, const Text& listingPath, con
     Text line;
     bool haveRow = readLine(listingFile, line);
     for (;;) {
-        if (ioFailurePending()) {
-            int code = takeIoFailure();
-            stopImport("Error in reading ", listingPath, failureReason(listingPath, code));
+        if (listingFile.failure != 0) {
+            stopImport("Error in reading ", listingPath, failureReason(listingPath, listingFile.failure));
         }
         if (!haveRow) {
             stopUnclosed(listingPath, linesRead);
@@ -275,7 +273,6 @@ void mergeScoreListing(const ListingHeader& header, const Text& listingPath, con
     // The rest of the file counts for the fingerprint too.
     roster.listingFingerprint.known = finishFileFingerprint(listingFile, roster.listingFingerprint.value);
     closeTextFile(listingFile);
-    dropFailureOfReadFile();
 }
 
 void stopReadingListing(const Text& listingPath, const Text& reason) {

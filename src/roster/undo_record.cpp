@@ -16,8 +16,9 @@ namespace {
 constexpr char recordTag[] = "Stelvix undo 1";
 constexpr char spentLine[] = "nothing";
 
-// The buffer through which the record and the files it copies are read.
-TextFile recordFile;
+// The record and the files it copies are read through the run's one input
+// file.
+TextFile& recordFile = inputFile;
 
 // The words of a line: numbers, or a fingerprint where hex says so.
 struct Words {
@@ -68,12 +69,14 @@ bool hex(Words& words, std::uint64_t& value) {
 
 } // namespace
 
-bool writeUndoRecord(TextFile& file, const Text& indexPath, bool indexExisted, std::uint64_t indexWritten,
-                     const Text& historyPath, const HistoryChange& history) {
+int writeUndoRecord(TextFile& file, const Text& indexPath, bool indexExisted, std::uint64_t indexWritten,
+                    const Text& historyPath, const HistoryChange& history) {
     std::uint64_t oldIndex = 0;
     long long oldIndexLength = -1; // no index before this run
-    if (indexExisted && !fingerprintFile(recordFile, indexPath, oldIndex, oldIndexLength, maxIndexBytes)) {
-        return false;
+    int code =
+        indexExisted ? fingerprintFile(recordFile, indexPath, oldIndex, oldIndexLength, maxIndexBytes) : 0;
+    if (code != 0) {
+        return code == EFBIG ? EFBIG : EIO;
     }
     long long rows = history.oldSize - history.keep;
     rows = !history.oldCanonical ? -1 : rows > maxIndexBytes ? rowsTooLarge : rows;
@@ -101,7 +104,7 @@ bool writeUndoRecord(TextFile& file, const Text& indexPath, bool indexExisted, s
     if (history.written && rows > 0) {
         read = read && copyFileBytes(recordFile, historyPath, history.keep, rows, file);
     }
-    return read;
+    return read ? 0 : EIO;
 }
 
 void writeSpentUndoRecord(TextFile& file) {
@@ -113,9 +116,8 @@ void writeSpentUndoRecord(TextFile& file) {
 
 UndoRecord readUndoRecord(const Text& path) {
     UndoRecord record{};
-    resetTextFile(recordFile);
     openForReading(recordFile, path);
-    if (takeIoFailure() != 0) {
+    if (recordFile.failure != 0) {
         return record;
     }
     // Only a record of the run's user's or root's own is believed: anyone
@@ -128,7 +130,6 @@ UndoRecord readUndoRecord(const Text& path) {
                                                            : 0;
     if (record.refusal != 0) {
         closeTextFile(recordFile);
-        dropFailureOfReadFile();
         return record;
     }
     Text lines[4];
@@ -139,7 +140,6 @@ UndoRecord readUndoRecord(const Text& path) {
         header += line.length + 2;
     }
     closeTextFile(recordFile);
-    dropFailureOfReadFile();
     Words index{lines[1], 0};
     Words history{lines[2], 0};
     long long rows = 0;

@@ -34,10 +34,10 @@ struct HistoryChange {
 // this run writes, and the history's change, reading the old history's
 // replaced rows from historyPath (rows larger than an index may be are
 // not kept, their length given as rowsTooLarge: that run cannot be
-// undone). False when an old file cannot be read or the index has grown
-// past its bound.
-bool writeUndoRecord(TextFile& file, const Text& indexPath, bool indexExisted, std::uint64_t indexWritten,
-                     const Text& historyPath, const HistoryChange& history);
+// undone). Returns 0, or the failure: EFBIG when the index has grown past
+// its bound, EIO when an old file cannot be read again.
+int writeUndoRecord(TextFile& file, const Text& indexPath, bool indexExisted, std::uint64_t indexWritten,
+                    const Text& historyPath, const HistoryChange& history);
 // The record after an undo: nothing left to undo.
 void writeSpentUndoRecord(TextFile& file);
 

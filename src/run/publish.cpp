@@ -95,8 +95,7 @@ bool writePublishedHistory(const RunState& run, TextFile& file) {
     const HistoryState& history = run.history;
     if (history.summary.exists) {
         if (!keepHistory(path, history.summary, history.turn.keep, file)) {
-            int code = takeIoFailure();
-            abortRun("Error in reading ", path, "", failureReason(path, code == 0 ? EIO : code));
+            abortRun("Error in reading ", path, "", failureReason(path, EIO));
         }
     } else {
         writeLiteral(file, historyHeader);

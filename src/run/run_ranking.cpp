@@ -181,8 +181,7 @@ void commitRun(Transaction& transaction) {
     int failed = transaction.checking ? checkStagedFiles(transaction) : commitStagedFiles(transaction);
     if (failed >= 0) {
         const Text& path = stagedFilePath(transaction, failed);
-        int code = takeIoFailure();
-        code = failed == siteFileNumber ? transaction.site.failure : code;
+        int code = stagedFileFailure(transaction, failed);
         abortRun("Error writing ", path, ".", stagedFileFailureReason(transaction, failed, path, code));
     }
 }

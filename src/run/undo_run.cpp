@@ -18,8 +18,9 @@ namespace {
 
 constexpr char undoSuffix[] = ".undo";
 
-// The buffer through which --undo reads the files it checks and copies.
-TextFile undoSource;
+// --undo reads the files it checks and copies through the run's one input
+// file.
+TextFile& undoSource = inputFile;
 
 void writeLine(const char* literal) {
     consoleWriteLiteral(literal);
@@ -35,8 +36,7 @@ void writeLine(const char* literal) {
 bool unchanged(const Text& path, std::uint64_t fingerprint, long long size, bool sizeKnown, long long limit) {
     std::uint64_t now = 0;
     long long length = 0;
-    bool read = fingerprintFile(undoSource, path, now, length, limit);
-    takeIoFailure();
+    bool read = fingerprintFile(undoSource, path, now, length, limit) == 0;
     return read && now == fingerprint && (!sizeKnown || length == size);
 }
 
@@ -117,13 +117,13 @@ void writeUndoRecordOfRun(RunState& run, std::uint64_t indexWritten, const Writt
                             !history.summary.exists || history.summary.canonical};
     const Text* historyPath = pathOfRunFile(run, RunFileKind::history);
     int number = beginRecord(run, false);
-    if (!writeUndoRecord(stagedFile(run.transaction, number), run.rankConfig.indexPath,
-                         run.roster.indexExisted, indexWritten,
-                         historyPath != nullptr ? *historyPath : Text{}, change)) {
+    int code = writeUndoRecord(stagedFile(run.transaction, number), run.rankConfig.indexPath,
+                               run.roster.indexExisted, indexWritten,
+                               historyPath != nullptr ? *historyPath : Text{}, change);
+    if (code != 0) {
         // The old index or history could not be read again for the record.
         const Text& path = run.files.undoPath;
-        int code = takeIoFailure();
-        abortRun("Error writing ", path, ".", failureReason(path, code == 0 ? EIO : code));
+        abortRun("Error writing ", path, ".", failureReason(path, code));
     }
     finish(run, number, RunFileKind::undo);
 }
@@ -153,8 +153,8 @@ void runUndo(RunState& run) {
         finish(run, history, RunFileKind::history);
     }
     if (!copied) {
-        int code = takeIoFailure();
-        abortRun("Error in reading ", recordPath, "", failureReason(recordPath, code == 0 ? EIO : code));
+        // The record or the history could not be read again: nothing changed.
+        abortRun("Error in reading ", recordPath, "", failureReason(recordPath, EIO));
     }
     // The spent record goes into place after the index and the history it
     // put back: before them, a run killed between would leave the index as
@@ -167,7 +167,7 @@ void runUndo(RunState& run) {
     if (failed >= 0) {
         const Text& path = stagedFilePath(transaction, failed);
         abortRun("Error writing ", path, ".",
-                 stagedFileFailureReason(transaction, failed, path, takeIoFailure()));
+                 stagedFileFailureReason(transaction, failed, path, stagedFileFailure(transaction, failed)));
     }
     if (transaction.checking) {
         writeLine(record.history ? "--undo would put the index and the history back as before the last run."

@@ -13,14 +13,12 @@
 class StagedFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        takeIoFailure();
         abandonStagedFiles();
         startTransaction(transaction, false);
     }
     void TearDown() override {
         stopCounting();
         abandonStagedFiles();
-        takeIoFailure();
     }
     // Begins a file and writes the content; true when it finished whole.
     bool stage(const std::string& path, const std::string& content, bool durable = false) {
@@ -30,18 +28,14 @@ protected:
             std::string piece = content.substr(at, 200);
             writeBytes(file, piece.data(), static_cast<int>(piece.size()));
         }
-        bool done = finishStagedFile(transaction, number);
-        takeIoFailure();
-        return done;
+        return finishStagedFile(transaction, number);
     }
     bool replaceWith(const std::string& path, const std::string& content) {
         if (!stage(path, content, true)) {
             abandonStagedFiles();
             return false;
         }
-        bool committed = commitStagedFiles(transaction) < 0;
-        takeIoFailure();
-        return committed;
+        return commitStagedFiles(transaction) < 0;
     }
     ::Transaction transaction{};
     FakeSystem fake;

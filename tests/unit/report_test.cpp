@@ -58,7 +58,6 @@ protected:
     void SetUp() override {
         fillColorPalette();
         startConsole();
-        takeIoFailure();
         rankConfig = {};
         rankConfig.backdropColor = {1, 0};
         rankConfig.shadowColor = {8, 0};
@@ -73,7 +72,8 @@ protected:
         int plainNumber = beginStagedFile(transaction, textFrom(folder.path("p/plain.txt")), false);
         int ansiNumber = beginStagedFile(transaction, textFrom(folder.path("a/ansi.ans")), false);
         useReportFiles(transaction, plainNumber, ansiNumber);
-        ASSERT_EQ(takeIoFailure(), 0);
+        ASSERT_EQ(stagedFile(transaction, plainNumber).failure, 0);
+        ASSERT_EQ(stagedFile(transaction, ansiNumber).failure, 0);
     }
     void finish() {
         int code = 0;

@@ -91,10 +91,9 @@ TEST_F(StagedFiles, OnlyAStickyWorldWritableFolderIsShared) {
         ASSERT_EQ(::chmod(folder.path(name).c_str(), c.mode), 0);
         int number = beginStagedFile(transaction, textFrom(folder.path(name + "/link")), true);
         finishStagedFile(transaction, number);
-        int failed = takeIoFailure() != 0 ? number : commitStagedFiles(transaction);
-        EXPECT_EQ(failed < 0 ? 0 : stagedFile(transaction, number).failureCode, c.failure);
+        int failed = stagedFile(transaction, number).failure != 0 ? number : commitStagedFiles(transaction);
+        EXPECT_EQ(failed < 0 ? 0 : stagedFile(transaction, number).failure, c.failure);
         abandonStagedFiles();
-        takeIoFailure();
         EXPECT_EQ(folder.read(name + "/target"), c.failure == 0 ? "" : "old");
         struct stat status;
         ASSERT_EQ(::lstat(folder.path(name + "/link").c_str(), &status), 0);
@@ -143,8 +142,8 @@ TEST_F(StagedFiles, ADeviceSwappedBeforeItsOpenIsNeverWritten) {
         ::unlink(raceTarget.c_str());
         ASSERT_EQ(::mkfifo(raceTarget.c_str(), 0600), 0);
         beforeOperation(Operation::open, "out.ans", c.swap);
-        beginStagedFile(transaction, textFrom(raceTarget), false);
-        EXPECT_EQ(takeIoFailure(), c.failure);
+        int number = beginStagedFile(transaction, textFrom(raceTarget), false);
+        EXPECT_EQ(stagedFile(transaction, number).failure, c.failure);
         abandonStagedFiles();
         EXPECT_EQ(folder.read("secret"), "secret");
     }
@@ -195,7 +194,7 @@ TEST_F(StagedFiles, AnInputSwappedBeforeItsOpenIsNeverRead) {
         TextFile file;
         resetTextFile(file);
         openForReading(file, textFrom(folder.path(c.path)));
-        EXPECT_EQ(takeIoFailure(), changedFileFailure);
+        EXPECT_EQ(file.failure, changedFileFailure);
         EXPECT_EQ(file.mode, FileMode::closed);
     }
 }
@@ -211,7 +210,7 @@ TEST_F(StagedFiles, AFileThatAppearsAtTheCommitUndoesIt) {
     raceTarget = folder.path("index");
     beforeOperation(Operation::rename, ".stelvix-0000000000000001.tmp", plantFile);
     EXPECT_EQ(commitStagedFiles(transaction), 0);
-    EXPECT_EQ(takeIoFailure(), EEXIST);
+    EXPECT_EQ(stagedFile(transaction, 0).failure, EEXIST);
     EXPECT_EQ(folder.read("report"), "old report");
     EXPECT_EQ(folder.read("index"), "theirs");
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"index", "report"}));
