@@ -149,13 +149,11 @@ void identifyRunFiles(RunState& run) {
         files.identities[kind].comparable = false;
         auto which = static_cast<RunFileKind>(kind);
         const Text* path = pathOfRunFile(run, which);
-        // An empty path names no file, so it is the same as none. A lock's
-        // path is taken whole, however long.
+        // An empty path names no file, so it is the same as none. A lock is
+        // the file the run holds, as its descriptor tells.
         if (which == RunFileKind::indexLock || which == RunFileKind::historyLock) {
             LockedFile lock = which == RunFileKind::indexLock ? LockedFile::index : LockedFile::history;
-            if (path != nullptr) {
-                identifyPath(files.identities[kind], lockPath(run.locks, lock));
-            }
+            files.identities[kind] = lockIdentity(run.locks, lock);
         } else if (path != nullptr && path->length > 0) {
             identifyFile(files.identities[kind], *path);
         }
