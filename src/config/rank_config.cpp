@@ -49,13 +49,19 @@ void warnAboutMissingLines(const Text& fileName, int present) {
 } // namespace
 
 void readRankConfig(const Text& fileName, RankConfig& rankConfig) {
+    FileIdentity read;
+    readRankConfig(fileName, rankConfig, read);
+}
+
+void readRankConfig(const Text& fileName, RankConfig& rankConfig, FileIdentity& read) {
     FileStatus opened;
     FileStatus folder;
-    openForReading(configFile, fileName, opened, folder);
+    openKeptForReading(configFile, fileName, opened, folder);
     int openFailure = configFile.failure;
     if (openFailure != 0) {
         abortRun("Cannot open ", fileName, "", failureReason(fileName, openFailure));
     }
+    read = openedFileIdentity(opened);
     // The configuration is the one file a run opens before it knows whom
     // it works as: root works as the owner of another user's game.
     workAsOwnerOf(fileName, opened, folder);

@@ -1,6 +1,7 @@
 // Text files, each with its own failure: opening, closing and writing.
 #include "io/text_file.hpp"
 
+#include "io/kept_walks.hpp"
 #include "io/safe_path.hpp"
 #include "os/system.hpp"
 
@@ -99,18 +100,22 @@ void resetTextFile(TextFile& file) {
     file.failure = 0;
 }
 
-void openForReading(TextFile& file, const Text& path) {
-    FileStatus opened;
-    FileStatus folder;
-    openForReading(file, path, opened, folder);
-}
+namespace {
 
-void openForReading(TextFile& file, const Text& path, FileStatus& opened, FileStatus& folder) {
+// Opens the file at path through its walk, kept for the run when keep is
+// set.
+void openThroughWalk(TextFile& file, const Text& path, FileStatus& opened, FileStatus& folder, bool keep) {
     resetTextFile(file);
     char name[pathCapacity];
+    char asked[pathCapacity];
     WalkedPath walked;
     walked.folder = -1;
-    int code = toPath(path, name) ? walkPath(name, walked) : errno;
+    bool named = toPath(path, name);
+    std::memcpy(asked, name, named ? std::strlen(name) + 1 : 1);
+    int code = named ? walkPath(name, walked) : errno;
+    if (code == 0 && keep) {
+        keepEarlyWalk(asked, name, walked);
+    }
     if (code == 0) {
         code = readableFailure(walked);
     }
@@ -126,6 +131,18 @@ void openForReading(TextFile& file, const Text& path, FileStatus& opened, FileSt
     }
     file.handle = fd;
     file.mode = FileMode::reading;
+}
+
+} // namespace
+
+void openForReading(TextFile& file, const Text& path) {
+    FileStatus opened;
+    FileStatus folder;
+    openThroughWalk(file, path, opened, folder, false);
+}
+
+void openKeptForReading(TextFile& file, const Text& path, FileStatus& opened, FileStatus& folder) {
+    openThroughWalk(file, path, opened, folder, true);
 }
 
 void createForWriting(TextFile& file, const Text& path) {

@@ -68,9 +68,10 @@ void resetTextFile(TextFile& file);
 // Opens an existing file for reading, with no failure yet. A directory
 // cannot be opened.
 void openForReading(TextFile& file, const Text& path);
-// The same, and whose file it is: the status of the file opened, from its
-// handle, and of the folder that holds it, from the walk.
-void openForReading(TextFile& file, const Text& path, FileStatus& opened, FileStatus& folder);
+// The same for the configuration, whose walk the run keeps from the start
+// (kept_walks.hpp), and whose file it is: the status of the file opened,
+// from its handle, and of the folder that holds it, from the walk.
+void openKeptForReading(TextFile& file, const Text& path, FileStatus& opened, FileStatus& folder);
 // Creates or truncates a file for writing, with no failure yet.
 void createForWriting(TextFile& file, const Text& path);
 

@@ -146,8 +146,13 @@ void identifyRunFiles(RunState& run) {
         files.lockTexts[at(kind)] = textOf(lockPath(run.locks, lock));
     }
     for (int kind = 0; kind < runFileKinds; ++kind) {
-        files.identities[kind].comparable = false;
         auto which = static_cast<RunFileKind>(kind);
+        // The configuration is known already, by the handle it was read
+        // through.
+        if (which == RunFileKind::config) {
+            continue;
+        }
+        files.identities[kind].comparable = false;
         const Text* path = pathOfRunFile(run, which);
         // An empty path names no file, so it is the same as none. A lock is
         // the file the run holds, as its descriptor tells.

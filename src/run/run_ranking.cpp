@@ -216,7 +216,9 @@ void runRanking() {
     }
     requireHistoryForSite(run);
     startTransaction(run.transaction, commandLine.checkAsked);
-    readRankConfig(commandLine.plainArgs[0], run.rankConfig);
+    // The configuration is known by the handle it was read through.
+    readRankConfig(commandLine.plainArgs[0], run.rankConfig,
+                   run.files.identities[static_cast<int>(RunFileKind::config)]);
     nameUndoRecord(run);
     nameEmptyPaths(run);
     lockFiles(run);
