@@ -4,13 +4,13 @@
 #include "io/process_start.hpp"
 #include "os/system.hpp"
 #include "support/code_page.hpp"
+#include "support/limits.hpp"
 
 #include <cstring>
 
 namespace {
 
 constexpr int consoleHandle = 1;
-constexpr int consoleBufferSize = 4096;
 
 struct Console {
     bool writeThrough;

@@ -22,9 +22,6 @@ inline constexpr int lockedFileKinds = 3;
 
 // How long a run waits for another run on the same file.
 inline constexpr long long lockWaitMillis = lockWaitSeconds * 1000LL;
-// A lock file removed while the run waited is looked for again, this many
-// times at most.
-inline constexpr int lockTries = 8;
 
 // One lock file of the run: its handle (-1 while none is held), why it
 // was refused, and what it is.

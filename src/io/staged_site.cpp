@@ -4,6 +4,7 @@
 #include "io/paths.hpp"
 #include "io/safe_path.hpp"
 #include "io/temporary_files.hpp"
+#include "support/limits.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -17,7 +18,6 @@ TextFile siteText;
 constexpr char sitePrefix[] = ".stelvix-site-";
 constexpr char siteSuffix[] = ".tmp";
 constexpr int randomDigits = 16;
-constexpr int temporaryTries = 64;
 static_assert(sizeof sitePrefix - 1 + randomDigits + sizeof siteSuffix <= siteTemporaryCapacity);
 
 bool isSiteTemporary(const char* name) {

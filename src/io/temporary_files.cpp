@@ -3,6 +3,7 @@
 
 #include "io/error_line.hpp"
 #include "os/system.hpp"
+#include "support/limits.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -14,8 +15,6 @@ namespace {
 constexpr char temporaryPrefix[] = ".stelvix-";
 constexpr char temporarySuffix[] = ".tmp";
 constexpr int randomDigits = 16;
-// A name that is there already is passed over for another this many times.
-constexpr int temporaryTries = 64;
 
 bool isHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');

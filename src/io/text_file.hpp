@@ -9,12 +9,11 @@
 
 #include "io/paths.hpp"
 #include "support/fingerprint.hpp"
+#include "support/limits.hpp"
 #include "support/text.hpp"
 
 #include "os/open_flags.hpp"
 #include <cstdint>
-
-inline constexpr int fileBufferSize = 64 * 1024;
 
 // Failure codes are errno values, plus this one for a malformed number word.
 inline constexpr int invalidNumberFailure = 1000;

@@ -7,14 +7,9 @@
 #include "history/history_turn.hpp"
 #include "roster/roster.hpp"
 #include "roster/standings.hpp"
+#include "support/limits.hpp"
 
 #include <cstdint>
-
-// A season longer than this, or with more empires over it, is more than a
-// site holds (turns are daily at the most).
-inline constexpr int maxArchivedTurns = 5000;
-inline constexpr int maxArchivedEmpires = 255;
-inline constexpr int maxArchivedRows = maxArchivedTurns * maxPlayers;
 
 struct ArchivedRow {
     // The empire of the row, by its name over the game.

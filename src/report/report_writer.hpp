@@ -16,9 +16,8 @@ enum class ReportFile : std::uint8_t { none, plain, ansi };
 // reports are written to.
 void useReportFiles(Transaction& transaction, int plainNumber, int ansiNumber);
 // The reports' bytes kept in memory as they are written, for the site's
-// classic view and its copies of the reports: the tables of 20 empires
-// take a tenth of it.
-inline constexpr int reportCopyCapacity = 64 * 1024;
+// classic view and its copies of the reports (reportCopyCapacity bytes of
+// the plain one, twice that of the ANSI one).
 struct ReportCopy {
     int plainLength;
     int ansiLength;

@@ -9,14 +9,12 @@
 #include "roster/slot_names.hpp"
 #include "support/copy.hpp"
 #include "support/game_turn.hpp"
+#include "support/limits.hpp"
 #include "support/number_word.hpp"
 
 #include <cstring>
 
 namespace {
-
-// The keys of the new names a full table met, each counted once.
-constexpr int maxCountedNames = 512;
 
 // The listing is read through the run's one input file, open only while
 // it is imported.

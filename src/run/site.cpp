@@ -14,6 +14,7 @@
 #include "run/run_files.hpp"
 #include "run/site_pages.hpp"
 #include "support/copy.hpp"
+#include "support/limits.hpp"
 
 #include <cerrno>
 
@@ -26,9 +27,6 @@ const Text* sitePath(const RunState& run) {
 bool writingSite(const RunState& run) {
     return sitePath(run) != nullptr && run.history.turn.turn > 0;
 }
-
-// The feeds carry the last turns, this many at most.
-constexpr int feedEntries = 50;
 
 // The feeds' entries: the last turns that have their page, newest first,
 // each one's news and five first gathered once for both feeds.

@@ -2,6 +2,8 @@
 // the process numbers of dead runs.
 #include "transaction_fixture.hpp"
 
+#include "io/text_reading.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -196,6 +198,50 @@ TEST_F(StagedFiles, AnInputSwappedBeforeItsOpenIsNeverRead) {
         openForReading(file, textFrom(folder.path(c.path)));
         EXPECT_EQ(file.failure, changedFileFailure);
         EXPECT_EQ(file.mode, FileMode::closed);
+    }
+}
+
+// A path the run takes is at most a text long as it resolves through its
+// links too: one that resolves past it, or a link whose target is longer
+// than any path, is "File name too long", never a path cut short.
+TEST_F(StagedFiles, APathThatResolvesPastTheLimitNamesNoFile) {
+    // Folders under the scratch folder whose file "f" has a path of the
+    // length asked.
+    auto deepFile = [&](const std::string& top, std::size_t length) {
+        std::size_t rest = length - folder.root.size() - top.size() - 4; // "/" top "/" ... "/f"
+        std::string path = top + "/" + std::string(rest, 'd');
+        EXPECT_EQ(::mkdir(folder.path(top).c_str(), 0755), 0);
+        EXPECT_EQ(::mkdir(folder.path(path).c_str(), 0755), 0);
+        folder.write(path + "/f", "deep\r\n");
+        EXPECT_EQ(folder.path(path + "/f").size(), length);
+        return path + "/f";
+    };
+    std::string whole = deepFile("w", maxPath);
+    std::string over = deepFile("o", maxPath + 1);
+    folder.write("f", "near\r\n");
+    std::string dots;
+    for (int i = 0; i < 140; ++i) {
+        dots += "./";
+    }
+    ASSERT_EQ(::symlink(whole.c_str(), folder.path("whole").c_str()), 0);
+    ASSERT_EQ(::symlink(over.c_str(), folder.path("over").c_str()), 0);
+    ASSERT_EQ(::symlink((dots + "f").c_str(), folder.path("dots").c_str()), 0);
+    const struct {
+        const char* link;
+        const char* line; // what it reads, or nullptr for none
+    } cases[] = {{"whole", "deep"}, {"over", nullptr}, {"dots", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        TextFile file;
+        resetTextFile(file);
+        openForReading(file, textFrom(folder.path(c.link)));
+        EXPECT_EQ(file.failure, c.line != nullptr ? 0 : ENAMETOOLONG);
+        Text line;
+        EXPECT_EQ(readLine(file, line), c.line != nullptr);
+        EXPECT_EQ(str(line), c.line != nullptr ? c.line : "");
+        if (file.mode != FileMode::closed) {
+            closeTextFile(file);
+        }
     }
 }
 
