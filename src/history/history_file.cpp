@@ -6,9 +6,11 @@
 #include "history/history_row.hpp"
 #include "history/written_history.hpp"
 #include "io/abort_run.hpp"
+#include "io/file_copy.hpp"
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -147,15 +149,10 @@ bool takeHistoryLine(const char* bytes, int length, LineEnd end, void* context) 
     return reading.line == 1 ? takeHeader(reading, bytes, length, end) : takeRow(reading, bytes, length, end);
 }
 
-// Returns 0 when the whole file is a history, else the line at fault (-1
-// for a read failure, with code set).
-int readLines(const Text& path, Reading& reading, int& code) {
-    openForReading(historyFile, path);
-    code = historyFile.failure;
-    if (code != 0) {
-        reading.fault = Fault::unreadable;
-        return -1;
-    }
+// Reads the file from where it stands to its end. Returns 0 when the whole
+// file is a history, else the line at fault (-1 for a read failure, with
+// code set).
+int readLines(Reading& reading, int& code) {
     reading.canonical = !skipLeadingBytes(historyFile, "\xEF\xBB\xBF");
     LinesRead read = readCsvLines(historyFile, historyRowCapacity, takeHistoryLine, &reading);
     code = historyFile.failure;
@@ -172,7 +169,6 @@ int readLines(const Text& path, Reading& reading, int& code) {
         reading.fault = Fault::header; // an empty file has no header
         fault = 1;
     }
-    closeTextFile(historyFile);
     return fault;
 }
 
@@ -222,44 +218,32 @@ Text faultReason(const Text& path, const Reading& reading, int fault, int code) 
 
 } // namespace
 
-HistorySummary loadHistory(const Text& path, const Text& writtenLine) {
+namespace {
+
+HistorySummary emptyHistory() {
     HistorySummary summary{};
-    if (matchesWrittenHistory(writtenHistoryOf(writtenLine), path, historyFile, summary)) {
-        summary.canonical = true;
-        return summary;
-    }
-    summary = {};
+    summary.canonical = true;
     startFingerprint(summary.whole);
-    Reading reading = {};
-    reading.summary = &summary;
-    int code = 0;
-    int fault = readLines(path, reading, code);
-    if (fault == -1 && isMissingFileFailure(code) && reading.line == 0) {
-        summary = {};
-        summary.canonical = true;
-        startFingerprint(summary.whole);
-        return summary; // no history yet
-    }
-    if (fault != 0) {
-        abortRun("Error in reading ", path, "", faultReason(path, reading, fault, code));
-    }
-    summary.exists = true;
-    summary.canonical = reading.canonical;
-    summary.size = reading.offset;
     return summary;
 }
 
-namespace {
-
-bool visitRows(const Text& path, long long end, void (*visit)(const HistoryRow& row, void* context),
-               void* context, const TextFile* output) {
+// The rows of the history read again through its kept file, from its
+// start, up to the byte offset end; false when it cannot be read as it
+// was read first, or output, which the visits write, fails.
+bool visitRows(const KeptFile& kept, long long end, RowVisit visit, void* context, const TextFile* output) {
+    if (!kept.open) {
+        return false;
+    }
+    attachForReading(historyFile, kept.handle, 0);
     Reading reading = {};
     reading.end = end;
     reading.visit = visit;
     reading.context = context;
     reading.output = output;
-    int code = 0;
-    return readLines(path, reading, code) == 0;
+    int code = historyFile.failure;
+    bool whole = code == 0 && readLines(reading, code) == 0;
+    detachHandle(historyFile);
+    return whole;
 }
 
 void writeRow(const HistoryRow& kept, void* context) {
@@ -271,35 +255,64 @@ void writeRow(const HistoryRow& kept, void* context) {
 
 } // namespace
 
-bool visitHistory(const Text& path, long long end, void (*visit)(const HistoryRow& row, void* context),
-                  void* context) {
-    return visitRows(path, end, visit, context, nullptr);
+HistorySummary loadHistory(const Text& path, const Text& writtenLine, RowVisit visit, void* context,
+                           KeptFile& kept) {
+    closeKeptFile(kept);
+    openForReading(historyFile, path);
+    int code = historyFile.failure;
+    if (isMissingFileFailure(code)) {
+        return emptyHistory(); // no history yet
+    }
+    if (code != 0) {
+        abortRun("Error in reading ", path, "", failureReason(path, code));
+    }
+    // A file the last run wrote need not be checked row by row, unless its
+    // rows are wanted anyway.
+    HistorySummary summary{};
+    WrittenHistory written = writtenHistoryOf(writtenLine);
+    bool vouched = visit == nullptr && mayMatchWrittenHistory(written);
+    if (vouched && matchesWrittenHistory(written, historyFile, summary)) {
+        summary.canonical = true;
+        keepFileOpen(historyFile, kept);
+        return summary;
+    }
+    // Not the file the last run wrote: read again, from its start, through
+    // the same handle.
+    if (vouched) {
+        attachForReading(historyFile, detachHandle(historyFile), 0);
+    }
+    summary = emptyHistory();
+    Reading reading = {};
+    reading.summary = &summary;
+    reading.end = std::numeric_limits<long long>::max();
+    reading.visit = visit;
+    reading.context = context;
+    code = historyFile.failure;
+    int fault = code != 0 ? -1 : readLines(reading, code);
+    if (fault != 0) {
+        closeTextFile(historyFile);
+        abortRun("Error in reading ", path, "", faultReason(path, reading, fault, code));
+    }
+    keepFileOpen(historyFile, kept);
+    summary.exists = true;
+    summary.canonical = reading.canonical;
+    summary.size = reading.offset;
+    return summary;
 }
 
-bool keepHistory(const Text& path, const HistorySummary& summary, long long count, TextFile& file) {
+bool revisitHistory(const KeptFile& kept, long long end, RowVisit visit, void* context) {
+    return visitRows(kept, end, visit, context, nullptr);
+}
+
+bool keepHistory(const KeptFile& kept, const HistorySummary& summary, long long count, TextFile& file) {
     if (summary.canonical) {
-        return copyHistory(path, count, file);
+        return copyKeptHistory(kept, 0, count, file);
     }
     writeLiteral(file, historyHeader);
     writeLineEnd(file);
-    return visitRows(path, count, writeRow, &file, &file);
+    return visitRows(kept, count, writeRow, &file, &file);
 }
 
-bool copyHistory(const Text& path, long long count, TextFile& file) {
-    openForReading(historyFile, path);
-    if (historyFile.failure != 0) {
-        return false;
-    }
-    // The copy stops once either file has failed; a read file that fails
-    // to close lost nothing.
-    const char* bytes = nullptr;
-    int got;
-    while (count > 0 && file.failure == 0 && (got = nextRawBytes(historyFile, bytes)) > 0) {
-        int take = got < count ? got : static_cast<int>(count);
-        writeBytes(file, bytes, take);
-        count -= take;
-    }
-    bool whole = count == 0 && historyFile.failure == 0 && file.failure == 0;
-    closeTextFile(historyFile);
-    return whole;
+bool copyKeptHistory(const KeptFile& kept, long long from, long long count, TextFile& file) {
+    return kept.open && copyHandleBytes(historyFile, kept.handle, from, count, file);
 }

@@ -103,13 +103,13 @@ Text historyLineOf(const WrittenHistory& history) {
     return line;
 }
 
-bool matchesWrittenHistory(const WrittenHistory& written, const Text& path, TextFile& historyFile,
+bool mayMatchWrittenHistory(const WrittenHistory& written) {
+    return written.present && plausibleHistory(written.size, written.lastTurn, written.lastTurnStart);
+}
+
+bool matchesWrittenHistory(const WrittenHistory& written, TextFile& historyFile,
                            HistorySummary& historySummary) {
-    if (!written.present || !plausibleHistory(written.size, written.lastTurn, written.lastTurnStart)) {
-        return false;
-    }
-    openForReading(historyFile, path);
-    if (historyFile.failure != 0) {
+    if (!mayMatchWrittenHistory(written)) {
         return false;
     }
     Fingerprint whole;
@@ -134,7 +134,6 @@ bool matchesWrittenHistory(const WrittenHistory& written, const Text& path, Text
         offset += count;
     }
     bool read = historyFile.failure == 0;
-    closeTextFile(historyFile);
     if (!read || offset != written.size || fingerprintValue(whole) != written.fingerprint ||
         written.lastTurnStart >= offset || !turnStartsThere(turnStart, written)) {
         return false;

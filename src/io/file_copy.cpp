@@ -6,12 +6,11 @@
 
 #include <cerrno>
 
-bool copyFileBytes(TextFile& source, const Text& path, long long from, long long count, TextFile& to) {
-    openForReading(source, path);
-    if (source.failure != 0) {
-        return false;
-    }
-    // The copy stops once either file has failed.
+namespace {
+
+// Copies count bytes of source from where it stands, after skipping from
+// bytes, into to; the copy stops once either file has failed.
+bool copyBytes(TextFile& source, long long from, long long count, TextFile& to) {
     const char* bytes = nullptr;
     int got = 0;
     while (count > 0 && to.failure == 0 && (got = nextRawBytes(source, bytes)) > 0) {
@@ -21,8 +20,25 @@ bool copyFileBytes(TextFile& source, const Text& path, long long from, long long
         writeBytes(to, bytes + skip, take);
         count -= take;
     }
-    bool whole = count == 0 && source.failure == 0 && to.failure == 0;
+    return count == 0 && source.failure == 0 && to.failure == 0;
+}
+
+} // namespace
+
+bool copyFileBytes(TextFile& source, const Text& path, long long from, long long count, TextFile& to) {
+    openForReading(source, path);
+    if (source.failure != 0) {
+        return false;
+    }
+    bool whole = copyBytes(source, from, count, to);
     closeTextFile(source);
+    return whole;
+}
+
+bool copyHandleBytes(TextFile& source, int handle, long long from, long long count, TextFile& to) {
+    attachForReading(source, handle, from);
+    bool whole = copyBytes(source, 0, count, to);
+    detachHandle(source);
     return whole;
 }
 

@@ -25,6 +25,14 @@ TextFile inputFile;
 
 namespace {
 
+// The kept file in force, for the end of the process, which can reach
+// nothing else.
+KeptFile* keptInForce = nullptr;
+
+} // namespace
+
+namespace {
+
 bool readable(TextFile& file) {
     if (file.failure != 0) {
         return false;
@@ -220,6 +228,43 @@ int nextRawBytes(TextFile& file, const char*& bytes) {
     int count = file.filled - file.position;
     file.position = file.filled;
     return count;
+}
+
+int detachHandle(TextFile& file) {
+    int handle = file.handle;
+    forgetHandle(file);
+    return handle;
+}
+
+void attachForReading(TextFile& file, int handle, long long offset) {
+    resetTextFile(file);
+    file.handle = handle;
+    file.mode = FileMode::reading;
+    if (systemCalls.seek(handle, offset) != 0) {
+        failTextFile(file, errno);
+    }
+}
+
+void keepFileOpen(TextFile& file, KeptFile& kept) {
+    closeKeptFiles();
+    kept = {true, detachHandle(file)};
+    keptInForce = &kept;
+}
+
+void closeKeptFile(KeptFile& kept) {
+    if (kept.open) {
+        systemCalls.close(kept.handle);
+    }
+    kept = {false, -1};
+    if (keptInForce == &kept) {
+        keptInForce = nullptr;
+    }
+}
+
+void closeKeptFiles() {
+    if (keptInForce != nullptr) {
+        closeKeptFile(*keptInForce);
+    }
 }
 
 bool looksLikeUtf16(TextFile& file) {

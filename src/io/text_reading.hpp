@@ -28,6 +28,26 @@ bool noWordFollows(TextFile& file);
 // points bytes at them in the file's buffer (valid until the next read) and
 // returns how many, 0 at the end or once the file has failed.
 int nextRawBytes(TextFile& file, const char*& bytes);
+// Gives up the file's handle without closing it, so that it can be read
+// again later through attachForReading, and returns it; the file is then
+// closed to the program, not to the system.
+int detachHandle(TextFile& file);
+// Reads the file open as handle from the byte at offset on, through file,
+// which starts without a failure; one to get there is the file's.
+void attachForReading(TextFile& file, int handle, long long offset);
+
+// A file the run keeps open once it has read it, to read it again through
+// the same handle (the history: the file it checked is the one it copies).
+struct KeptFile {
+    bool open;
+    int handle;
+};
+// Keeps the open file's handle in kept, the kept file in force: it is
+// closed by closeKeptFile, or at the end of the process however it ends.
+void keepFileOpen(TextFile& file, KeptFile& kept);
+void closeKeptFile(KeptFile& kept);
+// Closes the kept file in force, if any: for the end of the process.
+void closeKeptFiles();
 // Skips the first bytes when they are exactly these (a byte order mark);
 // true when it did.
 bool skipLeadingBytes(TextFile& file, const char* bytes);

@@ -176,6 +176,16 @@ ssize_t windowsRead(int fd, void* buffer, size_t size) {
     return static_cast<ssize_t>(got);
 }
 
+int windowsSeek(int fd, long long offset) {
+    LARGE_INTEGER distance;
+    distance.QuadPart = offset;
+    if (!SetFilePointerEx(handleOf(fd), distance, nullptr, FILE_BEGIN)) {
+        failWithLastWindowsError();
+        return -1;
+    }
+    return 0;
+}
+
 ssize_t windowsWrite(int fd, const void* bytes, size_t size) {
     HANDLE handle = handleOf(fd);
     DWORD mode = 0;

@@ -70,7 +70,7 @@ bool hex(Words& words, std::uint64_t& value) {
 } // namespace
 
 int writeUndoRecord(TextFile& file, const Text& indexPath, bool indexExisted, std::uint64_t indexWritten,
-                    const Text& historyPath, const HistoryChange& history) {
+                    int historyHandle, const HistoryChange& history) {
     std::uint64_t oldIndex = 0;
     long long oldIndexLength = -1; // no index before this run
     int code =
@@ -102,7 +102,7 @@ int writeUndoRecord(TextFile& file, const Text& indexPath, bool indexExisted, st
     writeLineEnd(file);
     bool read = oldIndexLength <= 0 || copyFileBytes(recordFile, indexPath, 0, oldIndexLength, file);
     if (history.written && rows > 0) {
-        read = read && copyFileBytes(recordFile, historyPath, history.keep, rows, file);
+        read = read && copyHandleBytes(recordFile, historyHandle, history.keep, rows, file);
     }
     return read ? 0 : EIO;
 }

@@ -32,12 +32,12 @@ struct HistoryChange {
 // Writes the record of this run into file: the index at indexPath as it is
 // before the commit (none when there is none), the fingerprint of the index
 // this run writes, and the history's change, reading the old history's
-// replaced rows from historyPath (rows larger than an index may be are
+// replaced rows from the history the run holds open as historyHandle (rows larger than an index may be are
 // not kept, their length given as rowsTooLarge: that run cannot be
 // undone). Returns 0, or the failure: EFBIG when the index has grown past
 // its bound, EIO when an old file cannot be read again.
 int writeUndoRecord(TextFile& file, const Text& indexPath, bool indexExisted, std::uint64_t indexWritten,
-                    const Text& historyPath, const HistoryChange& history);
+                    int historyHandle, const HistoryChange& history);
 // The record after an undo: nothing left to undo.
 void writeSpentUndoRecord(TextFile& file);
 

@@ -255,6 +255,9 @@ void runRanking() {
     closeReports(run.rankConfig);
     writePublishedFiles(run);
     writeSite(run);
+    // Every copy of the history is made: the file it was read from goes
+    // before the new one takes its place.
+    closeKeptFile(run.history.kept);
     commitRun(run.transaction);
     if (run.transaction.checking) {
         writeLine("Check only: no file changed.");
@@ -266,9 +269,11 @@ void runRanking() {
 }
 
 void startRunState() {
-    // What an earlier run left open goes first: its temporaries, its locks.
+    // What an earlier run left open goes first: its temporaries, its locks,
+    // the history it kept open.
     abandonStagedFiles();
     releaseRunLocks();
+    closeKeptFiles();
     startKeptWalks();
     startFailureState();
     if (runStateUsed) {

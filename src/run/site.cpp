@@ -119,11 +119,9 @@ void writeSite(RunState& run) {
     }
     StagedSite& site = run.transaction.site;
     const Text& history = *pathOfRunFile(run, RunFileKind::history);
-    ArchiveRead read = gatherArchive(history, run.history, run.standings, run.roster.listingTitle);
-    if (read != ArchiveRead::whole) {
+    if (finishArchive(run.history, run.standings, run.roster.listingTitle) != ArchiveRead::whole) {
         abortRun("Error in reading ", history, "",
-                 joinReason(history, read == ArchiveRead::tooLong ? "more turns or empires than a site holds"
-                                                                  : "changed while the run read it"));
+                 joinReason(history, "more turns or empires than a site holds"));
     }
     long long madeAt = timeOfGeneration();
     planTurnPages(site);

@@ -251,7 +251,7 @@ void writeTurnPage(RunState& run, const PageSource& source, int tier, long long 
     writeSitePageName(name, "turn-", source.site->turn);
     gatherTurnNews(pages.news, source.standings);
     // Its charts come from the archive of the turns: it reads no history.
-    writeWebPage(beginSiteFile(site, name, tier), source, Text{}, PublishedPaths{}, madeAt);
+    writeWebPage(beginSiteFile(site, name, tier), source, PublishedPaths{}, madeAt);
     finishSitePage(site);
 }
 

@@ -115,11 +115,10 @@ void writeUndoRecordOfRun(RunState& run, std::uint64_t indexWritten, const Writt
                             start,
                             history.summary.exists ? history.summary.size : start,
                             !history.summary.exists || history.summary.canonical};
-    const Text* historyPath = pathOfRunFile(run, RunFileKind::history);
     int number = beginRecord(run, false);
     int code = writeUndoRecord(stagedFile(run.transaction, number), run.rankConfig.indexPath,
                                run.roster.indexExisted, indexWritten,
-                               historyPath != nullptr ? *historyPath : Text{}, change);
+                               history.kept.open ? history.kept.handle : -1, change);
     if (code != 0) {
         // The old index or history could not be read again for the record.
         const Text& path = run.files.undoPath;
