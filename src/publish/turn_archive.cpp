@@ -9,8 +9,6 @@
 
 #include <cstring>
 
-TurnArchive archive;
-
 namespace {
 
 // The archived empire of that name (UTF-8 as the history holds it), or -1.

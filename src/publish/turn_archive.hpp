@@ -63,7 +63,9 @@ struct TurnArchive {
     ArchiveGathering gathering;
 };
 
-extern TurnArchive archive;
+// The archive of the run: it lives in the run's state, and the pages
+// reach it by this name.
+extern TurnArchive& archive;
 
 enum class ArchiveRead : std::uint8_t { whole, tooLong };
 

@@ -37,10 +37,11 @@
 
 namespace {
 
-// The run, from its command line to its transaction.
+// The run, from its command line to its transaction and the archive of
+// the history's turns.
 RunState runState;
 // Whether runState holds a run already: a process's first run finds it
-// empty (static storage starts zeroed) and need not clear its 90 KB.
+// empty (static storage starts zeroed) and need not clear its 5.3 MB.
 bool runStateUsed = false;
 
 void writeLine(const char* literal) {
@@ -201,6 +202,9 @@ void commitRun(Transaction& transaction) {
 }
 
 } // namespace
+
+// The pages reach the run's archive by this name.
+TurnArchive& archive = runState.archive;
 
 void runRanking() {
     RunState& run = runState;

@@ -1,8 +1,15 @@
 // The run as one value: everything one run reads, settles and writes, from
-// the command line to the transaction, in the order the phases fill it.
-// The run owns one, in static storage; a new run is one assignment. The
-// files' 64 KB buffers are kept apart, in the modules that read and stage
-// them, so that a new run does not clear them.
+// the command line to the transaction, in the order the phases fill it,
+// and the archive of the history's turns and the site's feeds drawn from
+// them. The run owns one, in static storage; a new run is one assignment.
+// The files' 64 KB buffers are kept apart, in the modules that read and
+// stage them, so that a new run does not clear them.
+//
+// It is 5.3 MB (5,325,944 bytes on x86-64): the archive 3.2 MB, the feeds
+// 1.7 MB, the transaction 435 KB (the site's table of 5,300 files 425 KB),
+// and 53 KB for all the rest. A run touches only the pages of what it
+// fills: the archive only when it draws a page's charts or a site, the
+// feeds only for a site.
 #pragma once
 
 #include "config/rank_config.hpp"
@@ -10,9 +17,11 @@
 #include "io/file_identity.hpp"
 #include "io/run_lock.hpp"
 #include "io/transaction.hpp"
+#include "publish/turn_archive.hpp"
 #include "roster/roster.hpp"
 #include "roster/standings.hpp"
 #include "run/arguments.hpp"
+#include "run/feed_entries.hpp"
 #include "run/run_file_kind.hpp"
 #include "support/text.hpp"
 
@@ -50,4 +59,14 @@ struct RunState {
     Standings standings;
     Publishing publishing;
     Transaction transaction;
+    // The history's turns, for the page's charts and the site, and the
+    // site's feeds: the most of the run's size, which a run without them
+    // never touches.
+    TurnArchive archive;
+    FeedEntries feeds;
 };
+
+// The size the comment above gives, on every platform the program is built
+// for (pointers of 4 or 8 bytes): change the comment with it.
+static_assert(sizeof(RunState) > 5'250'000 && sizeof(RunState) < 5'400'000,
+              "RunState's size is not the one its comment gives");

@@ -28,18 +28,8 @@ bool writingSite(const RunState& run) {
     return sitePath(run) != nullptr && run.history.turn.turn > 0;
 }
 
-// The feeds' entries: the last turns that have their page, newest first,
-// each one's news and five first gathered once for both feeds.
-struct Feeds {
-    TurnNews news;
-    TurnNews top;
-    int count;
-    FeedEntry entries[feedEntries];
-    char html[feedEntries * 2 * newsCapacity];
-};
-Feeds feeds;
-
-void gatherFeedEntries(const RunState& run) {
+void gatherFeedEntries(RunState& run) {
+    FeedEntries& feeds = run.feeds;
     feeds.count = 0;
     int used = 0;
     for (int turn = archive.turns; turn > 0 && feeds.count < feedEntries; --turn) {
@@ -58,17 +48,18 @@ void gatherFeedEntries(const RunState& run) {
     }
 }
 
-FeedEntry feedEntry(int index, void* /*context*/) {
-    return feeds.entries[index];
+FeedEntry feedEntry(int index, void* context) {
+    return static_cast<const FeedEntries*>(context)->entries[index];
 }
 
 void writeFeeds(RunState& run, const PageSource& source, long long madeAt) {
     StagedSite& site = run.transaction.site;
     gatherFeedEntries(run);
-    writeAtomFeed(beginSiteFile(site, "feed.atom", indexesTier), source, feeds.count, feedEntry, nullptr,
+    FeedEntries& feeds = run.feeds;
+    writeAtomFeed(beginSiteFile(site, "feed.atom", indexesTier), source, feeds.count, feedEntry, &feeds,
                   madeAt);
     finishSitePage(site);
-    writeJsonFeed(beginSiteFile(site, "feed.json", indexesTier), source, feeds.count, feedEntry, nullptr,
+    writeJsonFeed(beginSiteFile(site, "feed.json", indexesTier), source, feeds.count, feedEntry, &feeds,
                   madeAt);
     finishSitePage(site);
 }
