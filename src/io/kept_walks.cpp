@@ -18,10 +18,11 @@ struct KeptWalk {
 
 // The kept walks' buffers; a run names at most maxPathNames paths, and
 // its two lock files.
+constexpr int maxKeptWalks = maxPathNames + 2;
 struct KeptWalks {
     bool keeping;
     int count;
-    KeptWalk walks[maxPathNames + 2];
+    KeptWalk walks[maxKeptWalks];
 };
 KeptWalks kept = {false, 0, {}};
 
@@ -45,7 +46,8 @@ void startKeptWalks() {
 }
 
 bool takeKeptWalk(char (&path)[pathCapacity], WalkedPath& walked) {
-    for (int i = 0; i < kept.count; ++i) {
+    int count = kept.count < maxKeptWalks ? kept.count : maxKeptWalks;
+    for (int i = 0; i < count; ++i) {
         const KeptWalk& walk = kept.walks[i];
         if ((!kept.keeping && !walk.early) || std::strcmp(walk.asked, path) != 0) {
             continue;
@@ -65,7 +67,7 @@ bool takeKeptWalk(char (&path)[pathCapacity], WalkedPath& walked) {
 namespace {
 
 void keepOne(const char* asked, const char* resolved, const WalkedPath& walked, bool early) {
-    if (kept.count == maxPathNames + 2) {
+    if (kept.count >= maxKeptWalks) {
         return;
     }
     for (int i = 0; i < kept.count; ++i) {

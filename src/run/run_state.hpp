@@ -68,5 +68,6 @@ struct RunState {
 
 // The size the comment above gives, on every platform the program is built
 // for (pointers of 4 or 8 bytes): change the comment with it.
-static_assert(sizeof(RunState) > 5'250'000 && sizeof(RunState) < 5'400'000,
+inline constexpr long long runStateBytes = sizeof(RunState);
+static_assert(runStateBytes > 5'250'000 && runStateBytes < 5'400'000,
               "RunState's size is not the one its comment gives");

@@ -97,7 +97,9 @@ TEST(Arguments, AWordBeginningWithASlashNamesAFileItsWalkFinds) {
     const std::string file = folder.path("game.cfg");
     const std::string missing = folder.path("missing.cfg");
     const std::string overlong = folder.path(std::string(maxPath, 'x'));
-    ASSERT_EQ(file[0], '/');
+    if (file[0] != '/') {
+        GTEST_SKIP() << "the scratch folder's path does not begin with \"/\" here (a drive letter)";
+    }
     const Case cases[] = {
         {{file}, {file}, {}},
         {{folder.root}, {}, {folder.root.substr(1)}},

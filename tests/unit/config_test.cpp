@@ -190,7 +190,9 @@ TEST_F(Config, TheFileReadIsTheOneItsIdentityAndItsKeptWalkName) {
 TEST_F(Config, AnAbsoluteNameIsReadThroughTheWalkThatFoundIt) {
     folder.write("stelvix.cfg", configWith("\r\n", twelve));
     configName = folder.path("stelvix.cfg");
-    ASSERT_EQ(configName[0], '/');
+    if (configName[0] != '/') {
+        GTEST_SKIP() << "the scratch folder's path does not begin with \"/\" here (a drive letter)";
+    }
     startKeptWalks();
     collectConfigName();
     ASSERT_EQ(commandLine.plainArgCount, 1);
