@@ -10,16 +10,8 @@
 
 namespace {
 
-// The failure state all text files share.
-struct FailureState {
-    int pending;
-    // Failures so far, to number each file's first.
-    unsigned count;
-};
-FailureState failures = {0, 0};
-
 bool writable(TextFile& file) {
-    if (failures.pending != 0) {
+    if (fileFailures.pending != 0) {
         return false;
     }
     if (file.mode != FileMode::writing) {
@@ -50,11 +42,13 @@ int readableFailure(const WalkedPath& walked) {
 
 } // namespace
 
+FileFailures fileFailures = {0, 0};
+
 void failTextFile(TextFile& file, int code) {
-    failures.pending = code != 0 ? code : EIO;
+    fileFailures.pending = code != 0 ? code : EIO;
     if (file.firstFailure == 0) {
-        file.firstFailure = ++failures.count;
-        file.failureCode = failures.pending;
+        file.firstFailure = ++fileFailures.count;
+        file.failureCode = fileFailures.pending;
     }
 }
 
@@ -70,7 +64,6 @@ void forgetHandle(TextFile& file) {
     file.line = 1;
     file.lastLineLength = 0;
     file.lastLineEnd = LineEndKind::none;
-    file.scan = {-1, -1, -1, -1};
     file.lastLineHadTab = false;
 }
 
@@ -147,7 +140,7 @@ void writeBytes(TextFile& file, const char* bytes, int count) {
     if (!writable(file)) {
         return;
     }
-    while (count > 0 && failures.pending == 0) {
+    while (count > 0 && fileFailures.pending == 0) {
         int room = fileBufferSize - file.filled;
         int part = count < room ? count : room;
         std::memcpy(file.buffer + file.filled, bytes, static_cast<std::size_t>(part));
@@ -199,21 +192,17 @@ void closeTextFile(TextFile& file) {
 }
 
 void startFileFailures() {
-    failures = {0, 0};
-}
-
-bool ioFailurePending() {
-    return failures.pending != 0;
+    fileFailures = {0, 0};
 }
 
 int takeIoFailure() {
-    int code = failures.pending;
-    failures.pending = 0;
+    int code = fileFailures.pending;
+    fileFailures.pending = 0;
     return code;
 }
 
 void dropFailureOfReadFile() {
-    failures.pending = 0;
+    fileFailures.pending = 0;
 }
 
 bool isMissingFileFailure(int code) {

@@ -85,6 +85,19 @@ bool numberWordValue(const NumberWord& word, std::int32_t& value) {
 }
 
 bool parseNumberWord(const char* bytes, int count, std::int32_t& value) {
+    // Most words are a few decimal digits, which nine cannot overflow: read
+    // at once.
+    if (count > 0 && count <= 9) {
+        std::uint32_t digits = 0;
+        int at = 0;
+        for (; at < count && bytes[at] >= '0' && bytes[at] <= '9'; ++at) {
+            digits = digits * 10 + static_cast<std::uint32_t>(bytes[at] - '0');
+        }
+        if (at == count) {
+            value = static_cast<std::int32_t>(digits);
+            return true;
+        }
+    }
     NumberWord word;
     startNumberWord(word);
     for (int i = 0; i < count; ++i) {
