@@ -120,7 +120,11 @@ std::int32_t readNumber(TextFile& file) {
     int wordLine = file.line;
     std::int32_t value = 0;
     bool valid = takeWord(file, value);
-    takeLine(file, nullptr);
+    // The rest of the line, where it lies as a rule.
+    LineView rest;
+    if (!takeLineInPlace(file, rest)) {
+        takeLine(file, nullptr);
+    }
     if (ioFailurePending()) {
         return 0;
     }

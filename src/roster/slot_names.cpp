@@ -69,6 +69,16 @@ SlotKeyEntry& entryOf(SlotNames& names, std::uint64_t key) {
     return names.keyTable[at];
 }
 
+// Marks the slots of the key: the one its entry names is the highest.
+void markHighestOfKey(SlotNames& names, std::uint64_t key) {
+    int highest = entryOf(names, key).slot;
+    for (int slot = 0; slot < maxPlayers; ++slot) {
+        if (names.slotKeys[slot] == key) {
+            names.highestOfKey[slot] = slot == highest;
+        }
+    }
+}
+
 void markHighestOfKeys(SlotNames& names) {
     for (int slot = 0; slot < maxPlayers; ++slot) {
         names.highestOfKey[slot] = entryOf(names, names.slotKeys[slot]).slot == slot;
@@ -101,13 +111,15 @@ void keySlot(SlotNames& names, int slot) {
     SlotKeyEntry& old = entryOf(names, oldKey);
     if (old.slot == slot) {
         buildKeyTable(names);
-    } else {
-        SlotKeyEntry& entry = entryOf(names, names.slotKeys[slot]);
-        if (entry.slot < slot) {
-            entry = {names.slotKeys[slot], slot};
-        }
+        markHighestOfKeys(names);
+        return;
     }
-    markHighestOfKeys(names);
+    SlotKeyEntry& entry = entryOf(names, names.slotKeys[slot]);
+    if (entry.slot < slot) {
+        entry = {names.slotKeys[slot], slot};
+    }
+    markHighestOfKey(names, oldKey);
+    markHighestOfKey(names, names.slotKeys[slot]);
 }
 
 int slotNamed(const SlotNames& names, const char* bytes, int length) {

@@ -84,6 +84,20 @@ bool numberWordValue(const NumberWord& word, std::int32_t& value) {
     return true;
 }
 
+namespace {
+
+// A word by the full rules, a byte at a time.
+[[gnu::noinline]] bool parseWholeWord(const char* bytes, int count, std::int32_t& value) {
+    NumberWord word;
+    startNumberWord(word);
+    for (int i = 0; i < count; ++i) {
+        feedNumberWord(word, static_cast<unsigned char>(bytes[i]));
+    }
+    return numberWordValue(word, value);
+}
+
+} // namespace
+
 bool parseNumberWord(const char* bytes, int count, std::int32_t& value) {
     // Most words are a few decimal digits, which nine cannot overflow: read
     // at once.
@@ -98,10 +112,5 @@ bool parseNumberWord(const char* bytes, int count, std::int32_t& value) {
             return true;
         }
     }
-    NumberWord word;
-    startNumberWord(word);
-    for (int i = 0; i < count; ++i) {
-        feedNumberWord(word, static_cast<unsigned char>(bytes[i]));
-    }
-    return numberWordValue(word, value);
+    return parseWholeWord(bytes, count, value);
 }
