@@ -109,27 +109,3 @@ void takeLine(TextFile& file, Text* keep) {
         return;
     }
 }
-
-bool takeLineInPlace(TextFile& file, LineView& view) {
-    int start = file.position;
-    int stop = start + firstControlByte(file.buffer + start, file.filled - start);
-    if (stop + 1 >= file.filled) {
-        return false;
-    }
-    unsigned char c = file.buffer[stop];
-    if (c != '\r' && c != '\n') {
-        return false;
-    }
-    int length = stop - start;
-    view = {reinterpret_cast<const char*>(file.buffer + start), length < maxText ? length : maxText};
-    file.afterCarriageReturn = false;
-    file.lastLineLength = length;
-    file.lastLineHadTab = false;
-    ++file.line;
-    bool crLf = c == '\r' && file.buffer[stop + 1] == '\n';
-    file.lastLineEnd = crLf        ? LineEndKind::crLf
-                       : c == '\r' ? LineEndKind::carriageReturn
-                                   : LineEndKind::lineFeed;
-    file.position = stop + (crLf ? 2 : 1);
-    return true;
-}

@@ -5,6 +5,7 @@
 
 #include "io/text_file.hpp"
 #include "io/text_reading.hpp"
+#include "support/byte_words.hpp"
 #include "support/text.hpp"
 
 #include <cerrno>
@@ -36,4 +37,27 @@ void takeLine(TextFile& file, Text* keep);
 // the byte after that end, inside the buffer's data, with no other byte
 // below 32 in it (a tab, a Ctrl-Z or another control byte takes the
 // general way). False, with nothing taken, for any other line.
-bool takeLineInPlace(TextFile& file, LineView& view);
+// Inline: it is the way of nearly every line.
+inline bool takeLineInPlace(TextFile& file, LineView& view) {
+    int start = file.position;
+    int stop = start + firstControlByte(file.buffer + start, file.filled - start);
+    if (stop + 1 >= file.filled) {
+        return false;
+    }
+    unsigned char c = file.buffer[stop];
+    if (c != '\r' && c != '\n') {
+        return false;
+    }
+    int length = stop - start;
+    view = {reinterpret_cast<const char*>(file.buffer + start), length < maxText ? length : maxText};
+    file.afterCarriageReturn = false;
+    file.lastLineLength = length;
+    file.lastLineHadTab = false;
+    ++file.line;
+    bool crLf = c == '\r' && file.buffer[stop + 1] == '\n';
+    file.lastLineEnd = crLf        ? LineEndKind::crLf
+                       : c == '\r' ? LineEndKind::carriageReturn
+                                   : LineEndKind::lineFeed;
+    file.position = stop + (crLf ? 2 : 1);
+    return true;
+}

@@ -60,6 +60,25 @@ bool takeWord(TextFile& file, std::int32_t& value) {
     return false;
 }
 
+// Skips the rest of the line after a number word: as a rule its CR LF
+// comes right after the word.
+void skipRestOfLine(TextFile& file) {
+    int at = file.position;
+    if (at + 2 < file.filled && file.buffer[at] == '\r' && file.buffer[at + 1] == '\n') {
+        file.position = at + 2;
+        ++file.line;
+        file.afterCarriageReturn = false;
+        file.lastLineLength = 0;
+        file.lastLineEnd = LineEndKind::crLf;
+        file.lastLineHadTab = false;
+        return;
+    }
+    LineView rest;
+    if (!takeLineInPlace(file, rest)) {
+        takeLine(file, nullptr);
+    }
+}
+
 } // namespace
 
 bool readLine(TextFile& file, Text& line) {
@@ -120,11 +139,7 @@ std::int32_t readNumber(TextFile& file) {
     int wordLine = file.line;
     std::int32_t value = 0;
     bool valid = takeWord(file, value);
-    // The rest of the line, where it lies as a rule.
-    LineView rest;
-    if (!takeLineInPlace(file, rest)) {
-        takeLine(file, nullptr);
-    }
+    skipRestOfLine(file);
     if (ioFailurePending()) {
         return 0;
     }

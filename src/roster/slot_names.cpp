@@ -69,16 +69,6 @@ SlotKeyEntry& entryOf(SlotNames& names, std::uint64_t key) {
     return names.keyTable[at];
 }
 
-// Marks the slots of the key: the one its entry names is the highest.
-void markHighestOfKey(SlotNames& names, std::uint64_t key) {
-    int highest = entryOf(names, key).slot;
-    for (int slot = 0; slot < maxPlayers; ++slot) {
-        if (names.slotKeys[slot] == key) {
-            names.highestOfKey[slot] = slot == highest;
-        }
-    }
-}
-
 void markHighestOfKeys(SlotNames& names) {
     for (int slot = 0; slot < maxPlayers; ++slot) {
         names.highestOfKey[slot] = entryOf(names, names.slotKeys[slot]).slot == slot;
@@ -114,12 +104,16 @@ void keySlot(SlotNames& names, int slot) {
         markHighestOfKeys(names);
         return;
     }
+    // The old key keeps its highest slot, so only the new key's change: the
+    // slot is its highest when above the one before.
     SlotKeyEntry& entry = entryOf(names, names.slotKeys[slot]);
+    names.highestOfKey[slot] = entry.slot < slot;
     if (entry.slot < slot) {
+        if (entry.slot >= 0) {
+            names.highestOfKey[entry.slot] = false;
+        }
         entry = {names.slotKeys[slot], slot};
     }
-    markHighestOfKey(names, oldKey);
-    markHighestOfKey(names, names.slotKeys[slot]);
 }
 
 int slotNamed(const SlotNames& names, const char* bytes, int length) {

@@ -89,7 +89,10 @@ inline int firstControlByte(const unsigned char* bytes, int count) {
             return at + std::countr_zero(found);
         }
     }
-    return at + firstControlByteByWords(bytes + at, count - at);
+    // Fewer than 16 left: the buffer's last bytes, one at a time.
+    for (; at < count && bytes[at] >= 32; ++at) {
+    }
+    return at;
 }
 #else
 inline int firstControlByte(const unsigned char* bytes, int count) {
