@@ -77,14 +77,33 @@ inline int firstControlByteByWords(const unsigned char* bytes, int count) {
 
 #if defined(__SSE2__)
 // The same with the vector unit every x86-64 has: a byte is below 32 when
-// the lesser of it and 31 is itself.
-inline int firstControlByte(const unsigned char* bytes, int count) {
+// the lesser of it and 31 is itself. A line's first 16 bytes are looked at
+// alone, so a short line costs one step; then 64 at a time.
+inline unsigned controlMask(const unsigned char* bytes) {
     const __m128i limit = _mm_set1_epi8(31);
+    __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(chunk, limit), chunk)));
+}
+
+inline int firstControlByte(const unsigned char* bytes, int count) {
     int at = 0;
+    if (count >= 16) {
+        unsigned found = controlMask(bytes);
+        if (found != 0) {
+            return std::countr_zero(found);
+        }
+        at = 16;
+    }
+    for (; at + 64 <= count; at += 64) {
+        std::uint64_t found = controlMask(bytes + at) | std::uint64_t{controlMask(bytes + at + 16)} << 16 |
+                              std::uint64_t{controlMask(bytes + at + 32)} << 32 |
+                              std::uint64_t{controlMask(bytes + at + 48)} << 48;
+        if (found != 0) {
+            return at + std::countr_zero(found);
+        }
+    }
     for (; at + 16 <= count; at += 16) {
-        __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-        auto found =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(chunk, limit), chunk)));
+        unsigned found = controlMask(bytes + at);
         if (found != 0) {
             return at + std::countr_zero(found);
         }

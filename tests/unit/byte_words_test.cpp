@@ -25,7 +25,15 @@ int firstControlByteOneByOne(const std::string& bytes) {
 TEST(ByteWords, FindTheFirstControlByteWhereverItLies) {
     const unsigned char controls[] = {0, 9, 10, 13, 26, 31};
     const unsigned char others[] = {32, 127, 128, 160, 255, 'a'};
+    std::vector<int> lengths;
     for (int length = 0; length <= 40; ++length) {
+        lengths.push_back(length);
+    }
+    // Past the first 16 bytes the scan takes 64 at a time, then 16.
+    for (int length : {63, 64, 65, 79, 80, 81, 95, 96, 97, 127, 128, 129, 143, 144, 145, 150}) {
+        lengths.push_back(length);
+    }
+    for (int length : lengths) {
         for (unsigned char other : others) {
             std::string bytes(static_cast<std::size_t>(length), static_cast<char>(other));
             for (int at = -1; at < length; ++at) {
