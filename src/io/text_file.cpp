@@ -4,22 +4,15 @@
 
 #include "io/safe_path.hpp"
 #include "os/system.hpp"
+#include "support/copy.hpp"
 
 #include <cerrno>
 #include <cstring>
 
 namespace {
 
-// The failure state all text files share.
-struct FailureState {
-    int pending;
-    // Failures so far, to number each file's first.
-    unsigned count;
-};
-FailureState failures = {0, 0};
-
 bool writable(TextFile& file) {
-    if (failures.pending != 0) {
+    if (fileFailures.pending != 0) {
         return false;
     }
     if (file.mode != FileMode::writing) {
@@ -48,13 +41,42 @@ int readableFailure(const WalkedPath& walked) {
     return openToAll(walked.folderStatus) ? openFolderFailure : 0;
 }
 
+// Whether count bytes can go straight into the buffer: the file is being
+// written, no failure is pending, and the buffer has more room than that
+// (a full buffer is written out at once).
+bool hasRoom(const TextFile& file, int count) {
+    return fileFailures.pending == 0 && file.mode == FileMode::writing && count >= 0 &&
+           count < fileBufferSize - file.filled;
+}
+
+// Writes what does not fit the buffer's room in parts, the buffer written
+// out each time it fills.
+[[gnu::noinline]] void writeBytesInParts(TextFile& file, const char* bytes, int count) {
+    if (!writable(file)) {
+        return;
+    }
+    while (count > 0 && fileFailures.pending == 0) {
+        int room = fileBufferSize - file.filled;
+        int part = count < room ? count : room;
+        std::memcpy(file.buffer + file.filled, bytes, static_cast<std::size_t>(part));
+        file.filled += part;
+        bytes += part;
+        count -= part;
+        if (file.filled == fileBufferSize) {
+            flushTextFile(file);
+        }
+    }
+}
+
 } // namespace
 
+FileFailures fileFailures = {0, 0};
+
 void failTextFile(TextFile& file, int code) {
-    failures.pending = code != 0 ? code : EIO;
+    fileFailures.pending = code != 0 ? code : EIO;
     if (file.firstFailure == 0) {
-        file.firstFailure = ++failures.count;
-        file.failureCode = failures.pending;
+        file.firstFailure = ++fileFailures.count;
+        file.failureCode = fileFailures.pending;
     }
 }
 
@@ -70,7 +92,6 @@ void forgetHandle(TextFile& file) {
     file.line = 1;
     file.lastLineLength = 0;
     file.lastLineEnd = LineEndKind::none;
-    file.scan = {-1, -1, -1, -1};
     file.lastLineHadTab = false;
 }
 
@@ -151,20 +172,13 @@ void createForWriting(TextFile& file, const Text& path) {
 }
 
 void writeBytes(TextFile& file, const char* bytes, int count) {
-    if (!writable(file)) {
+    // Most pieces are short and fit the buffer's room: copied at once.
+    if (hasRoom(file, count)) {
+        copyBytes(reinterpret_cast<char*>(file.buffer) + file.filled, bytes, count);
+        file.filled += count;
         return;
     }
-    while (count > 0 && failures.pending == 0) {
-        int room = fileBufferSize - file.filled;
-        int part = count < room ? count : room;
-        std::memcpy(file.buffer + file.filled, bytes, static_cast<std::size_t>(part));
-        file.filled += part;
-        bytes += part;
-        count -= part;
-        if (file.filled == fileBufferSize) {
-            flushTextFile(file);
-        }
-    }
+    writeBytesInParts(file, bytes, count);
 }
 
 void writeText(TextFile& file, const Text& text) {
@@ -176,7 +190,13 @@ void writeLiteral(TextFile& file, const char* literal) {
 }
 
 void writeLineEnd(TextFile& file) {
-    writeBytes(file, "\r\n", 2);
+    if (hasRoom(file, 2)) {
+        file.buffer[file.filled] = '\r';
+        file.buffer[file.filled + 1] = '\n';
+        file.filled += 2;
+        return;
+    }
+    writeBytesInParts(file, "\r\n", 2);
 }
 
 void writeFingerprint(TextFile& file, std::uint64_t value) {
@@ -186,9 +206,14 @@ void writeFingerprint(TextFile& file, std::uint64_t value) {
 }
 
 void writeNumber(TextFile& file, std::int64_t value) {
+    // Written straight into the buffer when it has room for the longest.
+    if (hasRoom(file, decimalCapacity)) {
+        file.filled += putDecimal(reinterpret_cast<char*>(file.buffer) + file.filled, value);
+        return;
+    }
     char digits[decimalCapacity];
     int start = formatDecimal(value, digits);
-    writeBytes(file, digits + start, decimalCapacity - start);
+    writeBytesInParts(file, digits + start, decimalCapacity - start);
 }
 
 void closeTextFile(TextFile& file) {
@@ -210,21 +235,17 @@ bool openedFileStatus(const TextFile& file, FileStatus& status) {
 }
 
 void startFileFailures() {
-    failures = {0, 0};
-}
-
-bool ioFailurePending() {
-    return failures.pending != 0;
+    fileFailures = {0, 0};
 }
 
 int takeIoFailure() {
-    int code = failures.pending;
-    failures.pending = 0;
+    int code = fileFailures.pending;
+    fileFailures.pending = 0;
     return code;
 }
 
 void dropFailureOfReadFile() {
-    failures.pending = 0;
+    fileFailures.pending = 0;
 }
 
 bool isMissingFileFailure(int code) {

@@ -24,15 +24,6 @@ enum class FileMode : std::uint8_t { closed, reading, writing };
 // file (its end or a Ctrl-Z).
 enum class LineEndKind : std::uint8_t { none, crLf, carriageReturn, lineFeed };
 
-// Where the next line end of each kind lies in the buffer; a value below
-// the read position is stale and is searched again.
-struct LineEndScan {
-    int nextLineFeed;
-    int nextCarriageReturn;
-    int nextEndOfFile;
-    int nextTab;
-};
-
 struct TextFile {
     int handle;
     FileMode mode;
@@ -50,15 +41,13 @@ struct TextFile {
     // included.
     int lastLineLength;
     LineEndKind lastLineEnd;
-    // The last line read held a tab (found with the line ends' scan, so a
-    // file without tabs costs one search a buffer).
+    // The last line read held a tab (found with the line ends' scan).
     bool lastLineHadTab;
     // Order number of this file's first failure, 0 while none; tells which
     // of several files failed first.
     unsigned firstFailure;
     // The error code of that first failure.
     int failureCode;
-    LineEndScan scan;
     Fingerprint print;
     unsigned char buffer[fileBufferSize];
 };
@@ -90,7 +79,18 @@ bool openedFileStatus(const TextFile& file, FileStatus& status);
 // No failure pending or counted: the state of a new run.
 void startFileFailures();
 
-bool ioFailurePending();
+// The failure state all text files share: the pending failure (0 for
+// none) and the failures so far, to number each file's first. Read at every
+// line, so the test below is inline.
+struct FileFailures {
+    int pending;
+    unsigned count;
+};
+extern FileFailures fileFailures;
+
+inline bool ioFailurePending() {
+    return fileFailures.pending != 0;
+}
 // Returns the pending failure code (0 for none) and clears it.
 int takeIoFailure();
 // Clears the pending failure after a file that was only read has been
