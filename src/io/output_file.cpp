@@ -19,7 +19,7 @@ Text stagedFileFailureReason(const Transaction& transaction, int number, const T
 }
 
 int stagedFileFailure(const Transaction& transaction, int number) {
-    return number == siteFileNumber ? transaction.site.failure : transaction.files[number].file->failure;
+    return transaction.files[number].file->failure;
 }
 
 namespace {

@@ -3,20 +3,20 @@
 // its link to the next turn, the rest of it as its own run wrote it).
 #include "io/staged_site.hpp"
 
+#include "io/transaction.hpp"
+
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
 
 bool copySiteFile(StagedSite& site, const char* from, const char* to, int tier) {
-    int source = -1;
-    for (int i = 0; i < site.count && source < 0; ++i) {
-        source = std::strcmp(site.entries[i].name, from) == 0 ? i : -1;
-    }
+    int source = stagedSiteFile(site, from);
     TextFile& file = beginSiteFile(site, to, tier);
-    int fd =
-        source >= 0 && site.failure == 0
-            ? systemCalls.openAt(site.folder, site.entries[source].temporaryName, O_RDONLY | O_NOFOLLOW, 0)
-            : -1;
+    // The source's temporary, as the table holds it.
+    const char* temporary = source >= 0 ? site.transaction->files[source].temporaryName : "";
+    int fd = source >= 0 && site.failure == 0
+                 ? systemCalls.openAt(site.folder, temporary, O_RDONLY | O_NOFOLLOW, 0)
+                 : -1;
     if (fd < 0) {
         noteSiteFailure(site, to, source < 0 ? ENOENT : errno);
         return finishSiteFile(site);

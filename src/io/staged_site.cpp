@@ -4,7 +4,7 @@
 #include "io/paths.hpp"
 #include "io/safe_path.hpp"
 #include "io/temporary_files.hpp"
-#include "support/limits.hpp"
+#include "io/transaction.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -15,74 +15,12 @@ namespace {
 // new run does not clear it.
 TextFile siteText;
 
-constexpr char sitePrefix[] = ".stelvix-site-";
-constexpr char siteSuffix[] = ".tmp";
-constexpr int randomDigits = 16;
-static_assert(sizeof sitePrefix - 1 + randomDigits + sizeof siteSuffix <= siteTemporaryCapacity);
-
-bool isSiteTemporary(const char* name) {
-    std::size_t prefix = sizeof sitePrefix - 1;
-    std::size_t suffix = sizeof siteSuffix - 1;
-    if (std::strlen(name) != prefix + randomDigits + suffix || std::memcmp(name, sitePrefix, prefix) != 0 ||
-        std::memcmp(name + prefix + randomDigits, siteSuffix, suffix) != 0) {
-        return false;
-    }
-    for (int i = 0; i < randomDigits; ++i) {
-        char c = name[prefix + static_cast<std::size_t>(i)];
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
-            return false;
-        }
-    }
-    return true;
+Transaction& tableOf(const StagedSite& site) {
+    return *site.transaction;
 }
 
-// Under the site's lock no live run has a site temporary in the folder:
-// the user's own that are there are a killed run's.
-void removeStaleSiteTemporaries(int folder) {
-    // Each scan has a handle of its own, so it starts at the folder's start.
-    int scan = openFolderHandle(folder, ".", 0);
-    const char* name;
-    while (scan >= 0 && (name = systemCalls.nextFolderEntry(scan)) != nullptr) {
-        FileStatus status;
-        if (isSiteTemporary(name) && systemCalls.statusAt(folder, name, &status) == 0 &&
-            status.kind == FileKind::regular && status.owner == systemCalls.userId()) {
-            systemCalls.unlinkAt(folder, name);
-        }
-    }
-    if (scan >= 0) {
-        systemCalls.close(scan);
-    }
-}
-
-int createSiteTemporary(int folder, char (&name)[siteTemporaryCapacity]) {
-    for (int attempt = 0; attempt < temporaryTries; ++attempt) {
-        unsigned char random[randomDigits / 2];
-        if (systemCalls.randomBytes(random, sizeof random) != 0) {
-            return -1;
-        }
-        std::uint64_t value = 0;
-        for (unsigned char byte : random) {
-            value = value << 8 | byte;
-        }
-        std::size_t prefix = sizeof sitePrefix - 1;
-        std::memcpy(name, sitePrefix, prefix);
-        formatHex(value, randomDigits, name + prefix);
-        std::memcpy(name + prefix + randomDigits, siteSuffix, sizeof siteSuffix);
-        int fd = systemCalls.openAt(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
-    }
-    return -1;
-}
-
-int entryNamed(const StagedSite& site, const char* name) {
-    for (int i = 0; i < site.count; ++i) {
-        if (std::strcmp(site.entries[i].name, name) == 0) {
-            return i;
-        }
-    }
-    return -1;
+const StagedFolder& folderOf(const StagedSite& site) {
+    return tableOf(site).folders[site.stagedFolder];
 }
 
 // A site file must not be one of the run's other files (the index named
@@ -95,8 +33,8 @@ bool guardedFile(const StagedSite& site, const char* name, bool exists, const Fi
     identity.exists = exists;
     identity.device = status.device;
     identity.inode = status.inode;
-    identity.folderDevice = site.folderStatus.device;
-    identity.folderInode = site.folderStatus.inode;
+    identity.folderDevice = folderOf(site).status.device;
+    identity.folderInode = folderOf(site).status.inode;
     std::strncpy(identity.name, name, sizeof identity.name - 1);
     for (int i = 0; i < site.guardedCount; ++i) {
         if (sameFile(identity, site.guarded[i])) {
@@ -106,11 +44,22 @@ bool guardedFile(const StagedSite& site, const char* name, bool exists, const Fi
     return false;
 }
 
-void removeTemporary(const StagedSite& site, SiteEntry& entry) {
-    if (entry.temporaryLive != 0) {
-        systemCalls.unlinkAt(site.folder, entry.temporaryName);
-        entry.temporaryLive = 0;
+// Why the file of that name may not be begun, or 0; what is there now.
+int siteFileFailure(const StagedSite& site, const char* name, int number, bool& existed, FileStatus& old) {
+    if (site.failure != 0) {
+        return site.failure;
     }
+    if (std::strlen(name) >= static_cast<std::size_t>(siteNameCapacity)) {
+        return ENAMETOOLONG;
+    }
+    if (number < 0 && site.count == maxSiteFiles) {
+        return EMFILE;
+    }
+    existed = systemCalls.statusAt(site.folder, name, &old) == 0;
+    if (existed && old.kind == FileKind::folder) {
+        return EISDIR;
+    }
+    return guardedFile(site, name, existed, old) ? sameRunFileFailure : 0;
 }
 
 } // namespace
@@ -135,6 +84,7 @@ bool beginStagedSite(StagedSite& site, const Text& folder, bool locked, const Fi
     site.configuredPath = folder;
     site.failedPath = folder;
     site.folder = -1;
+    site.stagedFolder = -1;
     site.guarded = guarded;
     site.guardedCount = guardedCount;
     site.failure = 0;
@@ -162,67 +112,71 @@ bool beginStagedSite(StagedSite& site, const Text& folder, bool locked, const Fi
     if (code == 0 && openToAll(walked.folderStatus)) {
         code = openFolderFailure;
     }
+    int at = code == 0 ? stagedFolderOf(tableOf(site), walked, folder.bytes,
+                                        static_cast<std::size_t>(folder.length), true)
+                       : -1;
+    if (code == 0 && at < 0) {
+        code = errno;
+    }
     if (code != 0) {
         closeWalkedPath(walked);
         noteSiteFailure(site, "", code);
         return false;
     }
+    site.stagedFolder = at;
     site.folder = walked.folder;
-    site.folderStatus = walked.folderStatus;
-    if (locked) {
-        removeStaleSiteTemporaries(site.folder);
+    StagedFolder& staged = tableOf(site).folders[at];
+    if (locked && !staged.cleaned) {
+        staged.cleaned = true;
+        removeStaleTemporaries(site.folder, true);
     }
     return true;
 }
 
+int stagedSiteFile(const StagedSite& site, const char* name) {
+    const Transaction& transaction = tableOf(site);
+    for (int i = 0; site.stagedFolder >= 0 && i < transaction.count; ++i) {
+        if (transaction.files[i].folder == site.stagedFolder &&
+            std::strcmp(stagedName(transaction, i), name) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 TextFile& beginSiteFile(StagedSite& site, const char* name, int tier) {
+    Transaction& transaction = tableOf(site);
     resetTextFile(siteText);
     site.current = -1;
-    int code = site.failure != 0 ? site.failure : 0;
-    int number = entryNamed(site, name);
-    if (code == 0 && number < 0 && site.count == maxSiteFiles) {
-        code = EMFILE;
-    }
-    FileStatus old{};
+    int number = site.failure == 0 ? stagedSiteFile(site, name) : -1;
     bool existed = false;
-    if (code == 0) {
-        existed = systemCalls.statusAt(site.folder, name, &old) == 0;
-        if (existed && old.kind == FileKind::folder) {
-            code = EISDIR;
-        } else if (guardedFile(site, name, existed, old)) {
-            code = sameRunFileFailure;
-        }
+    FileStatus old{};
+    int code = siteFileFailure(site, name, number, existed, old);
+    if (code == 0 && number < 0) {
+        number = stageFileIn(transaction, site.stagedFolder, name, firstSiteTier + tier, siteText);
+        code = number < 0 ? errno : 0;
+        site.count += number < 0 ? 0 : 1;
     }
     if (code != 0) {
         noteSiteFailure(site, name, code);
         failTextFile(siteText, code);
         return siteText;
     }
-    if (number < 0) {
-        number = site.count++;
-    }
-    SiteEntry& entry = site.entries[number];
-    removeTemporary(site, entry);
-    std::strncpy(entry.name, name, siteNameCapacity - 1);
-    entry.name[siteNameCapacity - 1] = '\0';
-    entry.tier = static_cast<std::uint8_t>(tier);
-    entry.existed = existed;
-    entry.renamed = false;
-    entry.temporaryLive = 1;
-    siteText.handle = createSiteTemporary(site.folder, entry.temporaryName);
-    if (siteText.handle < 0) {
+    // A name begun anew leaves its first temporary for a new one.
+    StagedEntry& entry = transaction.files[number];
+    if (entry.temporaryLive != 0) {
+        systemCalls.unlinkAt(site.folder, entry.temporaryName);
         entry.temporaryLive = 0;
-        noteSiteFailure(site, name, errno);
-        failTextFile(siteText, errno);
+    }
+    entry.tier = static_cast<std::uint8_t>(firstSiteTier + tier);
+    entry.existed = existed;
+    entry.file = &siteText;
+    openTemporary(transaction, number, old, 0777);
+    if (siteText.handle < 0) {
+        noteSiteFailure(site, name, siteText.failure);
         return siteText;
     }
-    siteText.mode = FileMode::writing;
     site.current = number;
-    bool own = existed && old.kind == FileKind::regular && old.owner == systemCalls.userId();
-    unsigned bits = own ? old.permissions & 0777 : 0666 & ~systemCalls.creationMask();
-    if (systemCalls.changeMode(siteText.handle, bits) != 0) {
-        failTextFile(siteText, errno);
-    }
     return siteText;
 }
 
@@ -232,7 +186,7 @@ bool finishSiteFile(StagedSite& site) {
         closeTextFile(siteText);
     }
     if (siteText.failure != 0 && site.current >= 0) {
-        noteSiteFailure(site, site.entries[site.current].name, siteText.failure);
+        noteSiteFailure(site, stagedName(tableOf(site), site.current), siteText.failure);
     }
     site.current = -1;
     return site.failure == 0;
@@ -276,8 +230,10 @@ bool addTurn(int* turns, int& count, int capacity, int turn) {
 
 int siteTurnPages(const StagedSite& site, int* turns, int capacity) {
     int count = 0;
-    for (int i = 0; i < site.count; ++i) {
-        int turn = turnOfName(site.entries[i].name);
+    const Transaction& transaction = tableOf(site);
+    for (int i = 0; i < transaction.count; ++i) {
+        int turn =
+            transaction.files[i].folder == site.stagedFolder ? turnOfName(stagedName(transaction, i)) : -1;
         if (turn >= 0 && !addTurn(turns, count, capacity, turn)) {
             return -1;
         }

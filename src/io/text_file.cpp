@@ -4,6 +4,7 @@
 #include "io/kept_walks.hpp"
 #include "io/safe_path.hpp"
 #include "os/system.hpp"
+#include "support/copy.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -40,6 +41,33 @@ int readableFailure(const WalkedPath& walked) {
     return openToAll(walked.folderStatus) ? openFolderFailure : 0;
 }
 
+// Whether count bytes can go straight into the buffer: the file is being
+// written, has not failed, and the buffer has more room than that (a full
+// buffer is written out at once).
+bool hasRoom(const TextFile& file, int count) {
+    return file.failure == 0 && file.mode == FileMode::writing && count >= 0 &&
+           count < fileBufferSize - file.filled;
+}
+
+// Writes what does not fit the buffer's room in parts, the buffer written
+// out each time it fills.
+[[gnu::noinline]] void writeBytesInParts(TextFile& file, const char* bytes, int count) {
+    if (!writable(file)) {
+        return;
+    }
+    while (count > 0 && file.failure == 0) {
+        int room = fileBufferSize - file.filled;
+        int part = count < room ? count : room;
+        std::memcpy(file.buffer + file.filled, bytes, static_cast<std::size_t>(part));
+        file.filled += part;
+        bytes += part;
+        count -= part;
+        if (file.filled == fileBufferSize) {
+            flushTextFile(file);
+        }
+    }
+}
+
 } // namespace
 
 void failTextFile(TextFile& file, int code) {
@@ -60,7 +88,6 @@ void forgetHandle(TextFile& file) {
     file.line = 1;
     file.lastLineLength = 0;
     file.lastLineEnd = LineEndKind::none;
-    file.scan = {-1, -1, -1, -1};
     file.lastLineHadTab = false;
 }
 
@@ -156,20 +183,13 @@ void createForWriting(TextFile& file, const Text& path) {
 }
 
 void writeBytes(TextFile& file, const char* bytes, int count) {
-    if (!writable(file)) {
+    // Most pieces are short and fit the buffer's room: copied at once.
+    if (hasRoom(file, count)) {
+        copyBytes(reinterpret_cast<char*>(file.buffer) + file.filled, bytes, count);
+        file.filled += count;
         return;
     }
-    while (count > 0 && file.failure == 0) {
-        int room = fileBufferSize - file.filled;
-        int part = count < room ? count : room;
-        std::memcpy(file.buffer + file.filled, bytes, static_cast<std::size_t>(part));
-        file.filled += part;
-        bytes += part;
-        count -= part;
-        if (file.filled == fileBufferSize) {
-            flushTextFile(file);
-        }
-    }
+    writeBytesInParts(file, bytes, count);
 }
 
 void writeText(TextFile& file, const Text& text) {
@@ -181,7 +201,13 @@ void writeLiteral(TextFile& file, const char* literal) {
 }
 
 void writeLineEnd(TextFile& file) {
-    writeBytes(file, "\r\n", 2);
+    if (hasRoom(file, 2)) {
+        file.buffer[file.filled] = '\r';
+        file.buffer[file.filled + 1] = '\n';
+        file.filled += 2;
+        return;
+    }
+    writeBytesInParts(file, "\r\n", 2);
 }
 
 void writeFingerprint(TextFile& file, std::uint64_t value) {
@@ -191,9 +217,14 @@ void writeFingerprint(TextFile& file, std::uint64_t value) {
 }
 
 void writeNumber(TextFile& file, std::int64_t value) {
+    // Written straight into the buffer when it has room for the longest.
+    if (hasRoom(file, decimalCapacity)) {
+        file.filled += putDecimal(reinterpret_cast<char*>(file.buffer) + file.filled, value);
+        return;
+    }
     char digits[decimalCapacity];
     int start = formatDecimal(value, digits);
-    writeBytes(file, digits + start, decimalCapacity - start);
+    writeBytesInParts(file, digits + start, decimalCapacity - start);
 }
 
 void closeTextFile(TextFile& file) {

@@ -24,15 +24,6 @@ enum class FileMode : std::uint8_t { closed, reading, writing };
 // file (its end or a Ctrl-Z).
 enum class LineEndKind : std::uint8_t { none, crLf, carriageReturn, lineFeed };
 
-// Where the next line end of each kind lies in the buffer; a value below
-// the read position is stale and is searched again.
-struct LineEndScan {
-    int nextLineFeed;
-    int nextCarriageReturn;
-    int nextEndOfFile;
-    int nextTab;
-};
-
 struct TextFile {
     int handle;
     FileMode mode;
@@ -50,13 +41,11 @@ struct TextFile {
     // included.
     int lastLineLength;
     LineEndKind lastLineEnd;
-    // The last line read held a tab (found with the line ends' scan, so a
-    // file without tabs costs one search a buffer).
+    // The last line read held a tab (found with the line ends' scan).
     bool lastLineHadTab;
     // The error code of the file's first failure since it was opened or
     // created, 0 while none.
     int failure;
-    LineEndScan scan;
     Fingerprint print;
     unsigned char buffer[fileBufferSize];
 };

@@ -17,6 +17,15 @@ extern TextFile inputFile;
 // Returns false, with an empty line, at the end of the file or once the
 // file has failed.
 bool readLine(TextFile& file, Text& line);
+// A line's first 255 bytes (or fewer) where they lie.
+struct LineView {
+    const char* bytes;
+    int length;
+};
+// Reads one line as readLine does, without a copy when the line lies whole
+// in the file's buffer: the view then shows it there, valid until the next
+// read. Any other line is read into spare, which the view then shows.
+bool readLineView(TextFile& file, Text& spare, LineView& view);
 // Skips bytes of code 32 or less (crossing line ends), reads one number
 // word, then skips the rest of its line. A malformed word is a failure with
 // the value 0; the end of the file gives 0 and no failure.

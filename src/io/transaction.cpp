@@ -1,11 +1,10 @@
-// The run as one transaction over every file it writes.
+// The run as one transaction over every file it writes: the one table of
+// its staged files and their folders.
 #include "io/transaction.hpp"
 
 #include "io/commit.hpp"
-#include "io/run_lock.hpp"
 #include "io/safe_path.hpp"
 #include "io/temporary_files.hpp"
-#include "os/process.hpp"
 #include "os/system.hpp"
 
 #include <cerrno>
@@ -14,8 +13,8 @@
 
 namespace {
 
-// The staged files' buffers, kept apart from the transaction's record so
-// that a new run does not clear them.
+// The buffers of the run's own files, kept apart from the table so that a
+// new run does not clear them; the site's files have one of their own.
 TextFile stagedTexts[maxRunFiles + 1];
 
 // The transaction in force, for the end of the process and the signal
@@ -29,39 +28,48 @@ void closeHandle(int& handle) {
     }
 }
 
-// The new file gets the old one's permission bits when the old one is the
-// run's user's own, else a new file's (0666 less the umask); setuid, setgid
-// and sticky bits are never carried over; never wider than widest. It is
-// made 0600 and given them only then, so no one can open it in between.
-void openTemporary(Transaction& transaction, int number, const FileStatus& old, unsigned widest) {
-    StagedFile& run = transaction.files[number];
-    if (!transaction.checking && earlierInFolder(transaction.files, number) < 0) {
-        removeStaleTemporaries(run.folder);
+bool isRunFile(const StagedEntry& entry) {
+    return entry.tier < firstSiteTier || entry.tier >= durableTier;
+}
+
+void resetEntry(StagedEntry& entry, TextFile& file, int tier) {
+    entry.temporaryLive = 0;
+    entry.file = &file;
+    entry.names = 0;
+    entry.lockHandle = -1;
+    entry.folder = -1;
+    entry.tier = static_cast<std::uint8_t>(tier);
+    entry.bits = 0;
+    entry.existed = false;
+    entry.inPlace = false;
+    entry.folderRefused = false;
+    entry.renamed = false;
+    entry.renameMode = RenameMode::replace;
+    entry.temporaryName[0] = '\0';
+}
+
+// Two folders are one when their identities are, or, where the system
+// gives folders none (Windows), when their paths are.
+bool sameFolder(const StagedFolder& folder, const FileStatus& status, const char* path, std::size_t length) {
+    if (folder.status.inode != 0 || status.inode != 0) {
+        return folder.status.device == status.device && folder.status.inode == status.inode;
     }
-    TextFile& file = *run.file;
-    run.temporaryLive = 1;
-    file.handle = createTemporary(run.folder, run.temporaryName, run.lockHandle);
-    if (file.handle < 0) {
-        run.temporaryLive = 0;
-        run.folderRefused = isFolderRefusal(errno);
-        failTextFile(file, errno);
-        return;
-    }
-    file.mode = FileMode::writing;
-    bool own = run.existed && old.owner == systemCalls.userId();
-    unsigned bits = (own ? old.permissions & 0777 : 0666 & ~systemCalls.creationMask()) & widest;
-    run.bits = bits;
-    if (systemCalls.changeMode(file.handle, bits) != 0) {
-        failTextFile(file, errno);
-    }
+    return std::strlen(folder.path) == length && std::memcmp(folder.path, path, length) == 0;
+}
+
+// The path a run's file was begun with, as the table keeps it after its
+// name: a length byte and the bytes.
+const char* configuredBytes(const Transaction& transaction, const StagedEntry& entry, int& length) {
+    const char* at = transaction.names + entry.names + nameCapacity + 1;
+    length = static_cast<unsigned char>(at[0]);
+    return at + 1;
 }
 
 // A device or a FIFO is written in place: opened without following a link
 // and without waiting (a FIFO with no reader fails at once instead of
 // holding the run and its lock), and only if it is still what the walk
 // saw. A check run writes nothing there.
-void openInPlace(const Transaction& transaction, StagedFile& run, const WalkedPath& walked) {
-    TextFile& file = *run.file;
+void openInPlace(const Transaction& transaction, TextFile& file, const WalkedPath& walked) {
     if (transaction.checking) {
         file.mode = FileMode::writing;
         file.discard = true;
@@ -77,56 +85,6 @@ void openInPlace(const Transaction& transaction, StagedFile& run, const WalkedPa
     file.mode = FileMode::writing;
 }
 
-void resetStagedFile(StagedFile& run, TextFile& file, const Text& path, bool durable) {
-    run.file = &file;
-    resetTextFile(file);
-    run.inPlace = false;
-    run.durable = durable;
-    run.finished = false;
-    run.existed = false;
-    run.bits = 0;
-    run.temporaryLive = 0;
-    run.folderRefused = false;
-    run.renamed = false;
-    run.folder = -1;
-    run.folderStatus = {};
-    run.lockHandle = -1;
-    run.temporaryName[0] = '\0';
-    run.configuredPath = path;
-}
-
-// After the commit the swaps have left the old files under the
-// temporaries' names; each is removed, and one that cannot be is named.
-void removeOldFiles(Transaction& transaction) {
-    for (int i = 0; i < transaction.count; ++i) {
-        StagedFile& run = transaction.files[i];
-        if (run.temporaryLive == 0) {
-            continue;
-        }
-        if (systemCalls.unlinkAt(run.folder, run.temporaryName) != 0) {
-            int code = errno;
-            Text leftAs;
-            clearText(leftAs);
-            appendBytes(leftAs, run.targetPath, static_cast<int>(folderLength(run.targetPath)));
-            appendLiteral(leftAs, run.temporaryName);
-            warnOldFileLeft(run.configuredPath, leftAs, code);
-        }
-        run.temporaryLive = 0;
-    }
-}
-
-} // namespace
-
-void startTransaction(Transaction& transaction, bool checking) {
-    transaction.count = 0;
-    transaction.checking = checking;
-    transaction.site.begun = false;
-    transaction.site.count = 0;
-    inForce = &transaction;
-}
-
-namespace {
-
 // Why a private file may not be staged over what the walk found, or 0.
 int privateTargetFailure(const WalkedPath& walked) {
     if (!walked.exists || walked.status.kind == FileKind::folder) {
@@ -141,23 +99,37 @@ int privateTargetFailure(const WalkedPath& walked) {
     return isSharedFolder(walked.folderStatus) ? foreignFileFailure : foreignOwnerFailure;
 }
 
-// Stages the file; a private one with at most the bits widest.
-int beginFile(Transaction& transaction, const Text& path, bool durable, bool privately, unsigned widest) {
-    // The run begins a fixed handful of files; one more than the table
-    // holds gets the spare slot, failed, and is never committed.
-    bool full = transaction.count == maxRunFiles;
-    int number = full ? maxRunFiles : transaction.count++;
-    StagedFile& run = transaction.files[number];
-    resetStagedFile(run, stagedTexts[number], path, durable);
-    // An empty path names no file, as opening "" finds none.
-    int code = full ? EMFILE : path.length == 0 ? ENOENT : 0;
-    if (code == 0 && !toPath(path, run.targetPath)) {
+// A new entry for one of the run's own files, with room in the names for
+// its name and its path as configured. The run begins a fixed handful of
+// files; one more than the table holds gets the spare entry, failed, and
+// is never committed.
+int newRunFile(Transaction& transaction, const Text& path, bool durable, bool& full) {
+    full = transaction.runFiles == maxRunFiles || transaction.count == maxStagedFiles ||
+           transaction.namesUsed + runFileNames > stagedNamesCapacity - runFileNames;
+    int number = full ? maxStagedFiles : transaction.count++;
+    TextFile& file = stagedTexts[full ? maxRunFiles : transaction.runFiles++];
+    resetTextFile(file);
+    StagedEntry& entry = transaction.files[number];
+    resetEntry(entry, file, durable ? durableTier : ordinaryTier);
+    // The spare's names lie past those in use, which it never takes.
+    entry.names = full ? stagedNamesCapacity - runFileNames : transaction.namesUsed;
+    transaction.namesUsed += full ? 0 : runFileNames;
+    char* names = transaction.names + entry.names;
+    names[0] = '\0';
+    names[nameCapacity + 1] = static_cast<char>(path.length);
+    std::memcpy(names + nameCapacity + 2, path.bytes, static_cast<std::size_t>(path.length));
+    return number;
+}
+
+// Walks the run's file to its folder; 0, or the failure.
+int walkRunFile(Transaction& transaction, int number, const Text& path, bool privately, WalkedPath& walked) {
+    char target[pathCapacity];
+    int code = path.length == 0 ? ENOENT : 0; // "" names no file, as opening it finds none
+    if (code == 0 && !toPath(path, target)) {
         code = errno;
     }
-    WalkedPath walked;
-    walked.folder = -1;
     if (code == 0) {
-        code = walkPath(run.targetPath, walked);
+        code = walkPath(target, walked);
     }
     if (code == 0 && openToAll(walked.folderStatus)) {
         code = openFolderFailure;
@@ -165,28 +137,147 @@ int beginFile(Transaction& transaction, const Text& path, bool durable, bool pri
     if (code == 0 && privately) {
         code = privateTargetFailure(walked);
     }
+    int folder = code == 0 ? stagedFolderOf(transaction, walked, target, folderLength(target), false) : -1;
+    if (code == 0 && folder < 0) {
+        code = errno;
+    }
+    StagedEntry& entry = transaction.files[number];
+    entry.folder = static_cast<std::int8_t>(folder);
+    if (code == 0) {
+        std::memcpy(transaction.names + entry.names, walked.name, std::strlen(walked.name) + 1);
+    }
+    return code;
+}
+
+// Stages the file; a private one with at most the bits widest.
+int beginFile(Transaction& transaction, const Text& path, bool durable, bool privately, unsigned widest) {
+    bool full = false;
+    int number = newRunFile(transaction, path, durable, full);
+    StagedEntry& entry = transaction.files[number];
+    WalkedPath walked;
+    walked.folder = -1;
+    int code = full ? EMFILE : walkRunFile(transaction, number, path, privately, walked);
     if (code != 0) {
         closeWalkedPath(walked);
-        run.folderRefused = isFolderRefusal(code);
-        failTextFile(*run.file, code);
+        entry.folderRefused = isFolderRefusal(code);
+        failTextFile(*entry.file, code);
         return number;
     }
-    run.folder = walked.folder;
-    run.folderStatus = walked.folderStatus;
-    std::memcpy(run.targetName, walked.name, sizeof run.targetName);
-    run.existed = walked.exists;
+    entry.existed = walked.exists;
+    StagedFolder& folder = transaction.folders[entry.folder];
     if (walked.exists && walked.status.kind == FileKind::folder) {
-        failTextFile(*run.file, EISDIR);
+        failTextFile(*entry.file, EISDIR);
     } else if (walked.exists && walked.status.kind != FileKind::regular) {
-        run.inPlace = true;
-        openInPlace(transaction, run, walked);
+        entry.inPlace = true;
+        openInPlace(transaction, *entry.file, walked);
     } else {
+        if (!transaction.checking && !folder.cleaned) {
+            folder.cleaned = true;
+            removeStaleTemporaries(folder.handle, false);
+        }
         openTemporary(transaction, number, walked.status, widest);
     }
     return number;
 }
 
+void startSite(Transaction& transaction) {
+    StagedSite& site = transaction.site;
+    site.transaction = &transaction;
+    site.begun = false;
+    site.folder = -1;
+    site.stagedFolder = -1;
+    site.count = 0;
+    site.current = -1;
+}
+
 } // namespace
+
+void startTransaction(Transaction& transaction, bool checking) {
+    transaction.count = 0;
+    transaction.runFiles = 0;
+    transaction.folderCount = 0;
+    transaction.namesUsed = 0;
+    transaction.checking = checking;
+    startSite(transaction);
+    inForce = &transaction;
+}
+
+void leaveTransaction(Transaction& transaction) {
+    if (inForce == &transaction) {
+        abandonStagedFiles();
+        inForce = nullptr;
+    }
+}
+
+int stagedFolderOf(Transaction& transaction, WalkedPath& walked, const char* path, std::size_t length,
+                   bool ofSite) {
+    for (int i = 0; i < transaction.folderCount; ++i) {
+        if (transaction.folders[i].ofSite == ofSite &&
+            sameFolder(transaction.folders[i], walked.folderStatus, path, length)) {
+            closeWalkedPath(walked); // the table's handle serves
+            walked.folder = transaction.folders[i].handle;
+            return i;
+        }
+    }
+    // A site's folder is named as the option gave it, its files after a "/".
+    std::size_t room = length + (ofSite ? 1 : 0);
+    if (transaction.folderCount == maxStagedFolders || room >= sizeof transaction.folders[0].path) {
+        errno = transaction.folderCount == maxStagedFolders ? EMFILE : ENAMETOOLONG;
+        return -1;
+    }
+    StagedFolder& folder = transaction.folders[transaction.folderCount];
+    folder.handle = walked.folder;
+    folder.status = walked.folderStatus;
+    folder.ofSite = ofSite;
+    folder.cleaned = false;
+    std::memcpy(folder.path, path, length);
+    if (ofSite) {
+        folder.path[length] = '/';
+    }
+    folder.path[room] = '\0';
+    return transaction.folderCount++;
+}
+
+int stageFileIn(Transaction& transaction, int folder, const char* name, int tier, TextFile& file) {
+    std::size_t length = std::strlen(name);
+    if (transaction.count == maxStagedFiles ||
+        transaction.namesUsed + static_cast<int>(length) + 1 > stagedNamesCapacity - runFileNames) {
+        errno = EMFILE;
+        return -1;
+    }
+    int number = transaction.count++;
+    StagedEntry& entry = transaction.files[number];
+    resetEntry(entry, file, tier);
+    entry.folder = static_cast<std::int8_t>(folder);
+    entry.names = transaction.namesUsed;
+    std::memcpy(transaction.names + entry.names, name, length + 1);
+    transaction.namesUsed += static_cast<int>(length) + 1;
+    return number;
+}
+
+const char* stagedName(const Transaction& transaction, int number) {
+    return transaction.names + transaction.files[number].names;
+}
+
+void openTemporary(Transaction& transaction, int number, const FileStatus& old, unsigned widest) {
+    StagedEntry& entry = transaction.files[number];
+    const StagedFolder& folder = transaction.folders[entry.folder];
+    TextFile& file = *entry.file;
+    entry.temporaryLive = 1;
+    file.handle = createTemporary(folder.handle, folder.ofSite, entry.temporaryName, entry.lockHandle);
+    if (file.handle < 0) {
+        entry.temporaryLive = 0;
+        entry.folderRefused = isFolderRefusal(errno);
+        failTextFile(file, errno);
+        return;
+    }
+    file.mode = FileMode::writing;
+    // Made 0600 and given its bits only then, so no one can open it between.
+    entry.bits = static_cast<std::uint16_t>(temporaryBits(entry.existed, old, widest));
+    if (systemCalls.changeMode(file.handle, entry.bits) != 0) {
+        failTextFile(file, errno);
+    }
+}
 
 int beginStagedFile(Transaction& transaction, const Text& path, bool durable) {
     return beginFile(transaction, path, durable, false, 0777);
@@ -200,7 +291,11 @@ int beginPrivateStagedFile(Transaction& transaction, const Text& path, bool dura
 
 int stagedFileNumber(const Transaction& transaction, const Text& path) {
     for (int i = 0; i < transaction.count; ++i) {
-        if (textEquals(transaction.files[i].configuredPath, path)) {
+        int length = 0;
+        const StagedEntry& entry = transaction.files[i];
+        const char* bytes = isRunFile(entry) ? configuredBytes(transaction, entry, length) : nullptr;
+        if (bytes != nullptr && length == path.length &&
+            std::memcmp(bytes, path.bytes, static_cast<std::size_t>(length)) == 0) {
             return i;
         }
     }
@@ -211,72 +306,51 @@ TextFile& stagedFile(Transaction& transaction, int number) {
     return *transaction.files[number].file;
 }
 
-const Text& stagedFilePath(const Transaction& transaction, int number) {
-    return number == siteFileNumber ? transaction.site.failedPath : transaction.files[number].configuredPath;
+Text stagedFilePath(const Transaction& transaction, int number) {
+    const StagedEntry& entry = transaction.files[number];
+    Text path{};
+    if (isRunFile(entry)) {
+        int length = 0;
+        const char* bytes = configuredBytes(transaction, entry, length);
+        std::memcpy(path.bytes, bytes, static_cast<std::size_t>(length));
+        path.length = length;
+        return path;
+    }
+    path = transaction.site.configuredPath;
+    appendLiteral(path, "/");
+    appendLiteral(path, stagedName(transaction, number));
+    return path;
 }
 
 bool stagedFileFolderRefused(const Transaction& transaction, int number, char (&folder)[pathCapacity]) {
-    if (number == siteFileNumber) {
+    const StagedEntry& entry = transaction.files[number];
+    if (!isRunFile(entry) || !entry.folderRefused) {
         return false;
     }
-    const StagedFile& run = transaction.files[number];
-    if (!run.folderRefused) {
-        return false;
+    char target[pathCapacity];
+    if (entry.folder >= 0) {
+        const char* prefix = transaction.folders[entry.folder].path;
+        joinPath(target, prefix, std::strlen(prefix), stagedName(transaction, number));
+    } else if (!toPath(stagedFilePath(transaction, number), target)) {
+        target[0] = '\0';
     }
-    absoluteFolderOf(run.targetPath, folder);
+    absoluteFolderOf(target, folder);
     return true;
 }
 
 bool finishStagedFile(Transaction& transaction, int number) {
-    StagedFile& run = transaction.files[number];
-    TextFile& file = *run.file;
+    const StagedEntry& entry = transaction.files[number];
+    TextFile& file = *entry.file;
     if (file.mode == FileMode::closed) {
         return false; // nothing was created
     }
     flushTextFile(file);
-    bool synced = run.durable || transaction.checking;
-    if (synced && !run.inPlace && file.failure == 0 && systemCalls.sync(file.handle) != 0) {
+    bool synced = entry.tier == durableTier || transaction.checking;
+    if (synced && !entry.inPlace && file.failure == 0 && systemCalls.sync(file.handle) != 0) {
         failTextFile(file, errno);
     }
     closeTextFile(file);
-    run.finished = file.failure == 0;
-    return run.finished;
-}
-
-int commitStagedFiles(Transaction& transaction) {
-    holdTerminationSignals(true);
-    // Right before the renames, with the signals held: a lock lost stops
-    // the run with no file changed.
-    if (const char* lost = lostRunLock()) {
-        holdTerminationSignals(false);
-        stopForLostLock(lost);
-    }
-    int failed = firstUnreplaceable(transaction.files, transaction.count);
-    if (failed < 0 && !siteReplaceable(transaction.site)) {
-        failed = siteFileNumber;
-    }
-    if (failed < 0) {
-        failed = renameIntoPlace(transaction.files, transaction.count, transaction.site);
-    }
-    if (failed < 0) {
-        removeOldFiles(transaction);
-        removeOldSiteFiles(transaction.site);
-    }
-    abandonStagedFiles();
-    holdTerminationSignals(false);
-    return failed;
-}
-
-int checkStagedFiles(Transaction& transaction) {
-    if (const char* lost = lostRunLock()) {
-        stopForLostLock(lost);
-    }
-    int failed = firstUnreplaceable(transaction.files, transaction.count);
-    if (failed < 0 && !siteReplaceable(transaction.site)) {
-        failed = siteFileNumber;
-    }
-    abandonStagedFiles();
-    return failed;
+    return file.failure == 0;
 }
 
 void abandonStagedFiles() {
@@ -285,33 +359,37 @@ void abandonStagedFiles() {
     }
     Transaction& transaction = *inForce;
     for (int i = 0; i < transaction.count; ++i) {
-        StagedFile& run = transaction.files[i];
-        TextFile& file = *run.file;
+        StagedEntry& entry = transaction.files[i];
+        TextFile& file = *entry.file;
         if (file.mode != FileMode::closed) {
             if (file.handle >= 0) {
                 systemCalls.close(file.handle);
             }
             forgetHandle(file);
         }
-        if (run.temporaryLive != 0) {
-            systemCalls.unlinkAt(run.folder, run.temporaryName);
-            run.temporaryLive = 0;
+        if (entry.temporaryLive != 0) {
+            systemCalls.unlinkAt(transaction.folders[entry.folder].handle, entry.temporaryName);
+            entry.temporaryLive = 0;
         }
-        closeHandle(run.lockHandle);
-        closeHandle(run.folder);
+        closeHandle(entry.lockHandle);
+    }
+    for (int i = 0; i < transaction.folderCount; ++i) {
+        closeHandle(transaction.folders[i].handle);
     }
     transaction.count = 0;
-    abandonStagedSite(transaction.site);
+    transaction.runFiles = 0;
+    transaction.folderCount = 0;
+    transaction.namesUsed = 0;
+    startSite(transaction);
 }
 
 void removeTemporariesNow() {
     if (inForce == nullptr) {
         return;
     }
-    for (const StagedFile& run : inForce->files) {
-        if (run.temporaryLive != 0) {
-            systemCalls.unlinkAt(run.folder, run.temporaryName);
+    for (const StagedEntry& entry : inForce->files) {
+        if (entry.temporaryLive != 0) {
+            systemCalls.unlinkAt(inForce->folders[entry.folder].handle, entry.temporaryName);
         }
     }
-    removeSiteTemporariesNow(inForce->site);
 }

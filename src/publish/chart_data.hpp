@@ -16,6 +16,14 @@ inline bool isRankMetric(ChartMetric metric) {
     return metric == ChartMetric::planetRank || metric == ChartMetric::productionRank;
 }
 
+// An empire as the history's rows give it: its name, as a number that
+// stands for the name's bytes (one number for each name, -1 for a name the
+// charts do not know), and its ID.
+struct EmpireKey {
+    int name;
+    int id;
+};
+
 struct Course {
     bool seen[maxPoints];
     bool alive[maxPoints];
@@ -35,8 +43,11 @@ struct Charts {
     int points;
     int empires;
     HistoryField names[maxPlayers];
+    // The empire each line draws: its name's number and its own ID (0 for
+    // none), which the rows of each turn are paired with.
+    EmpireKey keys[maxPlayers];
     Course courses[maxPlayers];
-    // Each empire's ID: its own, or the last non-zero one the history gave it.
+    // Each empire's ID: its own, or the last non-zero one of its rows.
     int ids[maxPlayers];
     // The last place any empire held, for the rank chart's scale.
     int lowestRank;

@@ -101,6 +101,64 @@ void noteCourse(int empire, int turn, bool alive, std::int32_t planets, std::int
     charts.lowestRank = planetRank > charts.lowestRank ? planetRank : charts.lowestRank;
 }
 
+namespace {
+
+// The first empire not yet taken of the row's name, and of its ID too when
+// sameId is set; -1 for none.
+int freeEmpireOf(const EmpireKey& row, const EmpireKey* empires, int count, const bool* taken, bool sameId) {
+    for (int empire = 0; empire < count; ++empire) {
+        const EmpireKey& key = empires[empire];
+        if (!taken[empire] && key.name == row.name && (!sameId || key.id == row.id)) {
+            return empire;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+void pairRows(const EmpireKey* rows, int rowCount, const EmpireKey* empires, int empireCount,
+              int* empireOfRow) {
+    bool taken[maxTurnRows] = {};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int row = 0; row < rowCount; ++row) {
+            if (pass == 0) {
+                empireOfRow[row] = -1;
+            }
+            if (empireOfRow[row] >= 0 || rows[row].name < 0) {
+                continue;
+            }
+            int empire = freeEmpireOf(rows[row], empires, empireCount, taken, pass == 0);
+            if (empire >= 0) {
+                taken[empire] = true;
+                empireOfRow[row] = empire;
+            }
+        }
+    }
+}
+
+void noteTurnCourses(int turn, const CourseRow* rows, int count) {
+    // Set whole, though only count entries are used: an optimiser cannot
+    // always see that.
+    EmpireKey keys[maxTurnRows] = {};
+    int empireOf[maxTurnRows];
+    for (int i = 0; i < count; ++i) {
+        keys[i] = rows[i].key;
+    }
+    pairRows(keys, count, charts.keys, charts.empires, empireOf);
+    for (int i = 0; i < count; ++i) {
+        int empire = empireOf[i];
+        if (empire < 0) {
+            continue;
+        }
+        const CourseRow& row = rows[i];
+        if (charts.keys[empire].id == 0 && row.key.id != 0) {
+            charts.ids[empire] = row.key.id;
+        }
+        noteCourse(empire, turn, row.alive, row.planets, row.production, row.planetRank, row.productionRank);
+    }
+}
+
 void keepLabelTitle(int turn, const HistoryField& title) {
     for (int i = 0; i < charts.labelCount; ++i) {
         if (charts.labelled[i] == turn) {

@@ -21,41 +21,41 @@ namespace {
 struct TurnRows {
     int turn;
     int count;
-    std::int32_t planets[maxTurnRows];
-    std::int32_t production[maxTurnRows];
-    bool alive[maxTurnRows];
-    // The charted empire of each row, or -1.
-    int empire[maxTurnRows];
+    CourseRow rows[maxTurnRows];
 };
 TurnRows turnRows;
 
-// Notes the turn's charted empires at their places within it.
+// Notes the turn's rows, placed within it, on the charted empires' courses.
 void closeTurn() {
+    std::int32_t planets[maxTurnRows];
+    std::int32_t production[maxTurnRows];
     std::uint8_t planetPlace[maxTurnRows];
     std::uint8_t productionPlace[maxTurnRows];
-    placeTurnRows(turnRows.planets, turnRows.production, turnRows.count, planetPlace, productionPlace);
     for (int i = 0; i < turnRows.count; ++i) {
-        if (turnRows.empire[i] >= 0) {
-            noteCourse(turnRows.empire[i], turnRows.turn, turnRows.alive[i], turnRows.planets[i],
-                       turnRows.production[i], planetPlace[i], productionPlace[i]);
-        }
+        planets[i] = turnRows.rows[i].planets;
+        production[i] = turnRows.rows[i].production;
     }
+    placeTurnRows(planets, production, turnRows.count, planetPlace, productionPlace);
+    for (int i = 0; i < turnRows.count; ++i) {
+        turnRows.rows[i].planetRank = planetPlace[i];
+        turnRows.rows[i].productionRank = productionPlace[i];
+    }
+    noteTurnCourses(turnRows.turn, turnRows.rows, turnRows.count);
     turnRows.count = 0;
 }
 
-int chartedEmpire(const HistoryRow& row) {
+// The number of a name: the first charted empire of that name, or -1.
+int nameNumber(const char* bytes, int length) {
     for (int empire = 0; empire < charts.empires; ++empire) {
         const HistoryField& name = charts.names[empire];
-        if (name.length == row.name.length &&
-            std::memcmp(name.bytes, row.name.bytes, static_cast<std::size_t>(name.length)) == 0) {
+        if (name.length == length && std::memcmp(name.bytes, bytes, static_cast<std::size_t>(length)) == 0) {
             return empire;
         }
     }
     return -1;
 }
 
-void visitRow(const HistoryRow& row, void* context) {
-    const Standings& standings = *static_cast<const Standings*>(context);
+void visitRow(const HistoryRow& row, void* /*context*/) {
     // Only the turns before this one have a place on the charts.
     if (row.turn < 1 || row.turn > charts.turns) {
         return;
@@ -67,16 +67,12 @@ void visitRow(const HistoryRow& row, void* context) {
         // The last turn of a point's stretch stands for it.
         charts.shownTurn[pointOf(row.turn)] = shownTurnOf(row.turn, row.title.bytes, row.title.length);
     }
-    int empire = chartedEmpire(row);
-    if (empire >= 0) {
-        bool ownId = standings.empires[standings.byId[empire]].id != 0;
-        charts.ids[empire] = !ownId && row.id != 0 ? row.id : charts.ids[empire];
-    }
     if (turnRows.count < maxTurnRows) {
-        turnRows.planets[turnRows.count] = row.planets;
-        turnRows.production[turnRows.count] = row.production;
-        turnRows.alive[turnRows.count] = row.alive;
-        turnRows.empire[turnRows.count++] = empire;
+        CourseRow& kept = turnRows.rows[turnRows.count++];
+        kept.key = EmpireKey{nameNumber(row.name.bytes, row.name.length), row.id};
+        kept.alive = row.alive;
+        kept.planets = row.planets;
+        kept.production = row.production;
     }
 }
 
@@ -88,6 +84,8 @@ void prepare(const Standings& standings, const HistoryTurn& historyTurn) {
         charts.names[empire].length =
             toShownUtf8(name.bytes, length, charts.names[empire].bytes, historyFieldCapacity);
         charts.ids[empire] = standings.empires[standings.byId[empire]].id;
+        charts.keys[empire] = EmpireKey{nameNumber(charts.names[empire].bytes, charts.names[empire].length),
+                                        charts.ids[empire]};
     }
     turnRows.turn = 0;
     turnRows.count = 0;
@@ -100,9 +98,7 @@ bool gatherHistoryCharts(const Standings& standings, const HistoryState& history
     prepare(standings, historyTurn);
     charts.marked = false;
     charts.own = -1;
-    // The visitor only reads the standings.
-    void* context = const_cast<Standings*>(&standings);
-    if (history.summary.exists && !replayHistoryRows(history, visitRow, context)) {
+    if (history.summary.exists && !replayHistoryRows(history, visitRow, nullptr)) {
         return false;
     }
     closeTurn();

@@ -134,14 +134,28 @@ std::int16_t tablePlanets(std::int32_t planets) {
                                                            : planets);
 }
 
-// The row of an archived turn that holds an archived empire, or -1.
-int rowOf(const ArchivedTurn& turn, int empire) {
+// The empires of an archived turn's rows; returns their count.
+int keysOf(const ArchivedTurn& turn, EmpireKey* keys) {
     for (int i = 0; i < turn.rowCount; ++i) {
-        if (archive.rows[turn.firstRow + i].empire == empire) {
-            return turn.firstRow + i;
-        }
+        keys[i] = EmpireKey{archive.rows[turn.firstRow + i].empire, archive.rows[turn.firstRow + i].id};
     }
-    return -1;
+    return turn.rowCount;
+}
+
+// For each row of an archived turn, the row of the same empire in the turn
+// before (paired as the courses pair them), or -1.
+void rowsBefore(int turn, int* lastRow) {
+    const ArchivedTurn none{};
+    const ArchivedTurn& before = turn > 1 ? archive.turnAt[turn - 1] : none;
+    // Set whole, though only the rows are used: an optimiser cannot always
+    // see that.
+    EmpireKey shownKeys[maxTurnRows] = {};
+    EmpireKey beforeKeys[maxTurnRows] = {};
+    int count = keysOf(archive.turnAt[turn], shownKeys);
+    pairRows(shownKeys, count, beforeKeys, keysOf(before, beforeKeys), lastRow);
+    for (int i = 0; i < count; ++i) {
+        lastRow[i] = lastRow[i] >= 0 ? before.firstRow + lastRow[i] : -1;
+    }
 }
 
 } // namespace
@@ -240,7 +254,8 @@ void archivedEmpiresOf(const Standings& standings, int (&empires)[maxPlayers]) {
 
 void archivedTurn(int turn, Roster& roster, Standings& standings, int (&empires)[maxPlayers]) {
     const ArchivedTurn& shown = archive.turnAt[turn];
-    const ArchivedTurn* before = turn > 1 ? &archive.turnAt[turn - 1] : nullptr;
+    int lastRow[maxTurnRows];
+    rowsBefore(turn, lastRow);
     PlayerTable& table = roster.playerTable;
     initPlayerTable(table);
     int loaded = 0;
@@ -248,7 +263,7 @@ void archivedTurn(int turn, Roster& roster, Standings& standings, int (&empires)
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < shown.rowCount && table.count < maxPlayers; ++i) {
             const ArchivedRow& row = archive.rows[shown.firstRow + i];
-            int last = before != nullptr ? rowOf(*before, row.empire) : -1;
+            int last = lastRow[i];
             if ((last >= 0) != (pass == 0)) {
                 continue;
             }
@@ -280,16 +295,12 @@ void chartArchive(const int* empires, const int* ids, int count, int turn) {
     startCharts(turn, count);
     charts.marked = true;
     charts.own = -1;
-    int chartOf[maxArchivedEmpires];
-    for (int empire = 0; empire < archive.empires; ++empire) {
-        chartOf[empire] = -1;
-    }
-    for (int i = count - 1; i >= 0; --i) {
+    for (int i = 0; i < count; ++i) {
         charts.ids[i] = ids[i];
+        charts.keys[i] = EmpireKey{empires[i], ids[i]};
         charts.names[i].length = 0;
         if (empires[i] >= 0) {
             charts.names[i] = archive.names[empires[i]];
-            chartOf[empires[i]] = i;
         }
     }
     int label = 0;
@@ -307,15 +318,13 @@ void chartArchive(const int* empires, const int* ids, int count, int turn) {
             title.length =
                 toShownUtf8(archived.title.bytes, archived.title.length, title.bytes, historyFieldCapacity);
         }
+        CourseRow rows[maxTurnRows];
         for (int i = 0; i < archived.rowCount; ++i) {
             const ArchivedRow& row = archive.rows[archived.firstRow + i];
-            int empire = chartOf[row.empire];
-            if (empire < 0) {
-                continue;
-            }
-            charts.ids[empire] = ids[empire] == 0 && row.id != 0 ? row.id : charts.ids[empire];
-            noteCourse(empire, t, row.alive, row.planets, row.production, row.planetRank, row.productionRank);
+            rows[i] = {{row.empire, row.id}, row.alive,      row.planets,
+                       row.production,       row.planetRank, row.productionRank};
         }
+        noteTurnCourses(t, rows, archived.rowCount);
     }
     settleCharts();
 }

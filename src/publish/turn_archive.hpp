@@ -12,7 +12,8 @@
 #include <cstdint>
 
 struct ArchivedRow {
-    // The empire of the row, by its name over the game.
+    // The row's name, as its place among the names of the game; with the
+    // ID, the empire the row belongs to.
     std::uint8_t empire;
     std::uint8_t id;
     bool alive;
@@ -85,21 +86,22 @@ ArchiveRead finishArchive(const HistoryState& history, const Standings& standing
 // again through the history's kept file. False when that cannot be read.
 bool replayHistoryRows(const HistoryState& history, RowVisit visit, void* context);
 
-// The archived empire of each slot of the standings (by name, as the
-// charts match them), -1 for none.
+// The archived name of each slot of the standings, -1 for none: with the
+// slot's ID, the empire whose rows the charts pair with it.
 void archivedEmpiresOf(const Standings& standings, int (&empires)[maxPlayers]);
 
 // A past turn as the run of that turn saw it: its table (the empires also
-// in the turn before first, their last values the turn before's), its
-// title and totals, and its ranking; and the archived empire of each slot.
+// in the turn before first, their last values the turn before's row of
+// theirs, paired as the charts pair rows), its title and totals, and its
+// ranking; and the archived name of each slot.
 void archivedTurn(int turn, Roster& roster, Standings& standings, int (&empires)[maxPlayers]);
 
-// The charts of the game up to turn for the given archived empires (the
-// IDs they have there, 0 to take the last non-zero one of their rows),
-// each line marked with its ID for the site's "#eN".
+// The charts of the game up to turn for the given empires, each an
+// archived name and the ID it has there (0 to take the last non-zero one
+// of its rows), each line marked with its ID for the site's "#eN".
 void chartArchive(const int* empires, const int* ids, int count, int turn);
 // The same for the empires of a turn's standings, in ID order, given the
-// archived empire of each slot.
+// archived name of each slot.
 void chartStandings(const Standings& standings, const int (&slotEmpires)[maxPlayers], int turn);
 
 // The history turn whose page shows the game's turn shown, the last of

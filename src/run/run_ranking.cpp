@@ -41,7 +41,7 @@ namespace {
 // the history's turns.
 RunState runState;
 // Whether runState holds a run already: a process's first run finds it
-// empty (static storage starts zeroed) and need not clear its 5.3 MB.
+// empty (static storage starts zeroed) and need not clear its 5.45 MB.
 bool runStateUsed = false;
 
 void writeLine(const char* literal) {
@@ -181,7 +181,7 @@ void commitRun(Transaction& transaction) {
     startKeptWalks();
     int failed = transaction.checking ? checkStagedFiles(transaction) : commitStagedFiles(transaction);
     if (failed >= 0) {
-        const Text& path = stagedFilePath(transaction, failed);
+        Text path = stagedFilePath(transaction, failed);
         int code = stagedFileFailure(transaction, failed);
         abortRun("Error writing ", path, ".", stagedFileFailureReason(transaction, failed, path, code));
     }

@@ -5,9 +5,9 @@
 // The files' 64 KB buffers are kept apart, in the modules that read and
 // stage them, so that a new run does not clear them.
 //
-// It is 5.3 MB (5,325,944 bytes on x86-64): the archive 3.2 MB, the feeds
-// 1.7 MB, the transaction 435 KB (the site's table of 5,300 files 425 KB),
-// and 53 KB for all the rest. A run touches only the pages of what it
+// It is 5.45 MB (5,452,968 bytes on x86-64): the archive 3.2 MB, the feeds
+// 1.7 MB, the transaction 562 KB (its one table of up to 5,311 staged files
+// 382 KB and their names 175 KB), and 53 KB for all the rest. A run touches only the pages of what it
 // fills: the archive only when it draws a page's charts or a site, the
 // feeds only for a site.
 #pragma once
@@ -69,5 +69,5 @@ struct RunState {
 // The size the comment above gives, on every platform the program is built
 // for (pointers of 4 or 8 bytes): change the comment with it.
 inline constexpr long long runStateBytes = sizeof(RunState);
-static_assert(runStateBytes > 5'250'000 && runStateBytes < 5'400'000,
+static_assert(runStateBytes > 5'350'000 && runStateBytes < 5'550'000,
               "RunState's size is not the one its comment gives");

@@ -111,7 +111,7 @@ int chartFormerEmpire(int owner, int id, int lastTurn) {
     const ArchivedTurn& archived = archive.turnAt[lastTurn];
     for (int i = 0; i < archived.rowCount; ++i) {
         const ArchivedRow& row = archive.rows[archived.firstRow + i];
-        bool itself = row.empire == owner;
+        bool itself = row.empire == owner && row.id == id;
         if (count < (own < 0 && !itself ? maxPlayers - 1 : maxPlayers)) {
             own = itself ? count : own;
             empires[count] = row.empire;

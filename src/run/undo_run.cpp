@@ -164,7 +164,7 @@ void runUndo(RunState& run) {
     Transaction& transaction = run.transaction;
     int failed = transaction.checking ? checkStagedFiles(transaction) : commitStagedFiles(transaction);
     if (failed >= 0) {
-        const Text& path = stagedFilePath(transaction, failed);
+        Text path = stagedFilePath(transaction, failed);
         abortRun("Error writing ", path, ".",
                  stagedFileFailureReason(transaction, failed, path, stagedFileFailure(transaction, failed)));
     }

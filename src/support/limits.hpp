@@ -6,8 +6,10 @@
 inline constexpr int maxText = 255;     // bytes in any text value
 inline constexpr int maxPlayers = 20;   // empires in the player table
 inline constexpr int maxArguments = 30; // places in each argument list
-inline constexpr int maxRunFiles = 8;   // files a run writes or locks
-inline constexpr int maxPathNames = 8;  // paths a run names: 4 lines, its file, 3 options
+// Files a run stages: the index and its undo record, the two reports, the
+// page, the JSON document, the three chat posts and the history.
+inline constexpr int maxRunFiles = 10;
+inline constexpr int maxPathNames = 12; // paths a run names: 4 lines, its file, 7 options
 
 // Paths. A path the run names comes from the configuration or the command
 // line, a text, and is walked as it resolves through its links: at most a
@@ -67,10 +69,11 @@ inline constexpr int maxArchivedRows = maxArchivedTurns * maxPlayers;
 // of it (255), and the indexes, feeds and copies.
 inline constexpr int maxSiteTurnPages = maxArchivedTurns;
 inline constexpr int maxSiteFiles = 5300;
-// A site file's name ("empire-255.html", "turn-123456789.html") and its
-// temporary's (".stelvix-site-<16 hex digits>.tmp").
+// A site file's name ("empire-255.html", "turn-123456789.html"), and a
+// temporary's of either kind (".stelvix-site-<16 hex digits>.tmp") and its
+// NUL.
 inline constexpr int siteNameCapacity = 32;
-inline constexpr int siteTemporaryCapacity = 40;
+inline constexpr int temporaryCapacity = 36;
 // The feeds carry the last turns, this many at most.
 inline constexpr int feedEntries = 50;
 
@@ -85,6 +88,13 @@ inline constexpr int maxPostLines = 64;
 // The reports' bytes kept for the site's classic view and its copies: the
 // tables of 20 empires take a tenth of it.
 inline constexpr int reportCopyCapacity = 64 * 1024;
+// The reports' lines gathered before they are written. A table's line
+// holds at most a text and its frame, far less than reportLineRoom; a
+// longer one goes out in parts, its bytes and their order the same. The
+// gathered lines go out once less than a line's room is left.
+inline constexpr int reportLineRoom = 512;
+inline constexpr int reportPlainCapacity = 2 * 1024;
+inline constexpr int reportAnsiCapacity = 4 * 1024;
 
 // The listing: the new names a full table met, each counted once for the
 // message; a listing with more counts the rest as they come.

@@ -234,6 +234,17 @@ def main():
                            max(len(b["text"]["text"]) for b in blocks if "text" in b))
             if game == "long-names" and not any(line.strip() == "..." for line in news + sum(lists, [])):
                 fail(game, "twenty long names fit a post uncut")
+            if game == "mentions":
+                # Every output at once: the run's table of files holds them all.
+                every = Path(temporary) / "every"
+                every.mkdir()
+                for name in ("stelvix.cfg", "scores.lst"):
+                    (every / name).write_bytes((plain / name).read_bytes())
+                words = ["stelvix.cfg", "--html=page.html", "--json=rankings.json", "--history=history.csv",
+                         "--post=post.md", "--discord=discord.json", "--slack=slack.json"]
+                outcome = run(every, words, check=False)
+                if outcome.returncode != 0 or (every / "post.md").read_bytes() != post.encode("utf-8"):
+                    fail(game, f"a run with every output: {outcome.stderr[-200:]!r}")
             values = "\n".join(f["value"] for f in embed.get("fields", []))
             if game == "mentions-moved" and not re.search(r"\(up \d+\)", values):
                 fail(game, "no move in the lists of a game where every empire moved")

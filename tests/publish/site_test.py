@@ -23,7 +23,12 @@ dying at turn 4, one joining at turn 3, one leaving at turn 6):
   --history stops the run before anything changes;
 - in short games, what the pages say of a game from turn 0, an empire
   dead for two turns, a fall of two places to 13th, newcomers, a frame in
-  the headings' foreground, and 52 turns (feeds of 50).
+  the headings' foreground, and 52 turns (feeds of 50);
+- two empires of one name as the history shows it (the index's name
+  without the listing's trailing blanks; a control character shown as "?")
+  keep a line each, with its own places, on the --html page, the turns'
+  pages and their own pages, and a site built anew from the history is the
+  site built turn by turn.
    site_test.py STELVIX"""
 import csv
 import html.parser
@@ -471,6 +476,114 @@ def check_games(base):
                 fail(f"{name}: {page} {'lacks' if there else 'holds'} {text}")
 
 
+def chart_places(chart, by):
+    """The places that a chart's tooltips give each line, by its ID."""
+    drawn = {}
+    for turn, tip in re.findall(r"<title>Turn (\d+), places by " + by + r":\n([^<]*)</title>", chart):
+        for place, key in re.findall(r"(\d+)\. (\d+)", tip):
+            drawn.setdefault(int(key), []).append((int(turn), int(place)))
+    return drawn
+
+
+def check_namesakes(page, name, places, own=None):
+    """Two lines of one name, each with its own places ({ID: [(turn,
+    place)]}, by planets, and by production too on an empire's page), the
+    bold one own's."""
+    charts = page.read_text(encoding="utf-8").split('<figure class="chart">')[1:]
+    lines = re.findall(r'<g class="e k\d+((?: \w+)*)"><title>' + re.escape(name) + r", ID (\d+):", charts[0])
+    if sorted(int(key) for _, key in lines) != sorted(places["planets"]):
+        fail(f"{page}: the lines of {name} are {lines}, not one for each of {sorted(places['planets'])}")
+    if own is not None and [int(key) for kind, key in lines if " me" in kind] != [own]:
+        fail(f"{page}: the bold line of {name} is not {own}'s: {lines}")
+    for by, chart in (("planets", charts[0]), ("production", charts[1]))[:1 if own is None else 2]:
+        drawn = chart_places(chart, by)
+        for key, course in places[by].items():
+            if drawn.get(key) != course:
+                fail(f"{page}: the line of {name} {key} by {by} is {drawn.get(key)}, its rows give {course}")
+
+
+def namesake_places(folder, name):
+    """The places of the rows of one name, the first of each turn for line 0
+    and the second for line 1 (the rows of a turn are in the table's order
+    by ID, ties in the index's order)."""
+    rows = history_rows(folder)
+    places = {"planets": {0: [], 1: []}, "production": {0: [], 1: []}}
+    for turn in sorted({int(row["turn"]) for row in rows}):
+        those = [row for row in rows if int(row["turn"]) == turn]
+        for by in places:
+            ordered = sorted(sorted(those, key=lambda row: -int(row["planets"])), key=lambda row: -int(row[by]))
+            named = [row for row in those if row["name"] == name]
+            for line, row in enumerate(named):
+                places[by][line].append((turn, next(i for i, r in enumerate(ordered, 1) if r is row)))
+    return places
+
+
+def play_namesakes(folder, index, turns, check):
+    """Plays a game from an index of the given bytes (or none), with
+    --html, and checks each turn; then builds its site anew at the last turn
+    from the history and checks that it is the site built turn by turn, but
+    for turn 1's page, whose run showed the index's values from before the
+    history."""
+    folder.mkdir()
+    (folder / "site").mkdir()
+    (folder / "stelvix.cfg").write_bytes(CONFIG)
+    if index is not None:
+        (folder / "players.idx").write_bytes(index)
+    words = ["stelvix.cfg", "--history=history.csv", "--site=site", "--html=page.html"]
+    mid = folder.with_name(folder.name + "-mid")
+    for turn, rows in enumerate(turns, 1):
+        (folder / "scores.lst").write_bytes(listing(b"Turn %d" % turn, rows))
+        if turn == len(turns):
+            shutil.copytree(folder, mid, ignore=shutil.ignore_patterns("*.lock"))
+        run(folder, words)
+        check(folder, turn)
+    shutil.rmtree(mid / "site")
+    (mid / "site").mkdir()
+    run(mid, words)
+    for page in sorted((folder / "site").glob("*.html")):
+        if page.name != "turn-1.html" and (mid / "site" / page.name).read_bytes() != page.read_bytes():
+            fail(f"{folder.name}: {page.name} of a site begun at the last turn differs from the site built turn by turn")
+    if course_section(folder / "page.html") != course_section(folder / "site" / "index.html"):
+        fail(f"{folder.name}: index.html's charts differ from the --html page's")
+
+
+def check_one_name(base):
+    """Two empires of one name as the history shows it keep two lines, each
+    with its own places, on the --html page and the site's pages: the
+    index's Veiled Court, without the listing's trailing blanks, so a second
+    empire with no row (ID 0), beside the listing's, which leaves at turn 4;
+    and two IDs whose names the history shows alike (a control character is
+    shown as "?"), one of them joining at turn 2, each with its page."""
+    others = [("Alder", 2, 20, 2000, False), ("Birch", 3, 15, 900, False)]
+
+    def one_name(folder, turn):
+        # Line 0 is the index's, with ID 0; line 1 the listing's, ID 1, which
+        # it keeps on the charts once it leaves, as its rows gave it.
+        if turn >= 2:
+            places = namesake_places(folder, "Veiled Court")
+            check_namesakes(folder / "page.html", "Veiled Court", places)
+            check_namesakes(folder / "site" / "index.html", "Veiled Court", places)
+            check_namesakes(folder / "site" / "empire-1.html", "Veiled Court", places, own=1)
+
+    play_namesakes(base / "one-name", b"Veiled Court\r\n900\r\n30\r\n---\r\n",
+                   [[("Veiled Court", 1, planets, 3000 - 700 * turn, False)] * (planets > 0) + others
+                    for turn, planets in enumerate([10, 25, 5, 0], 1)], one_name)
+
+    def one_shown_name(folder, turn):
+        if turn < 2:
+            return
+        places = {by: {key: course for key, course in history_ranks(folder, by).items() if key in (1, 2)}
+                  for by in ("planets", "production")}
+        for page, own in (("page.html", None), ("site/index.html", None), ("site/empire-1.html", 1),
+                          ("site/empire-2.html", 2)):
+            check_namesakes(folder / page, "Veiled?Court", places, own)
+
+    play_namesakes(base / "one-shown-name", None,
+                   [[("Veiled\x01Court", 1, first, 1000, False)] * (turn > 1) +
+                    [("Veiled?Court", 2, second, 2000, False)] + others[1:]
+                    for turn, (first, second) in enumerate([(0, 30), (25, 12), (5, 40)], 1)], one_shown_name)
+
+
 def main():
     with tempfile.TemporaryDirectory() as temporary:
         base = Path(temporary)
@@ -501,6 +614,7 @@ def main():
         if stopped.returncode != 1 or b"--site needs --history" not in stopped.stderr or before != after:
             fail("--site without --history did not stop before changing anything")
         check_games(base)
+        check_one_name(base)
     finish()
 
 

@@ -38,6 +38,7 @@ struct StoredRecord {
     bool forWriting;
     unsigned permissions;
     char path[pathSize];
+    char target[pathSize];
 };
 
 bool known(int fd) {
@@ -88,7 +89,8 @@ void runPendingAction(Operation kind, const char* path) {
 }
 
 // True when this operation is the one to fail.
-bool strike(Operation kind, const char* path, bool forWriting, unsigned permissions = 0) {
+bool strike(Operation kind, const char* path, bool forWriting, unsigned permissions = 0,
+            const char* target = "") {
     runPendingAction(kind, path);
     if (!counting || (!countEveryKind && kind != countedKind) || (countWritingOnly && !forWriting)) {
         return false;
@@ -100,6 +102,7 @@ bool strike(Operation kind, const char* path, bool forWriting, unsigned permissi
         record.forWriting = forWriting;
         record.permissions = permissions;
         copyPath(record.path, path);
+        copyPath(record.target, target);
     }
     return operationCount == failingOperation;
 }
@@ -157,7 +160,9 @@ int fakeOpenAt(int folder, const char* name, int flags, unsigned mode) {
 int fakeRenameAt(int fromFolder, const char* from, int toFolder, const char* to, RenameMode mode) {
     char path[pathSize];
     joinAt(path, fromFolder, from, false);
-    if (strike(Operation::rename, path, true)) {
+    char target[pathSize];
+    joinAt(target, toFolder, to, false);
+    if (strike(Operation::rename, path, true, 0, target)) {
         errno = EIO;
         return -1;
     }
@@ -187,7 +192,7 @@ int fakeDuplicate(int fd) {
     return copy;
 }
 
-constexpr int maxFixedRandom = 16;
+constexpr int maxFixedRandom = 64;
 unsigned long long fixedRandom[maxFixedRandom];
 int fixedRandomCount = 0;
 int fixedRandomNext = 0;
@@ -459,7 +464,8 @@ void countAllOperations(int failAt) {
 std::vector<OperationRecord> operationLog() {
     std::vector<OperationRecord> log;
     for (int i = 0; i < recordCount; ++i) {
-        log.push_back({records[i].kind, records[i].path, records[i].forWriting, records[i].permissions});
+        log.push_back({records[i].kind, records[i].path, records[i].forWriting, records[i].permissions,
+                       records[i].target});
     }
     return log;
 }

@@ -39,6 +39,8 @@ struct OperationRecord {
     bool forWriting;
     // The permission bits an open asked for a file it may create.
     unsigned permissions;
+    // The new name a rename gave it ("" for any other operation).
+    std::string target;
 };
 std::vector<OperationRecord> operationLog();
 void stopCounting();
@@ -55,7 +57,7 @@ void stopFailingWrites();
 void beforeOperation(Operation kind, const std::string& pathEnd, void (*action)());
 
 // The next calls of the random source give these values (as 8 bytes,
-// highest first), then real random bytes again.
+// highest first; up to 64 of them), then real random bytes again.
 void fixRandomValues(const std::vector<unsigned long long>& values);
 
 // Makes every write to standard output fail from now on (or not).

@@ -16,9 +16,11 @@ protected:
         abandonStagedFiles();
         startTransaction(transaction, false);
     }
+    // The fixture's transaction ends with it: none stays in force past the
+    // test for the next one's start to abandon.
     void TearDown() override {
         stopCounting();
-        abandonStagedFiles();
+        leaveTransaction(transaction);
     }
     // Begins a file and writes the content; true when it finished whole.
     bool stage(const std::string& path, const std::string& content, bool durable = false) {

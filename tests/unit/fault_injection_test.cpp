@@ -6,14 +6,18 @@
 #include "harness.hpp"
 #include "os/path_rules.hpp"
 #include "os/process.hpp"
+#include "os/system.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -32,18 +36,69 @@ const char* const targets[] = {"players.idx", "players.idx.undo", "ranking.txt",
                                "history.csv"};
 constexpr int targetCount = 5;
 
-// The runs: on the example's index, on none, and on the example's index
-// with a history of one turn that the run adds its turn to.
-enum Variant { exampleIndex, freshIndex, withHistory };
+// The runs: on the example's index, on none, on the example's index with
+// a history of one turn that the run adds its turn to, and the same with
+// the players' site, whose folder holds pages of an earlier run.
+enum Variant { exampleIndex, freshIndex, withHistory, withSite };
+
+// The site's files before the run: pages the run writes again (a turn's
+// page without its link to the next turn is written anew) and a file it
+// leaves alone.
+const std::pair<const char*, const char*> oldSite[] = {
+    {"turn-47.html", "old page of turn 47"},
+    {"index.html", "old front page"},
+    {"turns.html", "old turns"},
+    {"feed.atom", "old feed"},
+    {"report.txt", "old report"},
+    {"notes.txt", "the sysop's"},
+};
+// The site's lock, which the run leaves as every lock.
+const char siteLock[] = ".stelvix-site.lock";
 
 const char oldHistory[] =
     "turn,title,id,name,alive,planets,production\r\n"
     "1,Turn 47,1,Hegemony of Vael,1,27,16020\r\n";
 
 // Every run's random source gives 1, 2, 3, ... so that the temporary of
-// the run's file n is ".stelvix-<n + 1 in 16 hex digits>.tmp".
+// the run's file n is ".stelvix-<n + 1 in 16 hex digits>.tmp" (the site's
+// files after the run's own, ".stelvix-site-...").
 void numberTemporaries() {
-    fixRandomValues({1, 2, 3, 4, 5, 6, 7, 8});
+    std::vector<unsigned long long> numbers;
+    for (unsigned long long n = 1; n <= 64; ++n) {
+        numbers.push_back(n);
+    }
+    fixRandomValues(numbers);
+}
+
+// The environment of the runs with a site, the time of their pages fixed.
+const char* fixedTimeOfPages(const char* name) {
+    return std::strcmp(name, "SOURCE_DATE_EPOCH") == 0 ? "1700000000"
+                                                       : realSystemCalls.environmentValue(name);
+}
+
+// The target a temporary of the run was renamed to, "" for none.
+std::string renameTarget(const std::vector<OperationRecord>& log, const std::string& temporary) {
+    for (const OperationRecord& op : log) {
+        if (op.kind == Operation::rename && op.path == temporary) {
+            return op.target;
+        }
+    }
+    return "";
+}
+
+// The site folder's files, but its lock, by name.
+std::map<std::string, std::string> siteFiles(const ScratchFolder& folder) {
+    std::map<std::string, std::string> files;
+    if (!std::filesystem::is_directory(folder.path("site"))) {
+        return files;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path("site"))) {
+        std::string name = entry.path().filename().string();
+        if (name != siteLock) {
+            files[name] = readWholeFile(entry.path().string());
+        }
+    }
+    return files;
 }
 
 // The file number in a temporary's name, or -1.
@@ -68,6 +123,10 @@ protected:
     void SetUp() override {
         startFolder = std::filesystem::current_path();
         std::filesystem::current_path(folder.root);
+        // The pages say when they were made: at one time in every run.
+        if (withSite()) {
+            systemCalls.environmentValue = fixedTimeOfPages;
+        }
         config = readWholeFile(STELVIX_EXAMPLES "/kyvorath.cfg");
         scores = readWholeFile(STELVIX_EXAMPLES "/scores.lst");
         oldIndex = readWholeFile(STELVIX_EXAMPLES "/players.idx");
@@ -81,9 +140,15 @@ protected:
         return GetParam() == Variant::freshIndex;
     }
     bool withHistory() const {
-        return GetParam() == Variant::withHistory;
+        return GetParam() == Variant::withHistory || withSite();
+    }
+    bool withSite() const {
+        return GetParam() == Variant::withSite;
     }
     std::vector<std::string> arguments() const {
+        if (withSite()) {
+            return {"kyvorath.cfg", "--history=history.csv", "--site=site"};
+        }
         if (withHistory()) {
             return {"kyvorath.cfg", "--history=history.csv"};
         }
@@ -92,7 +157,7 @@ protected:
     // The folder before every run: old reports, and the old index or none.
     void layOut() {
         for (const std::string& name : folder.names()) {
-            std::filesystem::remove(name);
+            std::filesystem::remove_all(name);
         }
         folder.write("kyvorath.cfg", config);
         folder.write("scores.lst", scores);
@@ -103,6 +168,12 @@ protected:
         }
         if (withHistory()) {
             folder.write("history.csv", oldHistory);
+        }
+        if (withSite()) {
+            std::filesystem::create_directory("site");
+            for (const auto& [name, bytes] : oldSite) {
+                folder.write(std::string("site/") + name, bytes);
+            }
         }
     }
     std::string old(int number) const {
@@ -119,9 +190,38 @@ protected:
             return withHistory() ? oldHistory : "";
         }
     }
+    // What a failure of an operation on the site's folder does. Its
+    // temporaries are named for their targets by the renames of the
+    // reference run; the turn's page is read again as the front page; the
+    // folder's sync only warns. The folder itself, the site's lock and an
+    // old page read for its links:
+    // the run stops, or goes on as without the failure (an old page that
+    // cannot be read is written anew, as one without its link is).
+    static Expectation expectInSite(const std::vector<OperationRecord>& log, const OperationRecord& op) {
+        std::string target = renameTarget(log, op.path);
+        if (op.kind == Operation::sync) {
+            return {Outcome::warns, ""}; // the folder's, after the renames
+        }
+        if (target.empty()) {
+            return {Outcome::safe, ""};
+        }
+        if (op.kind == Operation::remove) {
+            return {Outcome::warns, "stelvix: warning: cannot remove the old " + target + ", left as " +
+                                        op.path + ": " + std::strerror(EIO) + errorLineEnd};
+        }
+        if (!op.forWriting) {
+            return op.kind == Operation::close
+                       ? Expectation{Outcome::losesNothing, ""}
+                       : Expectation{Outcome::stops, "Error writing site/index.html."};
+        }
+        return {Outcome::stops, "Error writing " + target + "."};
+    }
     // What a failure of operation n (counted from 1) of the reference run does.
     Expectation expect(const std::vector<OperationRecord>& log, std::size_t n) const {
         const OperationRecord& op = log[n - 1];
+        if (startsWith(op.path, "site/")) {
+            return expectInSite(log, op);
+        }
         // The index's temporary begins; the index's reads after it are the
         // undo record's, which keeps the old index.
         std::size_t staging = 0;
@@ -213,25 +313,44 @@ TEST_P(FaultInjection, EveryFailingOperationEndsTheRunSafely) {
     for (int i = 0; i < targetCount; ++i) {
         fresh[i] = folder.read(targets[i]);
     }
+    const std::map<std::string, std::string> freshSite = siteFiles(folder);
+    std::map<std::string, std::string> beforeSite;
+    for (const auto& [name, bytes] : oldSite) {
+        if (withSite()) {
+            beforeSite[name] = bytes;
+        }
+    }
     std::set<Operation> kinds;
     std::vector<int> renameOrder;
+    std::vector<std::string> renamedTo;
     for (const OperationRecord& op : operations) {
         kinds.insert(op.kind);
         if (op.kind == Operation::rename) {
             renameOrder.push_back(temporaryNumber(op.path));
+            renamedTo.push_back(op.target);
         }
     }
     // open, read, write, close, sync, rename all occur, and the removal of
     // the old files where the renames swap them.
     ASSERT_EQ(kinds.size(), renamesSwap ? 7u : 6u);
-    // The undo record and the reports, then the index and the history,
-    // which are synced.
-    ASSERT_EQ(renameOrder,
-              withHistory() ? (std::vector<int>{1, 2, 3, 0, 4}) : (std::vector<int>{1, 2, 3, 0}));
+    // The undo record and the reports, then the site's files (-1), then
+    // the index and the history, which are synced.
+    std::vector<int> order = {1, 2, 3};
+    std::size_t siteRenames = withSite() ? freshSite.size() - 1 : 0; // all but the sysop's notes
+    order.insert(order.end(), siteRenames, -1);
+    order.push_back(0);
+    if (withHistory()) {
+        order.push_back(4);
+    }
+    ASSERT_EQ(renameOrder, order);
+    ASSERT_TRUE(!withSite() || siteRenames > std::size(oldSite)) << "the site wrote too few files";
     std::set<std::string> allowed = {"kyvorath.cfg",     "scores.lst",  "players.idx", "players.idx.lock",
                                      "players.idx.undo", "ranking.txt", "ranking.ans"};
     if (withHistory()) {
         allowed.insert({"history.csv", "history.csv.lock"});
+    }
+    if (withSite()) {
+        allowed.insert("site");
     }
 
     int renames = 0;
@@ -269,6 +388,14 @@ TEST_P(FaultInjection, EveryFailingOperationEndsTheRunSafely) {
                 }
                 EXPECT_EQ(folder.read(targets[i]), renamed ? fresh[i] : old(i)) << targets[i];
             }
+            std::map<std::string, std::string> site = beforeSite;
+            for (int k = 0; k < renamedBefore; ++k) {
+                const std::string& target = renamedTo[static_cast<std::size_t>(k)];
+                if (startsWith(target, "site/")) {
+                    site[target.substr(5)] = freshSite.at(target.substr(5));
+                }
+            }
+            EXPECT_TRUE(siteFiles(folder) == site) << "the site is not as it was";
             if (op.kind != Operation::rename || renamesSwap) {
                 EXPECT_EQ(folder.exists("players.idx"), !freshIndex());
             }
@@ -289,6 +416,15 @@ TEST_P(FaultInjection, EveryFailingOperationEndsTheRunSafely) {
             if (!expected.message.empty()) {
                 EXPECT_EQ(result.errors, expected.message);
             }
+            std::map<std::string, std::string> site = siteFiles(folder);
+            if (op.kind == Operation::remove && startsWith(op.path, "site/")) {
+                // The site's old file that could not be removed is left
+                // whole, and only it.
+                std::string target = renameTarget(operations, op.path);
+                EXPECT_EQ(site[op.path.substr(5)], beforeSite[target.substr(5)]) << target;
+                site.erase(op.path.substr(5));
+            }
+            EXPECT_TRUE(site == freshSite) << "the site is not the one of the run without a failure";
         }
         // The old file that could not be removed is left whole, and only it.
         int left = op.kind == Operation::remove ? temporaryNumber(op.path) : -1;
@@ -363,12 +499,13 @@ TEST(FaultInjectionOfUndo, EveryFailingOperationLeavesEachFileWhole) {
 }
 
 std::string variantName(const ::testing::TestParamInfo<int>& variant) {
-    const char* const variantNames[] = {"ExampleIndex", "FreshIndex", "WithHistory"};
+    const char* const variantNames[] = {"ExampleIndex", "FreshIndex", "WithHistory", "WithSite"};
     return variantNames[variant.param];
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, FaultInjection,
-                         ::testing::Values(Variant::exampleIndex, Variant::freshIndex, Variant::withHistory),
+                         ::testing::Values(Variant::exampleIndex, Variant::freshIndex, Variant::withHistory,
+                                           Variant::withSite),
                          variantName);
 
 } // namespace

@@ -1,9 +1,11 @@
 // Parts of the web page that are plain functions: where the charts' end
-// labels go, the links between published files, the time of generation.
+// labels go, which empire each row of a turn belongs to, the links between
+// published files, the time of generation.
 #include "io/text_file.hpp"
 #include "io/wall_clock.hpp"
 #include "os/path_rules.hpp"
 #include "os/system.hpp"
+#include "publish/chart_gathering.hpp"
 #include "publish/chart_scale.hpp"
 #include "publish/page_footer.hpp"
 
@@ -80,6 +82,31 @@ struct LinkCase {
     const char* target;
     const char* link; // nullptr: none can be made
 };
+
+struct PairingCase {
+    const char* name;
+    std::vector<EmpireKey> rows;
+    std::vector<EmpireKey> empires;
+    std::vector<int> wanted;
+};
+
+TEST(CourseRows, GoToTheEmpireOfTheirNameAndIdElseOfTheirNameEachOnce) {
+    const PairingCase cases[] = {
+        {"by name and ID, whatever the order", {{0, 2}, {0, 1}}, {{0, 1}, {0, 2}}, {1, 0}},
+        {"an ID the rows changed keeps the name's course", {{0, 7}, {1, 0}}, {{1, 4}, {0, 3}}, {1, 0}},
+        {"name and ID first for every row, then the name", {{0, 9}, {0, 2}}, {{0, 2}, {0, 4}}, {1, 0}},
+        {"a row left takes the first empire of its name left", {{0, 5}}, {{0, 0}, {0, 2}}, {0}},
+        {"an empire takes one row of a turn", {{0, 1}, {0, 1}, {0, 3}}, {{0, 1}}, {0, -1, -1}},
+        {"two of one name and ID in their order", {{0, 0}, {0, 0}}, {{0, 0}, {0, 0}}, {0, 1}},
+        {"no empire of another name", {{1, 1}, {-1, 1}}, {{0, 1}, {-1, 1}}, {-1, -1}},
+    };
+    for (const PairingCase& pairing : cases) {
+        std::vector<int> got(pairing.rows.size(), 99);
+        pairRows(pairing.rows.data(), static_cast<int>(pairing.rows.size()), pairing.empires.data(),
+                 static_cast<int>(pairing.empires.size()), got.data());
+        EXPECT_EQ(got, pairing.wanted) << pairing.name;
+    }
+}
 
 TEST(PageLinks, LeadFromThePageToTheFile) {
     const LinkCase cases[] = {

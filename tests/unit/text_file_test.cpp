@@ -16,7 +16,8 @@ TextFile fileA;
 TextFile fileB;
 
 // Reads the content with a script of operations: L reads a line (shown as
-// the line, or "<none>" when there was none), N reads a number.
+// the line, or "<none>" when there was none), V reads one as a view, N
+// reads a number.
 std::vector<std::string> readScript(const std::string& content, const std::string& script, bool& failed) {
     ScratchFolder folder;
     folder.write("f", content);
@@ -27,6 +28,11 @@ std::vector<std::string> readScript(const std::string& content, const std::strin
             Text line;
             bool got = readLine(fileA, line);
             seen.push_back(got ? str(line) : "<none>");
+        } else if (op == 'V') {
+            Text spare;
+            LineView view;
+            bool got = readLineView(fileA, spare, view);
+            seen.push_back(got ? std::string(view.bytes, static_cast<std::size_t>(view.length)) : "<none>");
         } else {
             seen.push_back(std::to_string(readNumber(fileA)));
         }
@@ -64,6 +70,12 @@ TEST(TextFile, ReadsLinesAndNumbersAsTheRulesSay) {
          {"ab", "<none>"},
          false},
         {"255-byte cap", longLine + "\r\nnext", "LL", {std::string(255, 'x'), "next"}, false},
+        {"255-byte cap of a view",
+         "x\r\n" + longLine + "\r\n" + longLine,
+         "VVVV",
+         {"x", std::string(255, 'x'), std::string(255, 'x'), "<none>"},
+         false},
+        {"views of each line end", "a\r\nb\rc\nd\te\r\n", "VVVVV", {"a", "b", "c", "d\te", "<none>"}, false},
         {"empty file", "", "LN", {"<none>", "0"}, false},
         {"number then comment", "7 seven\r\n8\r\n", "NN", {"7", "8"}, false},
         {"blank lines crossed", "\r\n\r\n \t-3\r\nname\r\n", "NL", {"-3", "name"}, false},
@@ -88,6 +100,19 @@ TEST(TextFile, ReadsLinesAndNumbersAsTheRulesSay) {
          std::string(fileBufferSize - 1, 'a') + "\r\nb",
          "LLL",
          {std::string(255, 'a'), "b", "<none>"},
+         false},
+        {"CR LF across the block after a line",
+         "x\r\n" + std::string(fileBufferSize - 4, 'a') + "\r\nb",
+         "LLLL",
+         {"x", std::string(255, 'a'), "b", "<none>"},
+         false},
+        {"control bytes inside lines",
+         "a\x01"
+         "b\r\nc\td\r\n\x1f\r\n",
+         "LLLL",
+         {"a\x01"
+          "b",
+          "c\td", "\x1f", "<none>"},
          false},
         {"CR LF across the block before a number",
          std::string(fileBufferSize - 1, '\r') + "\r\n7\r\n",
