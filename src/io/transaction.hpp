@@ -21,15 +21,6 @@
 
 #include <cstddef>
 
-// Files staged at most: the run's own and a site's; the folders that hold
-// them (each of the run's own files may have its own, and the site one);
-// the names they take in the table: a run's file its name and its path as
-// configured, a site's file its short name.
-inline constexpr int maxStagedFiles = maxRunFiles + maxSiteFiles;
-inline constexpr int maxStagedFolders = maxRunFiles + 1;
-inline constexpr int runFileNames = nameCapacity + 1 + 1 + maxText;
-inline constexpr int stagedNamesCapacity = (maxRunFiles + 1) * runFileNames + maxSiteFiles * siteNameCapacity;
-
 // The files staged so far, the spare one after them.
 struct Transaction {
     StagedEntry files[maxStagedFiles + 1];

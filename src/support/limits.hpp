@@ -74,6 +74,14 @@ inline constexpr int maxSiteFiles = 5300;
 // NUL.
 inline constexpr int siteNameCapacity = 32;
 inline constexpr int temporaryCapacity = 36;
+// The transaction's one table: files staged at most, the run's own and a
+// site's; the folders that hold them (each of the run's own files may have
+// its own, and the site one); the names they take in the table: a run's
+// file its name and its path as configured, a site's file its short name.
+inline constexpr int maxStagedFiles = maxRunFiles + maxSiteFiles;
+inline constexpr int maxStagedFolders = maxRunFiles + 1;
+inline constexpr int runFileNames = nameCapacity + 1 + 1 + maxText;
+inline constexpr int stagedNamesCapacity = (maxRunFiles + 1) * runFileNames + maxSiteFiles * siteNameCapacity;
 // The feeds carry the last turns, this many at most.
 inline constexpr int feedEntries = 50;
 
