@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-// Keys to slots: for each key, the highest slot whose name has it.
-inline constexpr int slotKeyTableSize = 64;
+// Keys to slots (slotKeyTableSize of them): for each key, the highest slot
+// whose name has it.
 struct SlotKeyEntry {
     std::uint64_t key;
     int slot; // -1: empty

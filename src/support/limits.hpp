@@ -3,9 +3,10 @@
 #pragma once
 
 // Texts and the run's tables.
-inline constexpr int maxText = 255;     // bytes in any text value
-inline constexpr int maxPlayers = 20;   // empires in the player table
-inline constexpr int maxArguments = 30; // places in each argument list
+inline constexpr int maxText = 255;        // bytes in any text value
+inline constexpr int decimalCapacity = 20; // the longest decimal of a 64-bit value, its sign included
+inline constexpr int maxPlayers = 20;      // empires in the player table
+inline constexpr int maxArguments = 30;    // places in each argument list
 // Files a run stages: the index and its undo record, the two reports, the
 // page, the JSON document, the three chat posts and the history.
 inline constexpr int maxRunFiles = 10;
@@ -105,8 +106,11 @@ inline constexpr int reportPlainCapacity = 2 * 1024;
 inline constexpr int reportAnsiCapacity = 4 * 1024;
 
 // The listing: the new names a full table met, each counted once for the
-// message; a listing with more counts the rest as they come.
+// message; a listing with more counts the rest as they come. The keys of
+// the table's names are looked up in 64 places, chosen by six bits of the
+// key: for 20 names a lookup seldom goes past its first place.
 inline constexpr int maxCountedNames = 512;
+inline constexpr int slotKeyTableSize = 64;
 
 // Warnings about one input: the first ones are shown, the rest counted, so
 // that a listing of many bad rows cannot flood the journal or cron's mail;

@@ -59,8 +59,6 @@ inline void padTo(Text& text, int width) {
 }
 
 Text textOf(const char* literal);
-// The longest decimal a 64-bit value has, its sign included.
-inline constexpr int decimalCapacity = 20;
 
 // Writes value in decimal, minus sign when negative, at the end of digits;
 // returns where it starts.
