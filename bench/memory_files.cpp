@@ -74,6 +74,16 @@ ssize_t memoryRead(int fd, void* buffer, size_t size) {
     return static_cast<ssize_t>(count);
 }
 
+int memorySeek(int fd, long long offset) {
+    Descriptor* d = descriptor(fd);
+    if (d == nullptr || offset < 0) {
+        errno = d == nullptr ? EBADF : EINVAL;
+        return -1;
+    }
+    d->position = static_cast<std::size_t>(offset);
+    return 0;
+}
+
 ssize_t memoryWrite(int fd, const void* bytes, size_t size) {
     if (fd == 1 || fd == 2) {
         return static_cast<ssize_t>(size);
@@ -237,6 +247,7 @@ void installMemoryFiles() {
     static FakeSystem quiet;
     systemCalls.open = memoryOpen;
     systemCalls.read = memoryRead;
+    systemCalls.seek = memorySeek;
     systemCalls.write = memoryWrite;
     systemCalls.close = memoryClose;
     systemCalls.sync = memorySync;

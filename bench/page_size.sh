@@ -19,8 +19,8 @@ packed=$(gzip -9c "$folder/rankings.html" | wc -c)
 rm -rf "$folder"
 }
 page 500
-printf '%-44s %8.1f KB %11s %7s   target at most 150 KB (gzipped %.1f KB)\n' \
+printf '%-46s %10.1f KB %13s %8s   at most 150 KB (gzipped %.1f KB)\n' \
   "web page of 500 turns of 20 empires" "$(echo "$size / 1000" | bc -l)" "" "" "$(echo "$packed / 1000" | bc -l)"
 page 100
-printf '%-44s %8.1f KB %11s %7s   target at most 150 KB (gzipped %.1f KB)\n' \
+printf '%-46s %10.1f KB %13s %8s   at most 150 KB (gzipped %.1f KB)\n' \
   "web page of 100 turns, a tooltip at each turn" "$(echo "$size / 1000" | bc -l)" "" "" "$(echo "$packed / 1000" | bc -l)"

@@ -3,7 +3,8 @@
  * itself (wait4's rusage, no shell in between). Before every run the
  * index file is restored from a saved copy, outside the timed part.
  *   pair_timer PAIRS WARMUP INDEX SAVED_INDEX -- A ARGS... -- B ARGS...
- * Prints: medianA medianB medianRatio peakA peakB (ms, ms, A/B, KiB, KiB). */
+ * Prints: medianA medianB medianRatio peakA peakB faultsA faultsB (ms, ms,
+ * A/B, KiB, KiB, minor page faults, minor page faults). */
 #define _GNU_SOURCE
 #include <fcntl.h>
 #include <stdio.h>
@@ -33,8 +34,8 @@ static double now(void) {
 }
 
 /* Runs the command with standard output on /dev/null; returns its wall
- * time in ms and its peak resident memory in KiB. */
-static double run(char** argv, long* peak) {
+ * time in ms, its peak resident memory in KiB and its minor page faults. */
+static double run(char** argv, long* peak, long* faults) {
     double start = now();
     pid_t child = fork();
     if (child == 0) {
@@ -52,6 +53,7 @@ static double run(char** argv, long* peak) {
         exit(1);
     }
     *peak = usage.ru_maxrss;
+    *faults = usage.ru_minflt;
     return took;
 }
 
@@ -93,23 +95,29 @@ int main(int argc, char** argv) {
     double* ratios = calloc((size_t)pairs, sizeof(double));
     double* peaksA = calloc((size_t)pairs, sizeof(double));
     double* peaksB = calloc((size_t)pairs, sizeof(double));
+    double* faultsA = calloc((size_t)pairs, sizeof(double));
+    double* faultsB = calloc((size_t)pairs, sizeof(double));
     long peak;
+    long faults;
     for (int i = -warmup; i < pairs; ++i) {
         restore(index);
-        double ta = run(a, &peak);
+        double ta = run(a, &peak, &faults);
         if (i >= 0) {
             timesA[i] = ta;
             peaksA[i] = (double)peak;
+            faultsA[i] = (double)faults;
         }
         restore(index);
-        double tb = run(b, &peak);
+        double tb = run(b, &peak, &faults);
         if (i >= 0) {
             timesB[i] = tb;
             peaksB[i] = (double)peak;
+            faultsB[i] = (double)faults;
             ratios[i] = ta / tb;
         }
     }
-    printf("%.4f %.4f %.4f %.0f %.0f\n", median(timesA, pairs), median(timesB, pairs), median(ratios, pairs),
-           median(peaksA, pairs), median(peaksB, pairs));
+    printf("%.4f %.4f %.4f %.0f %.0f %.0f %.0f\n", median(timesA, pairs), median(timesB, pairs),
+           median(ratios, pairs), median(peaksA, pairs), median(peaksB, pairs), median(faultsA, pairs),
+           median(faultsB, pairs));
     return 0;
 }

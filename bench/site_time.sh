@@ -3,7 +3,7 @@
 #   - a --site run with the archive already built (a re-run of the last
 #     turn, which writes its page, the page before it, the empires' pages
 #     and the indexes) against the same run with --html --history: at most
-#     2x, as medians of per-pair ratios over interleaved pairs;
+#     1.5x, as medians of per-pair ratios over interleaved pairs;
 #   - building the whole archive into an empty folder against half a
 #     --html run for each turn, as medians of 5 runs;
 #   - the weight of each kind of page.
@@ -48,15 +48,16 @@ result=$("$timer" "$pairs" "$warmup" players.idx players.saved \
   -- "$stelvix" stelvix.cfg --history=history.csv --site=site \
   -- "$stelvix" stelvix.cfg --history=history.csv --html=page.html)
 read -r site_ms html_ms ratio _ <<<"$result"
-printf '%-44s %8.1f ms %8.1f ms %6.2fx   target at most 2x\n' \
-  "--site run of 500 turns, against --html" "$site_ms" "$html_ms" "$ratio"
+met=$([ "$(echo "$ratio <= 1.5" | bc -l)" = 1 ] && echo met || echo MISSED)
+printf '%-46s %10.1f ms %10.1f ms %7.2fx   at most 1.5x: %s\n' \
+  "--site re-run of 500 turns, against --html" "$site_ms" "$html_ms" "$ratio" "$met"
 per_turn=$(echo "$archive_ms / $pages / $html_ms" | bc -l)
-printf '%-44s %8.1f ms %11s %6.3fx   target at most 0.5x a --html run a turn (%d pages)\n' \
+printf '%-46s %10.1f ms %13s %7.3fx   at most 0.5x a --html run a turn (%d pages)\n' \
   "the whole archive of 500 turns" "$archive_ms" "" "$per_turn" "$pages"
 kb() { echo "$(stat -c %s "$1") / 1000" | bc -l; }
 for page in index.html "turn-$((turns - 1)).html" turn-50.html empire-1.html empire-4.html classic.html turns.html \
   feed.atom feed.json; do
-  printf '%-44s %8.1f KB\n' "site: $page" "$(kb "site/$page")"
+  printf '%-46s %10.1f KB\n' "site: $page" "$(kb "site/$page")"
 done
-printf '%-44s %8.1f KB   in %d files\n' "site: all of it" \
+printf '%-46s %10.1f KB   in %d files\n' "site: all of it" \
   "$(echo "$(cat site/* | wc -c) / 1000" | bc -l)" "$(ls site | wc -l)"

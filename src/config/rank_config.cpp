@@ -11,8 +11,9 @@
 
 namespace {
 
-// The configuration's file and its buffer; open only while it is read.
-TextFile configFile;
+// The configuration is read through the run's one input file, open only
+// while it is read.
+TextFile& configFile = inputFile;
 
 constexpr int configLines = 17;
 
@@ -48,20 +49,24 @@ void warnAboutMissingLines(const Text& fileName, int present) {
 } // namespace
 
 void readRankConfig(const Text& fileName, RankConfig& rankConfig) {
-    resetTextFile(configFile);
+    FileIdentity read;
+    readRankConfig(fileName, rankConfig, read);
+}
+
+void readRankConfig(const Text& fileName, RankConfig& rankConfig, FileIdentity& read) {
     FileStatus opened;
     FileStatus folder;
-    openForReading(configFile, fileName, opened, folder);
-    int openFailure = takeIoFailure();
+    openKeptForReading(configFile, fileName, opened, folder);
+    int openFailure = configFile.failure;
     if (openFailure != 0) {
         abortRun("Cannot open ", fileName, "", failureReason(fileName, openFailure));
     }
+    read = openedFileIdentity(opened);
     // The configuration is the one file a run opens before it knows whom
     // it works as: root works as the owner of another user's game.
     workAsOwnerOf(fileName, opened, folder);
     if (looksLikeUtf16(configFile)) {
         closeTextFile(configFile);
-        dropFailureOfReadFile();
         abortRun("Error in reading ", fileName, "", failureReason(fileName, utf16TextFailure));
     }
     // Windows editors may start a UTF-8 file with a byte order mark.
@@ -83,9 +88,8 @@ void readRankConfig(const Text& fileName, RankConfig& rankConfig) {
     readColorPair(rankConfig.backdropColor, present);
     readColorPair(rankConfig.shadowColor, present);
     readColorPair(rankConfig.deadRowColor, present);
-    int readFailure = takeIoFailure();
+    int readFailure = configFile.failure;
     closeTextFile(configFile);
-    dropFailureOfReadFile();
     if (readFailure != 0) {
         abortRun("Error in reading ", fileName, "", failureReason(fileName, readFailure));
     }

@@ -2,6 +2,7 @@
 // tables, and the colours of the ANSI report.
 #pragma once
 
+#include "io/file_identity.hpp"
 #include "support/text.hpp"
 
 #include <cstdint>
@@ -28,3 +29,6 @@ struct RankConfig {
 // Reads the 17 lines of the named file into rankConfig. Ends the run with
 // "Cannot open " or "Error in reading " when the file cannot be read.
 void readRankConfig(const Text& fileName, RankConfig& rankConfig);
+// The same, and the identity of the file read, from the handle it was read
+// through, for the same-file rule; the walk that found it is kept.
+void readRankConfig(const Text& fileName, RankConfig& rankConfig, FileIdentity& read);

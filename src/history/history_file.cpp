@@ -6,22 +6,24 @@
 #include "history/history_row.hpp"
 #include "history/written_history.hpp"
 #include "io/abort_run.hpp"
+#include "io/file_copy.hpp"
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 namespace {
 
-// The reader's buffers: the file, the row being read, the last turn's
-// title (which the rows of that turn must repeat) and a row as this
-// program writes it.
+// The reader's buffers: the row being read, the last turn's title (which
+// the rows of that turn must repeat) and a row as this program writes it.
+// The file is read through the run's one input file.
 struct HistoryReading {
-    TextFile historyFile;
     ParsedRow parsed;
     HistoryField lastTitle;
     char canonicalLine[historyRowCapacity];
 };
 HistoryReading reader;
+TextFile& historyFile = inputFile;
 
 // What went wrong on the line at fault, for the message.
 enum class Fault : std::uint8_t { none, header, shape, field, turn, title, blank, tooLong, unreadable };
@@ -38,6 +40,8 @@ struct Reading {
     long long end;
     void (*visit)(const HistoryRow& row, void* context);
     void* context;
+    // A file the visits write: the reading stops once it fails.
+    const TextFile* output;
     int line;
     long long offset;
     bool canonical;
@@ -121,6 +125,10 @@ bool takeRow(Reading& reading, const char* bytes, int length, LineEnd end) {
         copyView(row.title, views[1]);
         copyView(row.name, views[3]);
         reading.visit(row, reading.context);
+        if (reading.output != nullptr && reading.output->failure != 0) {
+            reading.fault = Fault::unreadable;
+            return false;
+        }
     }
     return true;
 }
@@ -141,19 +149,13 @@ bool takeHistoryLine(const char* bytes, int length, LineEnd end, void* context) 
     return reading.line == 1 ? takeHeader(reading, bytes, length, end) : takeRow(reading, bytes, length, end);
 }
 
-// Returns 0 when the whole file is a history, else the line at fault (-1
-// for a read failure, with code set).
-int readLines(const Text& path, Reading& reading, int& code) {
-    resetTextFile(reader.historyFile);
-    openForReading(reader.historyFile, path);
-    code = takeIoFailure();
-    if (code != 0) {
-        reading.fault = Fault::unreadable;
-        return -1;
-    }
-    reading.canonical = !skipLeadingBytes(reader.historyFile, "\xEF\xBB\xBF");
-    LinesRead read = readCsvLines(reader.historyFile, historyRowCapacity, takeHistoryLine, &reading);
-    code = takeIoFailure();
+// Reads the file from where it stands to its end. Returns 0 when the whole
+// file is a history, else the line at fault (-1 for a read failure, with
+// code set).
+int readLines(Reading& reading, int& code) {
+    reading.canonical = !skipLeadingBytes(historyFile, "\xEF\xBB\xBF");
+    LinesRead read = readCsvLines(historyFile, historyRowCapacity, takeHistoryLine, &reading);
+    code = historyFile.failure;
     int fault = 0;
     if (code != 0) {
         reading.fault = Fault::unreadable;
@@ -167,8 +169,6 @@ int readLines(const Text& path, Reading& reading, int& code) {
         reading.fault = Fault::header; // an empty file has no header
         fault = 1;
     }
-    closeTextFile(reader.historyFile);
-    dropFailureOfReadFile();
     return fault;
 }
 
@@ -218,44 +218,33 @@ Text faultReason(const Text& path, const Reading& reading, int fault, int code) 
 
 } // namespace
 
-HistorySummary loadHistory(const Text& path, const Text& writtenLine) {
+namespace {
+
+HistorySummary emptyHistory() {
     HistorySummary summary{};
-    if (matchesWrittenHistory(writtenHistoryOf(writtenLine), path, reader.historyFile, summary)) {
-        summary.canonical = true;
-        return summary;
-    }
-    summary = {};
+    summary.canonical = true;
     startFingerprint(summary.whole);
-    Reading reading = {};
-    reading.summary = &summary;
-    int code = 0;
-    int fault = readLines(path, reading, code);
-    if (fault == -1 && isMissingFileFailure(code) && reading.line == 0) {
-        summary = {};
-        summary.canonical = true;
-        startFingerprint(summary.whole);
-        return summary; // no history yet
-    }
-    if (fault != 0) {
-        abortRun("Error in reading ", path, "", faultReason(path, reading, fault, code));
-    }
-    summary.exists = true;
-    summary.canonical = reading.canonical;
-    summary.size = reading.offset;
     return summary;
 }
 
-bool visitHistory(const Text& path, long long end, void (*visit)(const HistoryRow& row, void* context),
-                  void* context) {
+// The rows of the history read again through its kept file, from its
+// start, up to the byte offset end; false when it cannot be read as it
+// was read first, or output, which the visits write, fails.
+bool visitRows(const KeptFile& kept, long long end, RowVisit visit, void* context, const TextFile* output) {
+    if (!kept.open) {
+        return false;
+    }
+    attachForReading(historyFile, kept.handle, 0);
     Reading reading = {};
     reading.end = end;
     reading.visit = visit;
     reading.context = context;
-    int code = 0;
-    return readLines(path, reading, code) == 0;
+    reading.output = output;
+    int code = historyFile.failure;
+    bool whole = code == 0 && readLines(reading, code) == 0;
+    detachHandle(historyFile);
+    return whole;
 }
-
-namespace {
 
 void writeRow(const HistoryRow& kept, void* context) {
     int length =
@@ -266,32 +255,64 @@ void writeRow(const HistoryRow& kept, void* context) {
 
 } // namespace
 
-bool keepHistory(const Text& path, const HistorySummary& summary, long long count, TextFile& file) {
+HistorySummary loadHistory(const Text& path, const Text& writtenLine, RowVisit visit, void* context,
+                           KeptFile& kept) {
+    closeKeptFile(kept);
+    openForReading(historyFile, path);
+    int code = historyFile.failure;
+    if (isMissingFileFailure(code)) {
+        return emptyHistory(); // no history yet
+    }
+    if (code != 0) {
+        abortRun("Error in reading ", path, "", failureReason(path, code));
+    }
+    // A file the last run wrote need not be checked row by row, unless its
+    // rows are wanted anyway.
+    HistorySummary summary{};
+    WrittenHistory written = writtenHistoryOf(writtenLine);
+    bool vouched = visit == nullptr && mayMatchWrittenHistory(written);
+    if (vouched && matchesWrittenHistory(written, historyFile, summary)) {
+        summary.canonical = true;
+        keepFileOpen(historyFile, kept);
+        return summary;
+    }
+    // Not the file the last run wrote: read again, from its start, through
+    // the same handle.
+    if (vouched) {
+        attachForReading(historyFile, detachHandle(historyFile), 0);
+    }
+    summary = emptyHistory();
+    Reading reading = {};
+    reading.summary = &summary;
+    reading.end = std::numeric_limits<long long>::max();
+    reading.visit = visit;
+    reading.context = context;
+    code = historyFile.failure;
+    int fault = code != 0 ? -1 : readLines(reading, code);
+    if (fault != 0) {
+        closeTextFile(historyFile);
+        abortRun("Error in reading ", path, "", faultReason(path, reading, fault, code));
+    }
+    keepFileOpen(historyFile, kept);
+    summary.exists = true;
+    summary.canonical = reading.canonical;
+    summary.size = reading.offset;
+    return summary;
+}
+
+bool revisitHistory(const KeptFile& kept, long long end, RowVisit visit, void* context) {
+    return visitRows(kept, end, visit, context, nullptr);
+}
+
+bool keepHistory(const KeptFile& kept, const HistorySummary& summary, long long count, TextFile& file) {
     if (summary.canonical) {
-        return copyHistory(path, count, file);
+        return copyKeptHistory(kept, 0, count, file);
     }
     writeLiteral(file, historyHeader);
     writeLineEnd(file);
-    return visitHistory(path, count, writeRow, &file) && !ioFailurePending();
+    return visitRows(kept, count, writeRow, &file, &file);
 }
 
-bool copyHistory(const Text& path, long long count, TextFile& file) {
-    resetTextFile(reader.historyFile);
-    openForReading(reader.historyFile, path);
-    if (takeIoFailure() != 0) {
-        return false;
-    }
-    const char* bytes = nullptr;
-    int got;
-    while (count > 0 && (got = nextRawBytes(reader.historyFile, bytes)) > 0) {
-        int take = got < count ? got : static_cast<int>(count);
-        writeBytes(file, bytes, take);
-        count -= take;
-    }
-    bool whole = count == 0 && !ioFailurePending();
-    // A read file that fails to close lost nothing: that failure must not
-    // stay pending and silently stop the rows that follow.
-    closeTextFile(reader.historyFile);
-    dropFailureOfReadFile();
-    return whole;
+bool copyKeptHistory(const KeptFile& kept, long long from, long long count, TextFile& file) {
+    return kept.open && copyHandleBytes(historyFile, kept.handle, from, count, file);
 }

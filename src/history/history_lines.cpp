@@ -8,13 +8,10 @@
 
 namespace {
 
-// The longest line the buffer takes: seven fields, each at most twice its
-// capacity when every byte is a doubled quote.
-constexpr int carryCapacity = historyFields * (2 * historyFieldCapacity + 3);
-
+// The line that lies across two blocks, put together.
 struct Carry {
     int length;
-    char bytes[carryCapacity];
+    char bytes[historyLineCapacity];
 };
 Carry carry;
 
@@ -36,7 +33,7 @@ bool takeCarried(LineTaker take, void* context, LineEnd end) {
 } // namespace
 
 LinesRead readCsvLines(TextFile& file, int capacity, LineTaker take, void* context) {
-    int limit = capacity < carryCapacity ? capacity : carryCapacity;
+    int limit = capacity < historyLineCapacity ? capacity : historyLineCapacity;
     carry.length = 0;
     // The carried line ended with a CR at the end of a block: the next
     // block's first byte tells CR LF from CR alone.
@@ -84,7 +81,7 @@ LinesRead readCsvLines(TextFile& file, int capacity, LineTaker take, void* conte
             count -= used;
         }
     }
-    if (ioFailurePending()) {
+    if (file.failure != 0) {
         return LinesRead::whole;
     }
     if (endsWithCarriageReturn) {

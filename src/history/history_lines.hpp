@@ -17,5 +17,5 @@ enum class LinesRead : std::uint8_t { whole, refused, tooLong };
 
 // Hands every line of the file, from where it stands, to take, up to the
 // end of the file, a line take refuses, or a line longer than capacity.
-// A read failure ends the reading and stays pending.
+// A read failure ends the reading and stays on the file.
 LinesRead readCsvLines(TextFile& file, int capacity, LineTaker take, void* context);

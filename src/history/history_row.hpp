@@ -4,15 +4,13 @@
 #pragma once
 
 #include "io/text_file.hpp"
+#include "support/limits.hpp"
 
 #include <cstdint>
 
 inline constexpr char historyHeader[] = "turn,title,id,name,alive,planets,production";
 
-// A decoded field: a title or name of up to 255 bytes of code page 437 is
-// at most 765 bytes of UTF-8.
-inline constexpr int historyFieldCapacity = 800;
-
+// A decoded field, of at most historyFieldCapacity bytes.
 struct HistoryField {
     int length;
     char bytes[historyFieldCapacity];
@@ -28,18 +26,11 @@ struct HistoryRow {
     std::int32_t production;
 };
 
-// The longest row: a turn, two fields of up to 800 bytes (quotes doubled,
-// quoted, an apostrophe in front), the id, alive, two numbers, the commas
-// and the line end.
-inline constexpr int historyRowCapacity = 2 * (2 * historyFieldCapacity + 3) + 64;
-
 // A field where it lies: in the line, or in a decoded copy.
 struct FieldView {
     const char* bytes;
     int length;
 };
-
-inline constexpr int historyFields = 7;
 
 // A row as parseRow read it: its numbers, views of all seven fields (into
 // the line, or into decoded when the line had quotes), and the field it

@@ -27,6 +27,8 @@ struct HistoryTurn {
 struct HistoryState {
     HistorySummary summary;
     HistoryTurn turn;
+    // The file, open from its reading to the commit.
+    KeptFile kept;
 };
 
 // The turn of a listing with this title, in the history loadHistory found:

@@ -103,14 +103,13 @@ Text historyLineOf(const WrittenHistory& history) {
     return line;
 }
 
-bool matchesWrittenHistory(const WrittenHistory& written, const Text& path, TextFile& historyFile,
+bool mayMatchWrittenHistory(const WrittenHistory& written) {
+    return written.present && plausibleHistory(written.size, written.lastTurn, written.lastTurnStart);
+}
+
+bool matchesWrittenHistory(const WrittenHistory& written, TextFile& historyFile,
                            HistorySummary& historySummary) {
-    if (!written.present || !plausibleHistory(written.size, written.lastTurn, written.lastTurnStart)) {
-        return false;
-    }
-    resetTextFile(historyFile);
-    openForReading(historyFile, path);
-    if (takeIoFailure() != 0) {
+    if (!mayMatchWrittenHistory(written)) {
         return false;
     }
     Fingerprint whole;
@@ -134,9 +133,7 @@ bool matchesWrittenHistory(const WrittenHistory& written, const Text& path, Text
         }
         offset += count;
     }
-    bool read = takeIoFailure() == 0;
-    closeTextFile(historyFile);
-    dropFailureOfReadFile();
+    bool read = historyFile.failure == 0;
     if (!read || offset != written.size || fingerprintValue(whole) != written.fingerprint ||
         written.lastTurnStart >= offset || !turnStartsThere(turnStart, written)) {
         return false;

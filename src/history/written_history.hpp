@@ -25,7 +25,10 @@ WrittenHistory writtenHistoryOf(const Text& line);
 // The line for the trailer.
 Text historyLineOf(const WrittenHistory& history);
 
-// True, with the summary filled in, when the file at path is the one
-// written describes; reads it through file.
-bool matchesWrittenHistory(const WrittenHistory& written, const Text& path, TextFile& file,
-                           HistorySummary& summary);
+// Whether written can describe a history at all: present, and its size,
+// its turn and where that turn starts agree. Only then is a file read to
+// be compared with it.
+bool mayMatchWrittenHistory(const WrittenHistory& written);
+// True, with the summary filled in, when the file, open at its start and
+// read to its end, is the one written describes.
+bool matchesWrittenHistory(const WrittenHistory& written, TextFile& file, HistorySummary& summary);

@@ -9,6 +9,7 @@
 #include "io/text_file.hpp"
 #include "io/text_reading.hpp"
 #include "io/transaction.hpp"
+#include "support/limits.hpp"
 
 namespace {
 
@@ -33,11 +34,8 @@ const Text& shownPath(const Text& path) {
     return path;
 }
 
-// Warnings about one input: the first ones are shown, the rest counted,
-// so that a listing of many bad rows cannot flood the journal or cron's
-// mail.
-constexpr int maxWarningsShown = 20;
-constexpr int maxWarnedInputs = 8;
+// Warnings about one input: the first maxWarningsShown are shown, the
+// rest counted.
 struct InputWarnings {
     Text path;
     int shown;
@@ -98,7 +96,6 @@ void nameEmptyPath(const Text& path, const Text& description) {
 }
 
 void startFailureState() {
-    startFileFailures();
     startNumberFailures();
     startOverlongPaths();
     emptyPaths.count = 0;

@@ -34,7 +34,7 @@ void finishAllWarnings();
 // such as a configuration field): "kyv.cfg: line 5 is empty".
 void nameEmptyPath(const Text& path, const Text& description);
 
-// No failure pending or remembered, no path marked overlong or named: the
+// No malformed number remembered, no path marked overlong or named: the
 // failure services as a new run finds them.
 void startFailureState();
 

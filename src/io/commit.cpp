@@ -14,8 +14,8 @@
 
 namespace {
 
-// The file's failure, on its buffer and pending; a site's file is also
-// the site's first failure. The folder's refusal is named as such for the
+// The file's failure, on its buffer; a site's file's is the site's first
+// failure too. The folder's refusal is named as such for the
 // run's own files; the site names the file it met, as its other failures
 // do.
 void failStagedFile(Transaction& transaction, int number, int code, bool byFolder) {
@@ -214,7 +214,7 @@ void warnOldSiteFilesLeft(const Transaction& transaction, int first, int more, i
 }
 
 // The first file whose rename cannot be made (its folder not writable,
-// another user's target in a sticky folder), or -1, its failure pending;
+// another user's target in a sticky folder), or -1, its failure on its file;
 // each folder is asked once.
 int firstUnreplaceable(Transaction& transaction) {
     bool asked[maxStagedFolders] = {};
@@ -225,7 +225,7 @@ int firstUnreplaceable(Transaction& transaction) {
         }
         if (entry.folder < 0) {
             // Never begun: it cannot be committed.
-            int code = entry.file->failureCode;
+            int code = entry.file->failure;
             failStagedFile(transaction, i, code != 0 ? code : EBADF, false);
             return i;
         }
@@ -248,7 +248,7 @@ int firstUnreplaceable(Transaction& transaction) {
 }
 
 // Renames every file into place, tier by tier, then syncs their folders.
-// Returns -1, or the file whose rename failed, its failure pending, after
+// Returns -1, or the file whose rename failed, its failure on its file, after
 // every rename made before it was undone (where the system swaps files;
 // elsewhere the files renamed before it stay new).
 int renameIntoPlace(Transaction& transaction) {

@@ -4,13 +4,14 @@
 #include "io/process_start.hpp"
 #include "os/system.hpp"
 #include "support/code_page.hpp"
+#include "support/copy.hpp"
+#include "support/limits.hpp"
 
 #include <cstring>
 
 namespace {
 
 constexpr int consoleHandle = 1;
-constexpr int consoleBufferSize = 4096;
 
 struct Console {
     bool writeThrough;
@@ -52,8 +53,11 @@ void flushConsole() {
     console.filled = 0;
 }
 
-void consoleWrite(const char* bytes, int count) {
-    // On a terminal each line shows as soon as it is complete.
+namespace {
+
+// Writes what does not fit the buffer's room in parts, and on a terminal
+// each line as soon as it is complete.
+[[gnu::noinline]] void consoleWriteInParts(const char* bytes, int count) {
     bool endsLine = console.writeThrough && count > 0 &&
                     std::memchr(bytes, '\n', static_cast<std::size_t>(count)) != nullptr;
     while (count > 0 && !console.failed) {
@@ -70,6 +74,19 @@ void consoleWrite(const char* bytes, int count) {
     if (endsLine) {
         flushConsole();
     }
+}
+
+} // namespace
+
+void consoleWrite(const char* bytes, int count) {
+    // A file or a pipe takes what fits the buffer's room at once.
+    if (!console.writeThrough && !console.failed && count >= 0 &&
+        count < consoleBufferSize - console.filled) {
+        copyBytes(console.buffer + console.filled, bytes, count);
+        console.filled += count;
+        return;
+    }
+    consoleWriteInParts(bytes, count);
 }
 
 void consoleWriteText(const Text& text) {

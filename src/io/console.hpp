@@ -1,6 +1,6 @@
 // Standard output as a text stream with a failure state of its own: a
-// failed console write never blocks a file operation, and the files'
-// pending failure never blocks the console.
+// failed console write never blocks a file operation, and no file's
+// failure blocks the console.
 #pragma once
 
 #include "support/text.hpp"

@@ -6,33 +6,47 @@
 
 #include <cerrno>
 
-bool copyFileBytes(TextFile& source, const Text& path, long long from, long long count, TextFile& to) {
-    resetTextFile(source);
-    openForReading(source, path);
-    if (takeIoFailure() != 0) {
-        return false;
-    }
+namespace {
+
+// Copies count bytes of source from where it stands, after skipping from
+// bytes, into to; the copy stops once either file has failed.
+bool copyBytes(TextFile& source, long long from, long long count, TextFile& to) {
     const char* bytes = nullptr;
     int got = 0;
-    while (count > 0 && (got = nextRawBytes(source, bytes)) > 0) {
+    while (count > 0 && to.failure == 0 && (got = nextRawBytes(source, bytes)) > 0) {
         int skip = from < got ? static_cast<int>(from) : got;
         from -= skip;
         int take = got - skip < count ? got - skip : static_cast<int>(count);
         writeBytes(to, bytes + skip, take);
         count -= take;
     }
-    bool whole = count == 0 && !ioFailurePending();
+    return count == 0 && source.failure == 0 && to.failure == 0;
+}
+
+} // namespace
+
+bool copyFileBytes(TextFile& source, const Text& path, long long from, long long count, TextFile& to) {
+    openForReading(source, path);
+    if (source.failure != 0) {
+        return false;
+    }
+    bool whole = copyBytes(source, from, count, to);
     closeTextFile(source);
-    dropFailureOfReadFile();
     return whole;
 }
 
-bool fingerprintFile(TextFile& source, const Text& path, std::uint64_t& value, long long& size,
-                     long long limit) {
-    resetTextFile(source);
+bool copyHandleBytes(TextFile& source, int handle, long long from, long long count, TextFile& to) {
+    attachForReading(source, handle, from);
+    bool whole = copyBytes(source, 0, count, to);
+    detachHandle(source);
+    return whole;
+}
+
+int fingerprintFile(TextFile& source, const Text& path, std::uint64_t& value, long long& size,
+                    long long limit) {
     openForReading(source, path);
-    if (takeIoFailure() != 0) {
-        return false;
+    if (source.failure != 0) {
+        return source.failure;
     }
     Fingerprint print;
     startFingerprint(print);
@@ -46,13 +60,8 @@ bool fingerprintFile(TextFile& source, const Text& path, std::uint64_t& value, l
             break;
         }
     }
-    bool read = !ioFailurePending();
+    int code = source.failure;
     closeTextFile(source);
-    dropFailureOfReadFile();
     value = fingerprintValue(print);
-    if (limit >= 0 && size > limit) {
-        failTextFile(source, EFBIG);
-        return false;
-    }
-    return read;
+    return limit >= 0 && size > limit ? EFBIG : code;
 }

@@ -38,6 +38,15 @@ void identifyPath(FileIdentity& identity, const char* path) {
     closeWalkedPath(walked);
 }
 
+FileIdentity openedFileIdentity(const FileStatus& opened) {
+    FileIdentity identity{};
+    identity.exists = true;
+    identity.comparable = opened.kind == FileKind::regular;
+    identity.device = opened.device;
+    identity.inode = opened.inode;
+    return identity;
+}
+
 bool sameFile(const FileIdentity& a, const FileIdentity& b) {
     if (!a.comparable || !b.comparable || a.exists != b.exists) {
         return false;

@@ -21,5 +21,7 @@ struct FileIdentity {
 };
 
 void identifyFile(FileIdentity& identity, const Text& path);
+// The identity of a file the run has open, from its handle's status.
+FileIdentity openedFileIdentity(const FileStatus& opened);
 void identifyPath(FileIdentity& identity, const char* path);
 bool sameFile(const FileIdentity& a, const FileIdentity& b);

@@ -12,14 +12,17 @@ struct KeptWalk {
     char asked[pathCapacity];
     char resolved[pathCapacity];
     WalkedPath walked;
+    // Kept before keepWalks: taken from the start.
+    bool early;
 };
 
 // The kept walks' buffers; a run names at most maxPathNames paths, and
 // its two lock files.
+constexpr int maxKeptWalks = maxPathNames + 2;
 struct KeptWalks {
     bool keeping;
     int count;
-    KeptWalk walks[maxPathNames + 2];
+    KeptWalk walks[maxKeptWalks];
 };
 KeptWalks kept = {false, 0, {}};
 
@@ -43,9 +46,10 @@ void startKeptWalks() {
 }
 
 bool takeKeptWalk(char (&path)[pathCapacity], WalkedPath& walked) {
-    for (int i = 0; kept.keeping && i < kept.count; ++i) {
+    int count = kept.count < maxKeptWalks ? kept.count : maxKeptWalks;
+    for (int i = 0; i < count; ++i) {
         const KeptWalk& walk = kept.walks[i];
-        if (std::strcmp(walk.asked, path) != 0) {
+        if ((!kept.keeping && !walk.early) || std::strcmp(walk.asked, path) != 0) {
             continue;
         }
         int folder = ownFolder(walk.walked.folder);
@@ -60,11 +64,19 @@ bool takeKeptWalk(char (&path)[pathCapacity], WalkedPath& walked) {
     return false;
 }
 
-void keepWalk(const char* asked, const char* resolved, const WalkedPath& walked) {
-    if (!kept.keeping || kept.count == maxPathNames + 2) {
+namespace {
+
+void keepOne(const char* asked, const char* resolved, const WalkedPath& walked, bool early) {
+    if (kept.count >= maxKeptWalks) {
         return;
     }
+    for (int i = 0; i < kept.count; ++i) {
+        if (std::strcmp(kept.walks[i].asked, asked) == 0) {
+            return;
+        }
+    }
     KeptWalk& walk = kept.walks[kept.count];
+    walk.early = early;
     walk.walked = walked;
     walk.walked.folder = ownFolder(walked.folder);
     if (walk.walked.folder == -1) {
@@ -73,4 +85,16 @@ void keepWalk(const char* asked, const char* resolved, const WalkedPath& walked)
     std::memcpy(walk.asked, asked, std::strlen(asked) + 1);
     std::memcpy(walk.resolved, resolved, std::strlen(resolved) + 1);
     ++kept.count;
+}
+
+} // namespace
+
+void keepWalk(const char* asked, const char* resolved, const WalkedPath& walked) {
+    if (kept.keeping) {
+        keepOne(asked, resolved, walked, false);
+    }
+}
+
+void keepEarlyWalk(const char* asked, const char* resolved, const WalkedPath& walked) {
+    keepOne(asked, resolved, walked, true);
 }

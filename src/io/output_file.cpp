@@ -18,11 +18,15 @@ Text stagedFileFailureReason(const Transaction& transaction, int number, const T
     return joinReason(path, rest);
 }
 
+int stagedFileFailure(const Transaction& transaction, int number) {
+    return transaction.files[number].file->failure;
+}
+
 namespace {
 
 // Ends the run when the file begun as number failed.
 int begun(const Transaction& transaction, int number, const Text& path, const char* lead) {
-    int code = takeIoFailure();
+    int code = stagedFileFailure(transaction, number);
     if (code != 0) {
         abortRun(lead, path, ".", stagedFileFailureReason(transaction, number, path, code));
     }
@@ -49,8 +53,7 @@ int beginPrivateOutput(Transaction& transaction, const Text& path, bool durable,
 
 void finishOutput(Transaction& transaction, int number, const Text& path) {
     bool written = finishStagedFile(transaction, number);
-    int code = stagedFile(transaction, number).failureCode;
-    takeIoFailure();
+    int code = stagedFile(transaction, number).failure;
     if (!written) {
         abortRun("Error writing ", path, ".", stagedFileFailureReason(transaction, number, path, code));
     }

@@ -22,6 +22,10 @@ int beginPrivateOutput(Transaction& transaction, const Text& path, bool durable,
 // else the file's own failure.
 Text stagedFileFailureReason(const Transaction& transaction, int number, const Text& path, int code);
 
+// The failure that file number met (a site's file's is on the buffer the
+// site's files share).
+int stagedFileFailure(const Transaction& transaction, int number);
+
 // Writes out and closes the file; ends the run with "Error writing <path>."
 // when any of its operations failed.
 void finishOutput(Transaction& transaction, int number, const Text& path);

@@ -105,14 +105,6 @@ void absoluteFolderOf(const char* path, char (&folder)[pathCapacity]) {
     }
 }
 
-int fileAtPathFailure(const char* path) {
-    FileStatus status;
-    if (systemCalls.pathStatus(path, &status) != 0) {
-        return errno;
-    }
-    return status.kind == FileKind::folder ? EISDIR : 0;
-}
-
 bool isSharedFolder(const FileStatus& folder) {
     constexpr unsigned stickyAndWorldWritable = 01002;
     return folder.kind == FileKind::folder &&

@@ -62,10 +62,6 @@ void folderOf(const char* path, char (&folder)[pathCapacity]);
 // folder part itself when the current folder cannot be asked.
 void absoluteFolderOf(const char* path, char (&folder)[pathCapacity]);
 
-// 0 when something that is not a folder is at the path (links followed),
-// else EISDIR for a folder or the error of the look.
-int fileAtPathFailure(const char* path);
-
 // A folder that every user may write and whose sticky bit keeps each
 // user's entries their own, as /tmp is.
 bool isSharedFolder(const FileStatus& folder);

@@ -5,6 +5,7 @@
 #include "io/console.hpp"
 #include "io/kept_walks.hpp"
 #include "io/run_lock.hpp"
+#include "io/text_reading.hpp"
 #include "io/transaction.hpp"
 #include "os/system.hpp"
 
@@ -13,6 +14,7 @@
 void endProcess(int code) {
     flushConsole();
     startKeptWalks();
+    closeKeptFiles();
     releaseRunLocks();
     abandonStagedFiles();
     systemCalls.exitProcess(code);

@@ -217,6 +217,8 @@ LockState lockBeside(RunLocks& locks, LockedFile which, const Text& path, bool c
         lock.path[0] = '\0';
         return LockState::unavailable;
     }
+    lock.folderDevice = walked.folderStatus.device;
+    lock.folderInode = walked.folderStatus.inode;
     LockState state = LockState::unavailable;
     bool announced = false;
     for (int attempt = 0; attempt < lockTries; ++attempt) {
@@ -249,6 +251,20 @@ LockState lockBeside(RunLocks& locks, LockedFile which, const Text& path, bool c
 
 const char* lockPath(const RunLocks& locks, LockedFile which) {
     return lockOf(locks, which).path;
+}
+
+FileIdentity lockIdentity(const RunLocks& locks, LockedFile which) {
+    const RunLock& lock = lockOf(locks, which);
+    FileIdentity identity{};
+    // A lock file is a regular file, or the run would have refused it.
+    identity.comparable = lock.path[0] != '\0';
+    identity.exists = !lock.absent;
+    identity.device = lock.device;
+    identity.inode = lock.inode;
+    identity.folderDevice = lock.folderDevice;
+    identity.folderInode = lock.folderInode;
+    std::memcpy(identity.name, lock.name, sizeof identity.name);
+    return identity;
 }
 
 bool lockHeld(const RunLocks& locks, LockedFile which) {

@@ -4,6 +4,7 @@
 // operating system releases when the process ends, however it ends.
 #pragma once
 
+#include "io/file_identity.hpp"
 #include "os/path_rules.hpp"
 #include "support/limits.hpp"
 #include "support/text.hpp"
@@ -21,9 +22,6 @@ inline constexpr int lockedFileKinds = 3;
 
 // How long a run waits for another run on the same file.
 inline constexpr long long lockWaitMillis = lockWaitSeconds * 1000LL;
-// A lock file removed while the run waited is looked for again, this many
-// times at most.
-inline constexpr int lockTries = 8;
 
 // One lock file of the run: its handle (-1 while none is held), why it
 // was refused, and what it is.
@@ -40,8 +38,12 @@ struct RunLock {
     // Set when the wait gave up because the lock file was removed and made
     // anew every time the run took it.
     bool replaced;
+    // The lock file, from its descriptor, and the folder it is in, from the
+    // walk that found it (for a lock file not there).
     std::uint64_t device;
     std::uint64_t inode;
+    std::uint64_t folderDevice;
+    std::uint64_t folderInode;
     char path[pathCapacity];
     char name[nameCapacity + 1];
 };
@@ -69,6 +71,10 @@ LockState lockBeside(RunLocks& locks, LockedFile which, const Text& path, bool c
 // the run has none for that file. An absent lock file keeps the path it
 // would have.
 const char* lockPath(const RunLocks& locks, LockedFile which);
+// The lock file's identity for the same-file rule, as the run found it:
+// the file it holds (its descriptor's), or, for one not there, its folder
+// and name; not comparable when the run has none for that file.
+FileIdentity lockIdentity(const RunLocks& locks, LockedFile which);
 // Whether the run holds that lock (or another of its locks holds its file).
 bool lockHeld(const RunLocks& locks, LockedFile which);
 // Why the last lockBeside of that file was refused (a failure code).

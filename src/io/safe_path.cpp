@@ -2,13 +2,12 @@
 #include "io/safe_path.hpp"
 
 #include "io/kept_walks.hpp"
+#include "support/limits.hpp"
 
 #include <cerrno>
 #include <cstring>
 
 namespace {
-
-constexpr int linkHopLimit = 40;
 
 // The walk under way: what is left to walk, the folder reached, and the
 // path it resolved to so far (ending with a separator, or empty).
@@ -141,6 +140,11 @@ int followLink(Walk& walk, const char* name) {
     if (size < 0) {
         return errno;
     }
+    // A target that fills the buffer may have been cut: it is longer than
+    // any path the run takes.
+    if (size >= static_cast<ssize_t>(sizeof target - 1)) {
+        return ENAMETOOLONG;
+    }
     target[size] = '\0';
     char rest[pathCapacity];
     std::size_t restLength = std::strlen(walk.pending + walk.at);
@@ -262,11 +266,13 @@ int walkAnew(char (&path)[pathCapacity], WalkedPath& walked) {
             code = -result;
         }
     }
-    // The path as resolved: the folder walked, then the name.
+    // The path as resolved: the folder walked, then the name, no longer
+    // than a path the run takes.
     if (code == 0) {
         path[0] = '\0';
         bool fits = appendPath(path, walk.resolved, std::strlen(walk.resolved)) &&
-                    appendPath(path, walked.name, std::strlen(walked.name));
+                    appendPath(path, walked.name, std::strlen(walked.name)) &&
+                    std::strlen(path) <= static_cast<std::size_t>(maxPath);
         code = fits ? 0 : ENAMETOOLONG;
     }
     if (code == 0 && walk.atRoot) {

@@ -10,7 +10,8 @@
 
 // Walks the path, following its links under the rule above, and rewrites
 // it as the path it resolved to (no link left in it), so that messages and
-// locks name the file itself. Returns 0 (walked.exists tells whether the
+// locks name the file itself; a path that resolves to more than maxPath
+// bytes is ENAMETOOLONG. Returns 0 (walked.exists tells whether the
 // last part is there), or the failure: an errno value, foreignLinkFailure,
 // or unsafePathFailure (refusedPart then tells where).
 int walkPath(char (&path)[pathCapacity], WalkedPath& walked);

@@ -166,7 +166,7 @@ TextFile& beginSiteFile(StagedSite& site, const char* name, int tier) {
     entry.file = &siteText;
     openTemporary(transaction, number, old, 0777);
     if (siteText.handle < 0) {
-        noteSiteFailure(site, name, siteText.failureCode);
+        noteSiteFailure(site, name, siteText.failure);
         return siteText;
     }
     site.current = number;
@@ -178,8 +178,8 @@ bool finishSiteFile(StagedSite& site) {
         flushTextFile(siteText);
         closeTextFile(siteText);
     }
-    if (siteText.firstFailure != 0 && site.current >= 0) {
-        noteSiteFailure(site, stagedName(tableOf(site), site.current), siteText.failureCode);
+    if (siteText.failure != 0 && site.current >= 0) {
+        noteSiteFailure(site, stagedName(tableOf(site), site.current), siteText.failure);
     }
     site.current = -1;
     return site.failure == 0;

@@ -16,13 +16,6 @@
 
 #include <cstdint>
 
-// Turn pages a site holds at most, those of the longest season (5000),
-// and files a site run writes at most: a page for each turn, a page for
-// each empire of it (255), and the indexes, feeds and copies.
-inline constexpr int maxSiteTurnPages = 5000;
-inline constexpr int maxSiteFiles = 5300;
-inline constexpr int siteNameCapacity = 32;
-
 struct Transaction;
 
 struct StagedSite {

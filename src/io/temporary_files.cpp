@@ -16,8 +16,6 @@ constexpr char sitePrefix[] = ".stelvix-site-";
 constexpr char temporarySuffix[] = ".tmp";
 constexpr int randomDigits = 16;
 static_assert(sizeof sitePrefix - 1 + randomDigits + sizeof temporarySuffix <= temporaryCapacity);
-// A name that is there already is passed over for another this many times.
-constexpr int temporaryTries = 64;
 
 bool isHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');

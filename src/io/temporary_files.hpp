@@ -11,10 +11,8 @@
 #pragma once
 
 #include "io/paths.hpp"
+#include "support/limits.hpp"
 #include "support/text.hpp"
-
-// Room for a temporary's name of either kind and its NUL.
-inline constexpr int temporaryCapacity = 36;
 
 // Whether the name is one of the program's temporaries of the kind (a
 // site's or not): exactly the pattern, nothing more around it.

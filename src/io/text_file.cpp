@@ -1,25 +1,18 @@
-// Text files with the pending input/output failure shared by all of them:
-// the failure state, opening, closing and writing.
+// Text files, each with its own failure: opening, closing and writing.
 #include "io/text_file.hpp"
 
+#include "io/kept_walks.hpp"
 #include "io/safe_path.hpp"
 #include "os/system.hpp"
+#include "support/copy.hpp"
 
 #include <cerrno>
 #include <cstring>
 
 namespace {
 
-// The failure state all text files share.
-struct FailureState {
-    int pending;
-    // Failures so far, to number each file's first.
-    unsigned count;
-};
-FailureState failures = {0, 0};
-
 bool writable(TextFile& file) {
-    if (failures.pending != 0) {
+    if (file.failure != 0) {
         return false;
     }
     if (file.mode != FileMode::writing) {
@@ -48,13 +41,38 @@ int readableFailure(const WalkedPath& walked) {
     return openToAll(walked.folderStatus) ? openFolderFailure : 0;
 }
 
+// Whether count bytes can go straight into the buffer: the file is being
+// written, has not failed, and the buffer has more room than that (a full
+// buffer is written out at once).
+bool hasRoom(const TextFile& file, int count) {
+    return file.failure == 0 && file.mode == FileMode::writing && count >= 0 &&
+           count < fileBufferSize - file.filled;
+}
+
+// Writes what does not fit the buffer's room in parts, the buffer written
+// out each time it fills.
+[[gnu::noinline]] void writeBytesInParts(TextFile& file, const char* bytes, int count) {
+    if (!writable(file)) {
+        return;
+    }
+    while (count > 0 && file.failure == 0) {
+        int room = fileBufferSize - file.filled;
+        int part = count < room ? count : room;
+        std::memcpy(file.buffer + file.filled, bytes, static_cast<std::size_t>(part));
+        file.filled += part;
+        bytes += part;
+        count -= part;
+        if (file.filled == fileBufferSize) {
+            flushTextFile(file);
+        }
+    }
+}
+
 } // namespace
 
 void failTextFile(TextFile& file, int code) {
-    failures.pending = code != 0 ? code : EIO;
-    if (file.firstFailure == 0) {
-        file.firstFailure = ++failures.count;
-        file.failureCode = failures.pending;
+    if (file.failure == 0) {
+        file.failure = code != 0 ? code : EIO;
     }
 }
 
@@ -70,7 +88,6 @@ void forgetHandle(TextFile& file) {
     file.line = 1;
     file.lastLineLength = 0;
     file.lastLineEnd = LineEndKind::none;
-    file.scan = {-1, -1, -1, -1};
     file.lastLineHadTab = false;
 }
 
@@ -80,7 +97,7 @@ void flushTextFile(TextFile& file) {
         return;
     }
     // A written file fingerprinted is fingerprinted as it goes out.
-    if (file.fingerprinting && file.mode == FileMode::writing && file.firstFailure == 0) {
+    if (file.fingerprinting && file.mode == FileMode::writing && file.failure == 0) {
         feedFingerprint(file.print, file.buffer, static_cast<std::size_t>(file.filled));
     }
     int done = 0;
@@ -107,22 +124,25 @@ void openTextHandle(TextFile& file, const char* path, int flags, unsigned permis
 
 void resetTextFile(TextFile& file) {
     forgetHandle(file);
-    file.firstFailure = 0;
-    file.failureCode = 0;
+    file.failure = 0;
 }
 
-void openForReading(TextFile& file, const Text& path) {
-    FileStatus opened;
-    FileStatus folder;
-    openForReading(file, path, opened, folder);
-}
+namespace {
 
-void openForReading(TextFile& file, const Text& path, FileStatus& opened, FileStatus& folder) {
-    forgetHandle(file);
+// Opens the file at path through its walk, kept for the run when keep is
+// set.
+void openThroughWalk(TextFile& file, const Text& path, FileStatus& opened, FileStatus& folder, bool keep) {
+    resetTextFile(file);
     char name[pathCapacity];
+    char asked[pathCapacity];
     WalkedPath walked;
     walked.folder = -1;
-    int code = toPath(path, name) ? walkPath(name, walked) : errno;
+    bool named = toPath(path, name);
+    std::memcpy(asked, name, named ? std::strlen(name) + 1 : 1);
+    int code = named ? walkPath(name, walked) : errno;
+    if (code == 0 && keep) {
+        keepEarlyWalk(asked, name, walked);
+    }
     if (code == 0) {
         code = readableFailure(walked);
     }
@@ -140,8 +160,20 @@ void openForReading(TextFile& file, const Text& path, FileStatus& opened, FileSt
     file.mode = FileMode::reading;
 }
 
+} // namespace
+
+void openForReading(TextFile& file, const Text& path) {
+    FileStatus opened;
+    FileStatus folder;
+    openThroughWalk(file, path, opened, folder, false);
+}
+
+void openKeptForReading(TextFile& file, const Text& path, FileStatus& opened, FileStatus& folder) {
+    openThroughWalk(file, path, opened, folder, true);
+}
+
 void createForWriting(TextFile& file, const Text& path) {
-    forgetHandle(file);
+    resetTextFile(file);
     char name[pathCapacity];
     if (!toPath(path, name)) {
         failTextFile(file, EINVAL);
@@ -151,20 +183,13 @@ void createForWriting(TextFile& file, const Text& path) {
 }
 
 void writeBytes(TextFile& file, const char* bytes, int count) {
-    if (!writable(file)) {
+    // Most pieces are short and fit the buffer's room: copied at once.
+    if (hasRoom(file, count)) {
+        copyBytes(reinterpret_cast<char*>(file.buffer) + file.filled, bytes, count);
+        file.filled += count;
         return;
     }
-    while (count > 0 && failures.pending == 0) {
-        int room = fileBufferSize - file.filled;
-        int part = count < room ? count : room;
-        std::memcpy(file.buffer + file.filled, bytes, static_cast<std::size_t>(part));
-        file.filled += part;
-        bytes += part;
-        count -= part;
-        if (file.filled == fileBufferSize) {
-            flushTextFile(file);
-        }
-    }
+    writeBytesInParts(file, bytes, count);
 }
 
 void writeText(TextFile& file, const Text& text) {
@@ -176,7 +201,13 @@ void writeLiteral(TextFile& file, const char* literal) {
 }
 
 void writeLineEnd(TextFile& file) {
-    writeBytes(file, "\r\n", 2);
+    if (hasRoom(file, 2)) {
+        file.buffer[file.filled] = '\r';
+        file.buffer[file.filled + 1] = '\n';
+        file.filled += 2;
+        return;
+    }
+    writeBytesInParts(file, "\r\n", 2);
 }
 
 void writeFingerprint(TextFile& file, std::uint64_t value) {
@@ -186,9 +217,14 @@ void writeFingerprint(TextFile& file, std::uint64_t value) {
 }
 
 void writeNumber(TextFile& file, std::int64_t value) {
+    // Written straight into the buffer when it has room for the longest.
+    if (hasRoom(file, decimalCapacity)) {
+        file.filled += putDecimal(reinterpret_cast<char*>(file.buffer) + file.filled, value);
+        return;
+    }
     char digits[decimalCapacity];
     int start = formatDecimal(value, digits);
-    writeBytes(file, digits + start, decimalCapacity - start);
+    writeBytesInParts(file, digits + start, decimalCapacity - start);
 }
 
 void closeTextFile(TextFile& file) {
@@ -207,24 +243,6 @@ void closeTextFile(TextFile& file) {
 
 bool openedFileStatus(const TextFile& file, FileStatus& status) {
     return systemCalls.fileStatus(file.handle, &status) == 0;
-}
-
-void startFileFailures() {
-    failures = {0, 0};
-}
-
-bool ioFailurePending() {
-    return failures.pending != 0;
-}
-
-int takeIoFailure() {
-    int code = failures.pending;
-    failures.pending = 0;
-    return code;
-}
-
-void dropFailureOfReadFile() {
-    failures.pending = 0;
 }
 
 bool isMissingFileFailure(int code) {

@@ -1,19 +1,19 @@
-// Text files with the pending input/output failure shared by all of them.
+// Text files, each with its own failure.
 //
-// A failed operation leaves a failure pending. While one is pending, every
-// read yields an empty text or 0 and every write does nothing; opening,
-// creating and closing are still carried out, and a failure there replaces
-// the pending one. Callers test and clear it with takeIoFailure.
+// A failed operation leaves its failure on the file, and the file's first
+// failure stays until it is opened or created again. While a file has
+// failed, every read of it yields an empty text or 0 and every write to it
+// does nothing; closing is still carried out. Callers test a file's
+// failure where it matters, and no failure of one file stops another.
 #pragma once
 
 #include "io/paths.hpp"
 #include "support/fingerprint.hpp"
+#include "support/limits.hpp"
 #include "support/text.hpp"
 
 #include "os/open_flags.hpp"
 #include <cstdint>
-
-inline constexpr int fileBufferSize = 64 * 1024;
 
 // Failure codes are errno values, plus this one for a malformed number word.
 inline constexpr int invalidNumberFailure = 1000;
@@ -23,15 +23,6 @@ enum class FileMode : std::uint8_t { closed, reading, writing };
 // How the last line read ended: CR LF, CR alone, LF alone, or with the
 // file (its end or a Ctrl-Z).
 enum class LineEndKind : std::uint8_t { none, crLf, carriageReturn, lineFeed };
-
-// Where the next line end of each kind lies in the buffer; a value below
-// the read position is stale and is searched again.
-struct LineEndScan {
-    int nextLineFeed;
-    int nextCarriageReturn;
-    int nextEndOfFile;
-    int nextTab;
-};
 
 struct TextFile {
     int handle;
@@ -50,15 +41,11 @@ struct TextFile {
     // included.
     int lastLineLength;
     LineEndKind lastLineEnd;
-    // The last line read held a tab (found with the line ends' scan, so a
-    // file without tabs costs one search a buffer).
+    // The last line read held a tab (found with the line ends' scan).
     bool lastLineHadTab;
-    // Order number of this file's first failure, 0 while none; tells which
-    // of several files failed first.
-    unsigned firstFailure;
-    // The error code of that first failure.
-    int failureCode;
-    LineEndScan scan;
+    // The error code of the file's first failure since it was opened or
+    // created, 0 while none.
+    int failure;
     Fingerprint print;
     unsigned char buffer[fileBufferSize];
 };
@@ -66,12 +53,14 @@ struct TextFile {
 // The file is closed and has met no failure.
 void resetTextFile(TextFile& file);
 
-// Opens an existing file for reading. A directory cannot be opened.
+// Opens an existing file for reading, with no failure yet. A directory
+// cannot be opened.
 void openForReading(TextFile& file, const Text& path);
-// The same, and whose file it is: the status of the file opened, from its
-// handle, and of the folder that holds it, from the walk.
-void openForReading(TextFile& file, const Text& path, FileStatus& opened, FileStatus& folder);
-// Creates or truncates a file for writing.
+// The same for the configuration, whose walk the run keeps from the start
+// (kept_walks.hpp), and whose file it is: the status of the file opened,
+// from its handle, and of the folder that holds it, from the walk.
+void openKeptForReading(TextFile& file, const Text& path, FileStatus& opened, FileStatus& folder);
+// Creates or truncates a file for writing, with no failure yet.
 void createForWriting(TextFile& file, const Text& path);
 
 void writeBytes(TextFile& file, const char* bytes, int count);
@@ -87,20 +76,11 @@ void closeTextFile(TextFile& file);
 // errno when the system cannot give it.
 bool openedFileStatus(const TextFile& file, FileStatus& status);
 
-// No failure pending or counted: the state of a new run.
-void startFileFailures();
-
-bool ioFailurePending();
-// Returns the pending failure code (0 for none) and clears it.
-int takeIoFailure();
-// Clears the pending failure after a file that was only read has been
-// closed: whatever went wrong there (a failed close, say) lost no data,
-// and every read failure that matters was tested before.
-void dropFailureOfReadFile();
 bool isMissingFileFailure(int code);
 
-// For the platform's own file modules: record a failure on a file, open
-// its handle, write out what its buffer holds, and mark it closed.
+// For the platform's own file modules: record a failure on the file (its
+// first one stays), open its handle, write out what its buffer holds, and
+// mark it closed.
 void failTextFile(TextFile& file, int code);
 void openTextHandle(TextFile& file, const char* path, int flags, unsigned permissions);
 void flushTextFile(TextFile& file);

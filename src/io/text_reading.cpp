@@ -1,16 +1,16 @@
-// Reading text files: lines and number words, line ends found with memchr
-// in 64 KiB blocks, each byte fingerprinted as it is read where asked.
+// Reading text files: lines and number words, the raw bytes, and the
+// fingerprint of what was read.
 #include "io/text_reading.hpp"
 
+#include "io/buffer_reading.hpp"
 #include "os/system.hpp"
+#include "support/byte_words.hpp"
 #include "support/number_word.hpp"
 
 #include <cerrno>
 #include <cstring>
 
 namespace {
-
-constexpr unsigned char ctrlZ = 26;
 
 // The malformed number last met, for the message.
 struct InvalidNumber {
@@ -19,134 +19,102 @@ struct InvalidNumber {
 };
 InvalidNumber invalidNumber = {0, {}};
 
-bool readable(TextFile& file) {
-    if (ioFailurePending()) {
-        return false;
+// The word last read, kept for the message when it is no number.
+Text takenWord;
+
+// The kept file in force, for the end of the process, which can reach
+// nothing else.
+KeptFile* keptInForce = nullptr;
+
+// A word that runs past the buffer's data, taken a byte at a time.
+bool takeWordByBytes(TextFile& file, std::int32_t& value) {
+    clearText(takenWord);
+    NumberWord number;
+    startNumberWord(number);
+    int c = peekByte(file);
+    while (c > ' ') {
+        feedNumberWord(number, static_cast<unsigned char>(c));
+        appendChar(takenWord, static_cast<char>(c));
+        ++file.position;
+        c = peekByte(file);
     }
-    if (file.mode != FileMode::reading) {
-        failTextFile(file, EBADF);
-        return false;
-    }
-    return true;
+    return numberWordValue(number, value);
 }
 
-bool fillBuffer(TextFile& file) {
-    if (file.atEnd) {
-        return false;
+// Takes the number word at the read position: false when it is no number
+// (takenWord then holds it, value 0). A word that ends inside the buffer,
+// as nearly all do, is read where it lies.
+bool takeWord(TextFile& file, std::int32_t& value) {
+    const unsigned char* start = file.buffer + file.position;
+    int room = file.filled - file.position;
+    int length = 0;
+    while (length < room && start[length] > ' ') {
+        ++length;
     }
-    ssize_t got = systemCalls.read(file.handle, file.buffer, sizeof file.buffer);
-    file.position = 0;
-    file.scan = {-1, -1, -1, -1};
-    if (got <= 0) {
-        if (got < 0) {
-            failTextFile(file, errno);
-        }
-        file.atEnd = true;
-        file.filled = 0;
-        return false;
+    if (length == room) {
+        return takeWordByBytes(file, value);
     }
-    file.filled = static_cast<int>(got);
-    if (file.fingerprinting) {
-        feedFingerprint(file.print, file.buffer, static_cast<std::size_t>(got));
+    file.position += length;
+    const char* word = reinterpret_cast<const char*>(start);
+    if (parseNumberWord(word, length, value)) {
+        return true;
     }
-    return true;
+    clearText(takenWord);
+    appendBytes(takenWord, word, length);
+    return false;
 }
 
-// Where the next byte c lies at or after the read position, or the end of
-// the buffer's data when it holds none.
-int nextOf(TextFile& file, int& cached, unsigned char c) {
-    if (cached < file.position) {
-        const void* found = std::memchr(file.buffer + file.position, c,
-                                        static_cast<std::size_t>(file.filled - file.position));
-        cached = found == nullptr ? file.filled
-                                  : static_cast<int>(static_cast<const unsigned char*>(found) - file.buffer);
-    }
-    return cached;
-}
-
-int earliest(int a, int b, int c) {
-    int first = a < b ? a : b;
-    return first < c ? first : c;
-}
-
-// The next byte without taking it, or -1 at the end of the file.
-int peekByte(TextFile& file) {
-    if (file.position >= file.filled && !fillBuffer(file)) {
-        return -1;
-    }
-    int c = file.buffer[file.position];
-    if (c == ctrlZ) {
-        file.atEnd = true;
-        file.position = file.filled;
-        return -1;
-    }
-    return c;
-}
-
-// Takes one byte of code 32 or less, counting the line ends among them.
-void takeBlank(TextFile& file, int c) {
-    ++file.position;
-    if (c == '\r' || (c == '\n' && !file.afterCarriageReturn)) {
+// Skips the rest of the line after a number word: as a rule its CR LF
+// comes right after the word.
+void skipRestOfLine(TextFile& file) {
+    int at = file.position;
+    if (at + 2 < file.filled && file.buffer[at] == '\r' && file.buffer[at + 1] == '\n') {
+        file.position = at + 2;
         ++file.line;
-    }
-    file.afterCarriageReturn = c == '\r';
-}
-
-// Takes the bytes up to and including the next line end; keeps those that
-// fit in keep, when given.
-void takeLine(TextFile& file, Text* keep) {
-    file.afterCarriageReturn = false;
-    file.lastLineLength = 0;
-    file.lastLineEnd = LineEndKind::none;
-    file.lastLineHadTab = false;
-    for (;;) {
-        if (file.position >= file.filled && !fillBuffer(file)) {
-            return;
-        }
-        int stop = earliest(nextOf(file, file.scan.nextLineFeed, '\n'),
-                            nextOf(file, file.scan.nextCarriageReturn, '\r'),
-                            nextOf(file, file.scan.nextEndOfFile, ctrlZ));
-        if (nextOf(file, file.scan.nextTab, '\t') < stop) {
-            file.lastLineHadTab = true;
-        }
-        if (keep != nullptr) {
-            appendBytes(*keep, reinterpret_cast<const char*>(file.buffer + file.position),
-                        stop - file.position);
-        }
-        file.lastLineLength += stop - file.position;
-        if (stop == file.filled) {
-            file.position = stop;
-            continue;
-        }
-        unsigned char c = file.buffer[stop];
-        if (c == ctrlZ) {
-            file.atEnd = true;
-            file.position = file.filled;
-            return;
-        }
-        file.position = stop + 1;
-        ++file.line;
-        file.lastLineEnd = c == '\n' ? LineEndKind::lineFeed : LineEndKind::carriageReturn;
-        if (c == '\r' && peekByte(file) == '\n') {
-            ++file.position;
-            file.lastLineEnd = LineEndKind::crLf;
-        }
+        file.afterCarriageReturn = false;
+        file.lastLineLength = 0;
+        file.lastLineEnd = LineEndKind::crLf;
+        file.lastLineHadTab = false;
         return;
+    }
+    LineView rest;
+    if (!takeLineInPlace(file, rest)) {
+        takeLine(file, nullptr);
     }
 }
 
 } // namespace
 
+TextFile inputFile;
+
 bool readLine(TextFile& file, Text& line) {
-    clearText(line);
-    if (!readable(file) || peekByte(file) < 0) {
-        return false;
-    }
-    takeLine(file, &line);
-    if (ioFailurePending()) {
+    LineView view;
+    bool read = readLineView(file, line, view);
+    if (view.bytes != line.bytes) {
         clearText(line);
+        appendBytes(line, view.bytes, view.length);
+    }
+    return read;
+}
+
+bool readLineView(TextFile& file, Text& spare, LineView& view) {
+    clearText(spare);
+    view = {spare.bytes, 0};
+    if (!readable(file)) {
         return false;
     }
+    if (takeLineInPlace(file, view)) {
+        return true;
+    }
+    if (peekByte(file) < 0) {
+        return false;
+    }
+    takeLine(file, &spare);
+    if (file.failure != 0) {
+        clearText(spare);
+        return false;
+    }
+    view.length = spare.length;
     return true;
 }
 
@@ -175,24 +143,15 @@ std::int32_t readNumber(TextFile& file) {
         return 0;
     }
     int wordLine = file.line;
-    Text word;
-    clearText(word);
-    NumberWord number;
-    startNumberWord(number);
-    while (c > ' ') {
-        feedNumberWord(number, static_cast<unsigned char>(c));
-        appendChar(word, static_cast<char>(c));
-        ++file.position;
-        c = peekByte(file);
-    }
-    takeLine(file, nullptr);
-    if (ioFailurePending()) {
+    std::int32_t value = 0;
+    bool valid = takeWord(file, value);
+    skipRestOfLine(file);
+    if (file.failure != 0) {
         return 0;
     }
-    std::int32_t value = 0;
-    if (!numberWordValue(number, value)) {
+    if (!valid) {
         invalidNumber.line = wordLine;
-        invalidNumber.word = word;
+        invalidNumber.word = takenWord;
         failTextFile(file, invalidNumberFailure);
     }
     return value;
@@ -216,6 +175,43 @@ int nextRawBytes(TextFile& file, const char*& bytes) {
     return count;
 }
 
+int detachHandle(TextFile& file) {
+    int handle = file.handle;
+    forgetHandle(file);
+    return handle;
+}
+
+void attachForReading(TextFile& file, int handle, long long offset) {
+    resetTextFile(file);
+    file.handle = handle;
+    file.mode = FileMode::reading;
+    if (systemCalls.seek(handle, offset) != 0) {
+        failTextFile(file, errno);
+    }
+}
+
+void keepFileOpen(TextFile& file, KeptFile& kept) {
+    closeKeptFiles();
+    kept = {true, detachHandle(file)};
+    keptInForce = &kept;
+}
+
+void closeKeptFile(KeptFile& kept) {
+    if (kept.open) {
+        systemCalls.close(kept.handle);
+    }
+    kept = {false, -1};
+    if (keptInForce == &kept) {
+        keptInForce = nullptr;
+    }
+}
+
+void closeKeptFiles() {
+    if (keptInForce != nullptr) {
+        closeKeptFile(*keptInForce);
+    }
+}
+
 bool looksLikeUtf16(TextFile& file) {
     if (peekByte(file) < 0 && file.filled == 0) {
         return false;
@@ -231,9 +227,12 @@ bool looksLikeUtf16(TextFile& file) {
     }
     // The first line as far as the buffer holds it: UTF-16 text of ASCII
     // letters has a NUL byte beside each.
-    int end = earliest(nextOf(file, file.scan.nextLineFeed, '\n'),
-                       nextOf(file, file.scan.nextCarriageReturn, '\r'), file.filled);
-    return std::memchr(start, '\0', static_cast<std::size_t>(end - file.position)) != nullptr;
+    int at = firstControlByte(start, count);
+    while (at < count && start[at] != '\n' && start[at] != '\r' && start[at] != '\0') {
+        ++at;
+        at += firstControlByte(start + at, count - at);
+    }
+    return at < count && start[at] == '\0';
 }
 
 bool skipLeadingBytes(TextFile& file, const char* bytes) {

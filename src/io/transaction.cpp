@@ -348,11 +348,11 @@ bool finishStagedFile(Transaction& transaction, int number) {
     }
     flushTextFile(file);
     bool synced = entry.tier == durableTier || transaction.checking;
-    if (synced && !entry.inPlace && file.firstFailure == 0 && systemCalls.sync(file.handle) != 0) {
+    if (synced && !entry.inPlace && file.failure == 0 && systemCalls.sync(file.handle) != 0) {
         failTextFile(file, errno);
     }
     closeTextFile(file);
-    return file.firstFailure == 0;
+    return file.failure == 0;
 }
 
 void abandonStagedFiles() {

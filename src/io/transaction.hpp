@@ -21,15 +21,6 @@
 
 #include <cstddef>
 
-// Files staged at most: the run's own and a site's; the folders that hold
-// them (each of the run's own files may have its own, and the site one);
-// the names they take in the table: a run's file its name and its path as
-// configured, a site's file its short name.
-inline constexpr int maxStagedFiles = maxRunFiles + maxSiteFiles;
-inline constexpr int maxStagedFolders = maxRunFiles + 1;
-inline constexpr int runFileNames = nameCapacity + 1 + 1 + maxText;
-inline constexpr int stagedNamesCapacity = (maxRunFiles + 1) * runFileNames + maxSiteFiles * siteNameCapacity;
-
 // The files staged so far, the spare one after them.
 struct Transaction {
     StagedEntry files[maxStagedFiles + 1];
@@ -57,8 +48,7 @@ void startTransaction(Transaction& transaction, bool checking);
 void leaveTransaction(Transaction& transaction);
 // Stages a file of the run at path (a temporary beside it, or the device
 // itself) and returns its number. A durable file is synced before the
-// commit and renamed after the others. A failure shows on the file and as
-// the pending failure.
+// commit and renamed after the others. A failure shows on the file.
 int beginStagedFile(Transaction& transaction, const Text& path, bool durable);
 // The same for a file that holds what only the readers of the staged file
 // like may read (the undo record, which keeps the old index): never
@@ -81,7 +71,7 @@ bool stagedFileFolderRefused(const Transaction& transaction, int number, char (&
 bool finishStagedFile(Transaction& transaction, int number);
 // Renames every file over its target, tier by tier, and syncs their
 // folders. Returns -1 when all were renamed, else the number of the file
-// whose rename failed (its failure pending); the renames made before it
+// whose rename failed (its failure on its file); the renames made before it
 // are undone where the system can swap files, and every temporary is
 // removed.
 int commitStagedFiles(Transaction& transaction);

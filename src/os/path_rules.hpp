@@ -1,10 +1,9 @@
-// File names as each system takes them: their capacity and what ends a
-// folder part.
+// File names as each system takes them: what ends a folder part, what
+// starts at a root, and how they are walked. Their capacities are in
+// limits.hpp.
 #pragma once
 
-inline constexpr int pathCapacity = 4096;
-// The longest name of one folder entry.
-inline constexpr int nameCapacity = 255;
+#include "support/limits.hpp"
 
 // Whether the character ends a folder part: "/", and on Windows also "\"
 // and a drive letter's ":" ("C:name").

@@ -52,6 +52,9 @@ struct SystemCalls {
     // flags are the POSIX open flags (see open_flags.hpp).
     int (*open)(const char* path, int flags, unsigned permissions);
     ssize_t (*read)(int fd, void* buffer, size_t size);
+    // Moves a file's position to offset bytes from its start, so that the
+    // next read starts there: 0, or -1 with errno.
+    int (*seek)(int fd, long long offset);
     ssize_t (*write)(int fd, const void* bytes, size_t size);
     int (*close)(int fd);
     int (*sync)(int fd);

@@ -39,6 +39,10 @@ ssize_t realRead(int fd, void* buffer, size_t size) {
     return got;
 }
 
+int realSeek(int fd, long long offset) {
+    return ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0 ? -1 : 0;
+}
+
 ssize_t realWrite(int fd, const void* bytes, size_t size) {
     ssize_t put;
     do {
@@ -187,6 +191,7 @@ int realCurrentFolder(char* buffer, size_t size) {
 constexpr SystemCalls realCalls = {
     .open = realOpen,
     .read = realRead,
+    .seek = realSeek,
     .write = realWrite,
     .close = realClose,
     .sync = realSync,

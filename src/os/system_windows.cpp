@@ -168,6 +168,7 @@ int realCurrentFolder(char* buffer, size_t size) {
 constexpr SystemCalls realCalls = {
     .open = windowsOpen,
     .read = windowsRead,
+    .seek = windowsSeek,
     .write = windowsWrite,
     .close = windowsClose,
     .sync = realSync,

@@ -1,6 +1,8 @@
 // The POSIX calls on the process's user.
 #include "os/user_calls_posix.hpp"
 
+#include "support/limits.hpp"
+
 #include <cerrno>
 #include <grp.h>
 #include <pwd.h>
@@ -12,10 +14,8 @@ namespace {
 // variable: a guarded local static would bring in the C++ runtime.)
 long long userIdSeen = -1;
 
-// Room for one entry of the user database: its texts, with room to spare
-// for long home folders and comments.
-constexpr std::size_t entryRoom = 4096;
-char entryTexts[entryRoom];
+// One entry of the user database: its texts.
+char entryTexts[userEntryCapacity];
 
 } // namespace
 

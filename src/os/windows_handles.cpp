@@ -5,6 +5,7 @@
 
 #include "os/windows_failure.hpp"
 #include "support/code_page.hpp"
+#include "support/limits.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -13,12 +14,10 @@ namespace {
 
 // 0 to 2 are the standard handles; the program's own files follow.
 constexpr int firstHandle = 3;
-constexpr int maxHandles = 40;
-
-OpenHandle handles[maxHandles];
+OpenHandle handles[maxOpenHandles];
 
 int freeSlot() {
-    for (int i = 0; i < maxHandles; ++i) {
+    for (int i = 0; i < maxOpenHandles; ++i) {
         if (!handles[i].used) {
             handles[i] = {};
             handles[i].handle = INVALID_HANDLE_VALUE;
@@ -118,7 +117,7 @@ ssize_t writeConsole(HANDLE console, const char* bytes, size_t size) {
 
 OpenHandle* slotOf(int fd) {
     int index = fd - firstHandle;
-    if (index < 0 || index >= maxHandles || !handles[index].used) {
+    if (index < 0 || index >= maxOpenHandles || !handles[index].used) {
         return nullptr;
     }
     return &handles[index];
@@ -175,6 +174,16 @@ ssize_t windowsRead(int fd, void* buffer, size_t size) {
         return -1;
     }
     return static_cast<ssize_t>(got);
+}
+
+int windowsSeek(int fd, long long offset) {
+    LARGE_INTEGER distance;
+    distance.QuadPart = offset;
+    if (!SetFilePointerEx(handleOf(fd), distance, nullptr, FILE_BEGIN)) {
+        failWithLastWindowsError();
+        return -1;
+    }
+    return 0;
 }
 
 ssize_t windowsWrite(int fd, const void* bytes, size_t size) {

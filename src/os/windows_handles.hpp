@@ -33,6 +33,7 @@ inline constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHAR
 
 int windowsOpen(const char* path, int flags, unsigned permissions);
 ssize_t windowsRead(int fd, void* buffer, size_t size);
+int windowsSeek(int fd, long long offset);
 ssize_t windowsWrite(int fd, const void* bytes, size_t size);
 int windowsClose(int fd);
 // A second numbered handle on the same file (DuplicateHandle).

@@ -7,12 +7,6 @@
 
 #include <cstdint>
 
-// At most this many points a line: a longer game is sampled, one point for
-// each stretch of turns, the last turn of the stretch standing for it.
-inline constexpr int labelTurns = 8;
-// The tables' sparklines show each empire's places over this many turns.
-inline constexpr int formTurns = 10;
-
 // What a chart shows: the place by planets (1 at the top), planets,
 // production points, or (on an empire's page) the place by production.
 enum class ChartMetric : std::uint8_t { planetRank, planets, production, productionRank };

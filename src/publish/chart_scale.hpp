@@ -1,6 +1,8 @@
 // The scale of a chart: steps a reader takes in at a glance.
 #pragma once
 
+#include "support/limits.hpp"
+
 #include <cstdint>
 
 // A round step that divides a span of at least 1 into about four: 1, 2,
@@ -12,5 +14,4 @@ std::int64_t roundStep(std::int64_t span);
 // moves it less (the first on a tie), none overlapping another of its
 // column, every centre within low..high (as far as the column holds them).
 // wanted, centre and column have count entries (at most maxLabels).
-inline constexpr int maxLabels = 255;
 void placeLabels(const int* wanted, int count, int height, int low, int high, int* centre, int* column);

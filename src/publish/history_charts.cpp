@@ -7,6 +7,7 @@
 #include "publish/chart_gathering.hpp"
 #include "publish/chart_writer.hpp"
 #include "publish/published_text.hpp"
+#include "publish/turn_archive.hpp"
 #include "roster/standings.hpp"
 #include "support/code_page.hpp"
 #include "support/game_turn.hpp"
@@ -92,12 +93,12 @@ void prepare(const Standings& standings, const HistoryTurn& historyTurn) {
 
 } // namespace
 
-bool gatherHistoryCharts(const Text& path, const Standings& standings, const HistoryState& history) {
+bool gatherHistoryCharts(const Standings& standings, const HistoryState& history) {
     const HistoryTurn& historyTurn = history.turn;
     prepare(standings, historyTurn);
     charts.marked = false;
     charts.own = -1;
-    if (history.summary.exists && !visitHistory(path, historyTurn.chartedEnd, visitRow, nullptr)) {
+    if (history.summary.exists && !replayHistoryRows(history, visitRow, nullptr)) {
         return false;
     }
     closeTurn();

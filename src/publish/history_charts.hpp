@@ -7,9 +7,10 @@
 #include "io/text_file.hpp"
 #include "roster/standings.hpp"
 
-// Gathers the charts' courses from the history at path and this run's
-// turn, for the ranked empires; false when the history cannot be read.
-bool gatherHistoryCharts(const Text& path, const Standings& standings, const HistoryState& history);
+// Gathers the charts' courses from the history's rows (replayHistoryRows)
+// and this run's turn, for the ranked empires; false when the history had
+// to be read again and could not be.
+bool gatherHistoryCharts(const Standings& standings, const HistoryState& history);
 // The charts from the courses gathered in charts (charts.own's bold, when
 // it is set), without reading the history.
 void writeCourseCharts(TextFile& file, const HistoryTurn& historyTurn);

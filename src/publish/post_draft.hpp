@@ -7,13 +7,10 @@
 #include "io/text_file.hpp"
 #include "publish/page_source.hpp"
 #include "publish/turn_news.hpp"
+#include "support/limits.hpp"
 #include "support/text.hpp"
 
 #include <cstdint>
-
-// A part's lines: the news has at most one line an empire and move, and a
-// few more; a ranking's five.
-constexpr int maxPostLines = 64;
 
 struct PostLine {
     const char* bytes;
@@ -32,7 +29,6 @@ struct PostPart {
 enum PartName : std::uint8_t { newsPart, planetsPart, productionPart, partCount };
 
 // One string of a body as it is built, before it is escaped for JSON.
-inline constexpr int pieceCapacity = newsCapacity + 2 * 1024;
 struct Piece {
     int length;
     char bytes[pieceCapacity];

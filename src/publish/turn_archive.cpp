@@ -10,16 +10,7 @@
 
 #include <cstring>
 
-TurnArchive archive;
-
 namespace {
-
-struct Gathering {
-    // The history turn this run adds, and the turn whose rows come in.
-    int runTurn;
-    int open;
-    bool tooLong;
-};
 
 // The archived empire of that name (UTF-8 as the history holds it), or -1.
 int empireOfName(const char* bytes, int length) {
@@ -62,7 +53,23 @@ void placeTurn(const ArchivedTurn& turn) {
     }
 }
 
-void openTurn(Gathering& gathering, int turn, const char* title, int titleLength, bool fromHistory) {
+// What the open turn left out is now the archive's; a new turn opens with
+// nothing left out.
+void closeOpenTurn() {
+    ArchiveGathering& gathering = archive.gathering;
+    gathering.full = gathering.full || gathering.openFull;
+    gathering.inexact = gathering.inexact || gathering.openInexact;
+    gathering.openFull = false;
+    gathering.openInexact = false;
+}
+
+// Opens turn, and the turns between the open one and it; a title from the
+// history is kept in code page 437, and the archive holds it exactly only
+// when it converts back to the same bytes.
+void openTurn(int turn, const char* title, int titleLength, bool fromHistory) {
+    ArchiveGathering& gathering = archive.gathering;
+    closeOpenTurn();
+    gathering.empiresBefore = archive.empires;
     while (archive.turns < turn) {
         ArchivedTurn& next = archive.turnAt[++archive.turns];
         next.firstRow = archive.rowCount;
@@ -76,19 +83,27 @@ void openTurn(Gathering& gathering, int turn, const char* title, int titleLength
         fromHistory ? fromShownUtf8(title, titleLength, opened.title.bytes, maxText) : titleLength;
     if (!fromHistory) {
         copyBytes(opened.title.bytes, title, titleLength);
+    } else {
+        char back[historyFieldCapacity];
+        int length = toShownUtf8(opened.title.bytes, opened.title.length, back, historyFieldCapacity);
+        gathering.openInexact =
+            length != titleLength || std::memcmp(back, title, static_cast<std::size_t>(length)) != 0;
     }
     gathering.open = turn;
 }
 
-bool addRow(Gathering& gathering, const char* name, int nameLength, int id, bool alive, bool left,
-            std::int32_t planets, std::int32_t production) {
-    ArchivedTurn& turn = archive.turnAt[gathering.open];
+// Adds a row to the open turn; false when the archive has no room for it.
+// A turn's rows past maxTurnRows are left out, as the charts leave them.
+bool addRow(const char* name, int nameLength, int id, bool alive, bool left, std::int32_t planets,
+            std::int32_t production) {
+    ArchivedTurn& turn = archive.turnAt[archive.gathering.open];
     int empire = empireNamed(name, nameLength);
     if (empire < 0 || archive.rowCount == maxArchivedRows) {
-        gathering.tooLong = true;
+        archive.gathering.openFull = true;
         return false;
     }
     if (turn.rowCount == maxTurnRows) {
+        archive.gathering.openInexact = true;
         return true;
     }
     ArchivedRow& row = archive.rows[archive.rowCount++];
@@ -102,25 +117,15 @@ bool addRow(Gathering& gathering, const char* name, int nameLength, int id, bool
     return true;
 }
 
-void visitRow(const HistoryRow& row, void* context) {
-    Gathering& gathering = *static_cast<Gathering*>(context);
-    if (gathering.tooLong || row.turn < gathering.open || row.turn >= gathering.runTurn) {
-        return;
-    }
-    if (row.turn >= maxArchivedTurns) {
-        gathering.tooLong = true;
-        return;
-    }
-    if (row.turn != gathering.open) {
-        if (gathering.open > 0) {
-            placeTurn(archive.turnAt[gathering.open]);
-        }
-        openTurn(gathering, row.turn, row.title.bytes, row.title.length, true);
-    }
-    // The history keeps an empire without a row as its run ranked it: ID 0,
-    // alive, with nothing.
-    bool left = row.id == 0 && row.alive && row.planets == 0 && row.production == 0;
-    addRow(gathering, row.name.bytes, row.name.length, row.id, row.alive, left, row.planets, row.production);
+// The open turn undone: the history's last turn, which this run's replaces.
+void dropOpenTurn() {
+    ArchiveGathering& gathering = archive.gathering;
+    archive.rowCount = archive.turnAt[gathering.open].firstRow;
+    archive.turns = gathering.open - 1;
+    archive.empires = gathering.empiresBefore;
+    gathering.openFull = false;
+    gathering.openInexact = false;
+    gathering.open = archive.turns;
 }
 
 // Planets as the table holds them (16 bits): a history edited by hand may
@@ -157,40 +162,91 @@ void rowsBefore(int turn, int* lastRow) {
 
 } // namespace
 
-ArchiveRead gatherArchive(const Text& path, const HistoryState& history, const Standings& standings,
-                          const Text& listingTitle) {
+void startArchive() {
     archive.turns = 0;
     archive.rowCount = 0;
     archive.empires = 0;
-    Gathering gathering{history.turn.turn, 0, false};
-    if (gathering.runTurn > maxArchivedTurns) {
-        return ArchiveRead::tooLong;
+    archive.gathering = ArchiveGathering{};
+}
+
+void archiveHistoryRow(const HistoryRow& row, void* /*context*/) {
+    ArchiveGathering& gathering = archive.gathering;
+    if (gathering.openFull || row.turn < gathering.open) {
+        return;
     }
-    if (history.summary.exists && !visitHistory(path, history.turn.chartedEnd, visitRow, &gathering)) {
-        return ArchiveRead::unreadable;
+    if (row.turn > maxArchivedTurns) {
+        gathering.openFull = true;
+        return;
     }
-    if (gathering.open > 0) {
+    if (row.turn != gathering.open) {
+        if (gathering.open > 0) {
+            placeTurn(archive.turnAt[gathering.open]);
+        }
+        openTurn(row.turn, row.title.bytes, row.title.length, true);
+    }
+    // The history keeps an empire without a row as its run ranked it: ID 0,
+    // alive, with nothing.
+    bool left = row.id == 0 && row.alive && row.planets == 0 && row.production == 0;
+    addRow(row.name.bytes, row.name.length, row.id, row.alive, left, row.planets, row.production);
+}
+
+void settleArchive(const HistoryTurn& turn) {
+    ArchiveGathering& gathering = archive.gathering;
+    if (gathering.open > 0 && gathering.open == turn.turn) {
+        dropOpenTurn();
+    } else if (gathering.open > 0) {
         placeTurn(archive.turnAt[gathering.open]);
     }
-    openTurn(gathering, gathering.runTurn, listingTitle.bytes, listingTitle.length, false);
-    for (int i = 0; i < standings.count && !gathering.tooLong; ++i) {
+    closeOpenTurn();
+    gathering.historyTurns = archive.turns;
+}
+
+ArchiveRead finishArchive(const HistoryState& history, const Standings& standings, const Text& listingTitle) {
+    int runTurn = history.turn.turn;
+    if (runTurn > maxArchivedTurns || archive.gathering.full) {
+        return ArchiveRead::tooLong;
+    }
+    openTurn(runTurn, listingTitle.bytes, listingTitle.length, false);
+    for (int i = 0; i < standings.count; ++i) {
         int slot = standings.byId[i];
         const PlayerRecord& record = standings.empires[slot];
         char name[historyFieldCapacity];
         int length = toShownUtf8(record.name.bytes, lengthWithoutTrailingBlanks(record.name), name,
                                  historyFieldCapacity);
-        if (addRow(gathering, name, length, record.id, record.alive != 0, standings.left[slot],
-                   record.planetsCurrent, record.productionCurrent)) {
-            ArchivedRow& row = archive.rows[archive.rowCount - 1];
-            row.planetRank = standings.planetsRank[slot];
-            row.productionRank = standings.productionRank[slot];
+        if (!addRow(name, length, record.id, record.alive != 0, standings.left[slot], record.planetsCurrent,
+                    record.productionCurrent)) {
+            return ArchiveRead::tooLong;
         }
-    }
-    if (gathering.tooLong) {
-        return ArchiveRead::tooLong;
+        ArchivedRow& row = archive.rows[archive.rowCount - 1];
+        row.planetRank = standings.planetsRank[slot];
+        row.productionRank = standings.productionRank[slot];
     }
     settleEmpireStatuses();
     return ArchiveRead::whole;
+}
+
+bool replayHistoryRows(const HistoryState& history, RowVisit visit, void* context) {
+    const ArchiveGathering& gathering = archive.gathering;
+    if (gathering.full || gathering.inexact) {
+        return revisitHistory(history.kept, history.turn.chartedEnd, visit, context);
+    }
+    HistoryRow row;
+    for (int turn = 1; turn <= gathering.historyTurns; ++turn) {
+        const ArchivedTurn& archived = archive.turnAt[turn];
+        row.turn = turn;
+        row.title.length =
+            toShownUtf8(archived.title.bytes, archived.title.length, row.title.bytes, historyFieldCapacity);
+        for (int i = 0; i < archived.rowCount; ++i) {
+            const ArchivedRow& kept = archive.rows[archived.firstRow + i];
+            row.id = kept.id;
+            row.name = archive.names[kept.empire];
+            row.alive = kept.alive;
+            row.planets = kept.planets;
+            row.production = kept.production;
+            visit(row, context);
+        }
+    }
+    return true;
 }
 
 void archivedEmpiresOf(const Standings& standings, int (&empires)[maxPlayers]) {

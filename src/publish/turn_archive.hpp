@@ -1,20 +1,15 @@
-// The archive of the game's turns for the site: every row of the history
-// and this run's turn, kept in memory from one reading of the history, so
-// that any turn's page, any empire's course and any turn's news can be
-// drawn without reading it again.
+// The archive of the game's turns: every row of the history and this run's
+// turn, kept in memory from the run's one reading of the history, so that
+// the page's charts, and on the site any turn's page, any empire's course
+// and any turn's news, are drawn without reading it again.
 #pragma once
 
 #include "history/history_turn.hpp"
 #include "roster/roster.hpp"
 #include "roster/standings.hpp"
+#include "support/limits.hpp"
 
 #include <cstdint>
-
-// A season longer than this, or with more empires over it, is more than a
-// site holds (turns are daily at the most).
-inline constexpr int maxArchivedTurns = 5000;
-inline constexpr int maxArchivedEmpires = 255;
-inline constexpr int maxArchivedRows = maxArchivedTurns * maxPlayers;
 
 struct ArchivedRow {
     // The row's name, as its place among the names of the game; with the
@@ -40,6 +35,27 @@ struct ArchivedTurn {
     Text title;
 };
 
+// The gathering of the archive as the history's rows come in. Only the
+// history's last turn can be undone (this run's turn replaces it), so what
+// the turn being read left out is kept apart until the next one opens.
+struct ArchiveGathering {
+    // The turn whose rows come in, 0 before the first.
+    int open;
+    // The empires named before it.
+    int empiresBefore;
+    // A row had no room (more turns, empires or rows than the archive
+    // holds): a site cannot be drawn from it.
+    bool full;
+    bool openFull;
+    // A row or a title is kept only in part (a turn's rows past
+    // maxTurnRows, a title that does not convert back): the page's charts
+    // read the history again instead.
+    bool inexact;
+    bool openInexact;
+    // The history's turns the archive holds, before this run's.
+    int historyTurns;
+};
+
 struct TurnArchive {
     // History turns 1 to turns; turn 0 is unused.
     int turns;
@@ -48,16 +64,30 @@ struct TurnArchive {
     ArchivedRow rows[maxArchivedRows];
     int empires;
     HistoryField names[maxArchivedEmpires];
+    ArchiveGathering gathering;
 };
 
-extern TurnArchive archive;
+// The archive of the run: it lives in the run's state, and the pages
+// reach it by this name.
+extern TurnArchive& archive;
 
-enum class ArchiveRead : std::uint8_t { whole, unreadable, tooLong };
+enum class ArchiveRead : std::uint8_t { whole, tooLong };
 
-// Reads the history at path once, up to where this run's turn begins, and
-// adds this run's turn from its standings.
-ArchiveRead gatherArchive(const Text& path, const HistoryState& history, const Standings& standings,
-                          const Text& listingTitle);
+// An empty archive, for the rows the history's reading hands it.
+void startArchive();
+// Takes one row of the history (a RowVisit of loadHistory), rows in turn
+// order.
+void archiveHistoryRow(const HistoryRow& row, void* context);
+// Once the history is read and this run's turn settled: the archive holds
+// the turns before this run's (all of them when the run adds none).
+void settleArchive(const HistoryTurn& turn);
+// Adds this run's turn from its standings, for the site; tooLong when the
+// game is more than a site holds.
+ArchiveRead finishArchive(const HistoryState& history, const Standings& standings, const Text& listingTitle);
+// Hands visit every row of the history before this run's turn, as the
+// history holds it: from the archive when it holds them exactly, else read
+// again through the history's kept file. False when that cannot be read.
+bool replayHistoryRows(const HistoryState& history, RowVisit visit, void* context);
 
 // The archived name of each slot of the standings, -1 for none: with the
 // slot's ID, the empire whose rows the charts pair with it.

@@ -6,9 +6,9 @@
 
 #include "publish/news_markup.hpp"
 #include "publish/page_source.hpp"
+#include "support/limits.hpp"
 
-// The news in its markup; as much as fits.
-inline constexpr int newsCapacity = 16 * 1024;
+// The news in its markup; as much as fits in newsCapacity bytes.
 struct TurnNews {
     int length;
     // Set when a piece did not fit: the item it belonged to is dropped.

@@ -269,12 +269,10 @@ void writeMove(TextFile& file, const PageSource& source, int slot, bool planets)
     writeLiteral(file, "</span>");
 }
 
-bool writeWebPage(TextFile& file, const PageSource& source, const Text& historyPath,
-                  const PublishedPaths& paths, long long madeAt) {
+bool writeWebPage(TextFile& file, const PageSource& source, const PublishedPaths& paths, long long madeAt) {
     // The tables' form comes from the courses: a page of the site has them
     // from its archive of the turns, the page --html writes reads the history.
-    if (hasForm(source) && source.site == nullptr &&
-        !gatherHistoryCharts(historyPath, source.standings, source.history)) {
+    if (hasForm(source) && source.site == nullptr && !gatherHistoryCharts(source.standings, source.history)) {
         return false;
     }
     writePageStart(file);

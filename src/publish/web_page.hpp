@@ -9,12 +9,12 @@
 #include "support/text.hpp"
 
 // Writes the page of the source's standings to the file; with this run's
-// turn of a history (at historyPath), the charts of the game's course too;
-// its foot names the time it was made (seconds since 1970) and links the
-// other published files. False when the history cannot be read (never for
-// a page of the site, whose charts the archive of the turns gathered).
-bool writeWebPage(TextFile& file, const PageSource& source, const Text& historyPath,
-                  const PublishedPaths& paths, long long madeAt);
+// turn of a history, the charts of the game's course too, from the archive
+// of its turns; its foot names the time it was made (seconds since 1970)
+// and links the other published files. False when the history had to be
+// read again and could not be (never for a page of the site, whose charts
+// the site draws from the archive itself).
+bool writeWebPage(TextFile& file, const PageSource& source, const PublishedPaths& paths, long long madeAt);
 // "▲2" and the like for the eye, coloured, and words for a screen reader:
 // the move of the slot's place by planets (or by production) since the
 // last turn.

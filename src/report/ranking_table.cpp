@@ -1,16 +1,17 @@
 // One framed ranking table: three title lines, two heading lines and a row
-// per empire, on a shaded backdrop with a drop shadow.
+// per empire, on a shaded backdrop with a drop shadow. Each line is built
+// whole, then written.
 #include "report/ranking_table.hpp"
 
 #include "report/report_writer.hpp"
+#include "report/table_lines.hpp"
 #include "support/version.hpp"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
-constexpr int lineWidth = 79;
-constexpr int contentWidth = 73;
 constexpr int shadowWidth = 75;
 constexpr int shadowIndent = 3;
 
@@ -29,49 +30,14 @@ constexpr int planetsWidth = 3;
 constexpr int productionWidth = 5;
 constexpr int percentWidth = 3;
 
-constexpr char lightShade = '\xB0';
 constexpr char topLeft = '\xC9';
 constexpr char doubleHorizontal = '\xCD';
 constexpr char topRight = '\xBB';
-constexpr char doubleVertical = '\xBA';
 constexpr char separatorLeft = '\xC7';
 constexpr char singleHorizontal = '\xC4';
 constexpr char separatorRight = '\xB6';
 constexpr char bottomLeft = '\xC8';
 constexpr char bottomRight = '\xBC';
-
-constexpr Text noText = {0, {}};
-
-void writeEdge(char left, char fill, char right) {
-    writeBytesToSinks(&left, 1);
-    writeRepeatedToSinks(fill, contentWidth);
-    writeBytesToSinks(&right, 1);
-}
-
-// A box edge or separator between the borders.
-void writeFramedLine(const TableSource& source, char left, char fill, char right) {
-    writeLeftBorder(source.config);
-    writeAnsiColor(source.config.frameColor);
-    writeEdge(left, fill, right);
-    writeRightBorder(source.config);
-}
-
-// A line of text between the box's left and right edges, padded to the
-// box's width.
-void writeTextLine(const TableSource& source, Text& line, ColorPair textColor, bool frameTwice) {
-    padTo(line, contentWidth);
-    writeLeftBorder(source.config);
-    writeAnsiColor(source.config.frameColor);
-    if (frameTwice) {
-        writeAnsiColor(source.config.frameColor);
-    }
-    writeBytesToSinks(&doubleVertical, 1);
-    writeAnsiColor(textColor);
-    writeShowableToSinks(line);
-    writeAnsiColor(source.config.frameColor);
-    writeBytesToSinks(&doubleVertical, 1);
-    writeRightBorder(source.config);
-}
 
 std::int64_t percentage(std::int64_t value, std::int64_t total) {
     // A zero total has no quotient; the field shows 0.
@@ -79,147 +45,226 @@ std::int64_t percentage(std::int64_t value, std::int64_t total) {
 }
 
 // The current value, its share of the total, and the previous value.
-void appendValueGroup(Text& line, std::int64_t current, std::int64_t total, std::int64_t last, int width) {
-    appendNumber(line, current, width);
-    appendLiteral(line, " (%");
-    appendNumber(line, percentage(current, total), percentWidth);
-    appendLiteral(line, ")/");
-    appendNumber(line, last, width);
+void appendValueGroup(Text& text, std::int64_t current, std::int64_t total, std::int64_t last, int width) {
+    appendNumber(text, current, width);
+    appendLiteral(text, " (%");
+    appendNumber(text, percentage(current, total), percentWidth);
+    appendLiteral(text, ")/");
+    appendNumber(text, last, width);
 }
 
-// The rows of the first table, kept for the other two.
-SavedLine savedRows[maxPlayers];
-
-void buildRow(const TableSource& source, const PlayerRecord& record) {
-    Text line = textOf(" ");
-    appendText(line, record.name);
-    padTo(line, idColumn);
-    appendNumber(line, record.id, idWidth);
-    padTo(line, planetsColumn);
-    appendValueGroup(line, record.planetsCurrent, source.roster.totalPlanets, record.planetsLast,
+void putRow(ReportText& out, const Table& table, const PlayerRecord& record) {
+    const TableSource& source = table.source;
+    Text text = textOf(" ");
+    appendText(text, record.name);
+    padTo(text, idColumn);
+    appendNumber(text, record.id, idWidth);
+    padTo(text, planetsColumn);
+    appendValueGroup(text, record.planetsCurrent, source.roster.totalPlanets, record.planetsLast,
                      planetsWidth);
-    padTo(line, productionColumn);
-    appendValueGroup(line, record.productionCurrent, source.roster.totalProduction, record.productionLast,
+    padTo(text, productionColumn);
+    appendValueGroup(text, record.productionCurrent, source.roster.totalProduction, record.productionLast,
                      productionWidth);
-    padTo(line, statusColumn);
-    appendLiteral(line, record.alive != 0 ? "Alive" : "*DEAD*");
-    writeTextLine(source, line, record.alive != 0 ? source.config.aliveRowColor : source.config.deadRowColor,
-                  false);
+    padTo(text, statusColumn);
+    appendLiteral(text, record.alive != 0 ? "Alive" : "*DEAD*");
+    putTextLine(out, table, text, record.alive != 0 ? table.style.aliveRow : table.style.deadRow, false);
 }
 
-// A row is the same in every table: built for the first, written again
-// from what was kept for the others.
-void writeRow(const TableSource& source, int slot, bool firstTable) {
-    SavedLine& saved = savedRows[slot];
-    if (!firstTable && saved.saved) {
-        writeSavedLine(saved);
-        return;
-    }
-    saveNextLine(saved);
-    buildRow(source, source.standings.empires[slot]);
+// The lines every table has alike: each empire's row (numbered by its
+// slot) and these, kept as the first table writes them.
+enum class SharedLine : std::uint8_t { presenter, separator, planetsHeading, columnsHeading, bottomEdge };
+constexpr int sharedLines = 5;
+constexpr int keptLineCount = maxPlayers + sharedLines;
+
+constexpr int keptNumber(SharedLine shared) {
+    return maxPlayers + static_cast<int>(shared);
 }
 
-void writeBackdropLine(const TableVariant& variant) {
-    writeRepeatedToSinks(lightShade, lineWidth);
-    if (variant.resetsBeforeLineEnds) {
-        writeAnsiReset();
+// The kept lines, one after another.
+struct KeptLines {
+    int used;
+    // Where each line starts, -1 when it is not kept.
+    int start[keptLineCount];
+    std::int16_t plainLength[keptLineCount];
+    std::int16_t ansiLength[keptLineCount];
+    char bytes[keptLineCount * 2 * reportLineRoom];
+};
+KeptLines keptLines;
+
+void forgetKeptLines() {
+    keptLines.used = 0;
+    for (int& start : keptLines.start) {
+        start = -1;
     }
-    writeLineToSinks(noText);
+}
+
+// Puts the line again when it is kept.
+bool putKeptLine(ReportText& out, int number) {
+    int start = keptLines.start[number];
+    if (start < 0) {
+        return false;
+    }
+    int plainLength = keptLines.plainLength[number];
+    putEach(out, keptLines.bytes + start, plainLength, keptLines.bytes + start + plainLength,
+            keptLines.ansiLength[number]);
+    endReportLine(out);
+    return true;
+}
+
+// Ends the line built and keeps it, unless part of it went out already.
+void keepLine(ReportText& out, int number) {
+    int plainLength = out.plainLength - out.plainLine;
+    int ansiLength = out.ansiLength - out.ansiLine;
+    if (!out.cut && plainLength <= reportLineRoom && ansiLength <= reportLineRoom) {
+        int start = keptLines.used;
+        keptLines.start[number] = start;
+        keptLines.plainLength[number] = static_cast<std::int16_t>(plainLength);
+        keptLines.ansiLength[number] = static_cast<std::int16_t>(ansiLength);
+        std::memcpy(keptLines.bytes + start, out.plain + out.plainLine,
+                    static_cast<std::size_t>(plainLength));
+        std::memcpy(keptLines.bytes + start + plainLength, out.ansi + out.ansiLine,
+                    static_cast<std::size_t>(ansiLength));
+        keptLines.used += plainLength + ansiLength;
+    }
+    endReportLine(out);
+}
+
+void putRows(ReportText& out, const Table& table, const std::uint8_t* order) {
+    const Standings& standings = table.source.standings;
+    for (int place = 0; place < standings.count; ++place) {
+        int slot = order[place];
+        if (!putKeptLine(out, slot)) {
+            putRow(out, table, standings.empires[slot]);
+            keepLine(out, slot);
+        }
+    }
+}
+
+void putHeadingLine(ReportText& out, const Table& table, Text& text, bool frameTwice) {
+    putTextLine(out, table, text, table.style.heading, frameTwice);
+    endReportLine(out);
+}
+
+void putSeparator(ReportText& out, const Table& table) {
+    if (!putKeptLine(out, keptNumber(SharedLine::separator))) {
+        putFramedLine(out, table, separatorLeft, singleHorizontal, separatorRight);
+        keepLine(out, keptNumber(SharedLine::separator));
+    }
 }
 
 // The backdrop line above the box and the box's top edge, which casts no
 // shadow: its right side is backdrop only.
-void writeTopEdge(const TableSource& source, const TableVariant& variant) {
-    if (variant.clearsScreen) {
-        writeAnsiBytes("\x1b[2J", 4);
+void putTopEdge(ReportText& out, const Table& table) {
+    if (table.variant.clearsScreen) {
+        putAnsi(out, "\x1b[2J", 4);
     }
-    writeAnsiReset();
-    writeAnsiColor(source.config.backdropColor);
-    writeBackdropLine(variant);
-    writeLeftBorder(source.config);
-    writeAnsiColor(source.config.frameColor);
-    writeEdge(topLeft, doubleHorizontal, topRight);
-    writeAnsiColor(source.config.backdropColor);
-    writeRepeatedToSinks(lightShade, 2);
-    if (variant.resetsBeforeLineEnds) {
-        writeAnsiReset();
+    putReset(out);
+    putColor(out, table.style.backdrop);
+    putBackdropLine(out, table);
+    endReportLine(out);
+    putPiece(out, table.style.lineStart);
+    putText(out, &topLeft, 1);
+    putRepeated(out, doubleHorizontal, contentWidth);
+    putText(out, &topRight, 1);
+    putColor(out, table.style.backdrop);
+    putRepeated(out, lightShade, 2);
+    if (table.variant.resetsBeforeLineEnds) {
+        putReset(out);
     }
-    writeLineToSinks(noText);
+    putText(out, "\r\n", 2);
+    endReportLine(out);
 }
 
-void writeTitles(const TableSource& source, const TableVariant& variant) {
-    Text line = textOf(" Kyvorath Player Rankings created by ");
-    appendLiteral(line, programTitle);
-    writeTextLine(source, line, source.config.headingColor, variant.repeatsFirstFrameColor);
+void putTitles(ReportText& out, const Table& table) {
+    const TableSource& source = table.source;
+    Text text = textOf(" Kyvorath Player Rankings created by ");
+    appendLiteral(text, programTitle);
+    putHeadingLine(out, table, text, table.variant.repeatsFirstFrameColor);
 
-    line = textOf(" Presented to you by ");
-    appendText(line, source.config.presenterName);
-    writeTextLine(source, line, source.config.headingColor, true);
+    if (!putKeptLine(out, keptNumber(SharedLine::presenter))) {
+        text = textOf(" Presented to you by ");
+        appendText(text, source.config.presenterName);
+        putTextLine(out, table, text, table.style.heading, true);
+        keepLine(out, keptNumber(SharedLine::presenter));
+    }
 
-    line = textOf(variant.rankingTitle);
-    appendText(line, source.roster.listingTitle);
-    writeTextLine(source, line, source.config.headingColor, true);
+    text = textOf(table.variant.rankingTitle);
+    appendText(text, source.roster.listingTitle);
+    putHeadingLine(out, table, text, true);
 }
 
-void writeSeparator(const TableSource& source) {
-    writeFramedLine(source, separatorLeft, singleHorizontal, separatorRight);
-}
-
-void writeHeadings(const TableSource& source) {
-    writeSeparator(source);
-
-    Text line = textOf("");
-    padTo(line, planetsHeadingColumn);
-    appendLiteral(line, "Planets Owned");
-    padTo(line, productionHeadingColumn);
-    appendLiteral(line, "Production Points");
-    writeTextLine(source, line, source.config.headingColor, false);
-
-    line = textOf(" Empire Name");
-    padTo(line, idColumn);
-    appendLiteral(line, "ID");
-    padTo(line, planetsHeadingColumn);
-    appendLiteral(line, "(Current/Last)");
-    padTo(line, productionHeadingColumn);
-    appendLiteral(line, "(Current/Last)");
-    padTo(line, statusHeadingColumn);
-    appendLiteral(line, "Status");
-    writeTextLine(source, line, source.config.headingColor, false);
-
-    writeSeparator(source);
+void putHeadings(ReportText& out, const Table& table) {
+    putSeparator(out, table);
+    if (!putKeptLine(out, keptNumber(SharedLine::planetsHeading))) {
+        Text text = textOf("");
+        padTo(text, planetsHeadingColumn);
+        appendLiteral(text, "Planets Owned");
+        padTo(text, productionHeadingColumn);
+        appendLiteral(text, "Production Points");
+        putTextLine(out, table, text, table.style.heading, false);
+        keepLine(out, keptNumber(SharedLine::planetsHeading));
+    }
+    if (!putKeptLine(out, keptNumber(SharedLine::columnsHeading))) {
+        Text text = textOf(" Empire Name");
+        padTo(text, idColumn);
+        appendLiteral(text, "ID");
+        padTo(text, planetsHeadingColumn);
+        appendLiteral(text, "(Current/Last)");
+        padTo(text, productionHeadingColumn);
+        appendLiteral(text, "(Current/Last)");
+        padTo(text, statusHeadingColumn);
+        appendLiteral(text, "Status");
+        putTextLine(out, table, text, table.style.heading, false);
+        keepLine(out, keptNumber(SharedLine::columnsHeading));
+    }
+    putSeparator(out, table);
 }
 
 // The bottom edge, the shadow line under it (from column 4 to column 78)
 // and the backdrop line that closes the table.
-void writeShadow(const TableSource& source, const TableVariant& variant) {
-    writeFramedLine(source, bottomLeft, doubleHorizontal, bottomRight);
-    writeAnsiColor(source.config.backdropColor);
-    writeRepeatedToSinks(lightShade, shadowIndent);
-    writeAnsiColor(source.config.shadowColor);
-    writeRepeatedToSinks(lightShade, shadowWidth);
-    writeAnsiColor(source.config.backdropColor);
-    writeRepeatedToSinks(lightShade, 1);
-    if (variant.resetsBeforeLineEnds) {
-        writeAnsiReset();
-        writeLineToSinks(noText);
-        writeAnsiColor(source.config.backdropColor);
-    } else {
-        writeLineToSinks(noText);
+void putShadow(ReportText& out, const Table& table) {
+    if (!putKeptLine(out, keptNumber(SharedLine::bottomEdge))) {
+        putFramedLine(out, table, bottomLeft, doubleHorizontal, bottomRight);
+        keepLine(out, keptNumber(SharedLine::bottomEdge));
     }
-    writeBackdropLine(variant);
-    if (variant.resetsAtEnd) {
-        writeAnsiReset();
+    putColor(out, table.style.backdrop);
+    putRepeated(out, lightShade, shadowIndent);
+    putColor(out, table.style.shadow);
+    putRepeated(out, lightShade, shadowWidth);
+    putColor(out, table.style.backdrop);
+    putRepeated(out, lightShade, 1);
+    if (table.variant.resetsBeforeLineEnds) {
+        putReset(out);
+        putText(out, "\r\n", 2);
+        endReportLine(out);
+        putColor(out, table.style.backdrop);
+    } else {
+        putText(out, "\r\n", 2);
+        endReportLine(out);
+    }
+    putBackdropLine(out, table);
+    if (table.variant.resetsAtEnd) {
+        putReset(out);
     }
 }
 
+// The text of the tables as it is gathered.
+ReportText gathered;
+
 } // namespace
 
+// The first table builds every line and keeps those all three share; the
+// others put the kept ones again. Each table goes out whole at its end.
 void writeRankingTable(const TableVariant& variant, const TableSource& source, const std::uint8_t* order) {
-    writeTopEdge(source, variant);
-    writeTitles(source, variant);
-    writeHeadings(source);
-    for (int place = 0; place < source.standings.count; ++place) {
-        writeRow(source, order[place], variant.buildsRows);
+    if (variant.buildsRows) {
+        forgetKeptLines();
     }
-    writeShadow(source, variant);
+    Table table{variant, source, styleOf(source.config)};
+    startReportText(gathered);
+    putTopEdge(gathered, table);
+    putTitles(gathered, table);
+    putHeadings(gathered, table);
+    putRows(gathered, table, order);
+    putShadow(gathered, table);
+    writeReportText(gathered);
 }

@@ -22,7 +22,8 @@ struct TableVariant {
     bool repeatsFirstFrameColor;
     // The last table resets the colours once more at its very end.
     bool resetsAtEnd;
-    // The first table builds the rows; the later ones write them again.
+    // The first table builds the lines all three share (the rows among
+    // them); the later ones write them again.
     bool buildsRows;
 };
 

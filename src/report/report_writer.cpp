@@ -1,41 +1,32 @@
-// Writes every piece of table text to the plain report file, the ANSI
+// Writes the reports by whole lines to the plain report file, the ANSI
 // report file and the console; escape sequences go to the ANSI file alone.
 #include "report/report_writer.hpp"
 
 #include "io/console.hpp"
 #include "io/text_file.hpp"
 #include "io/transaction.hpp"
-#include "report/color_palette.hpp"
-#include "support/copy.hpp"
+#include "support/byte_words.hpp"
 
 #include <cstring>
 
 namespace {
 
-constexpr char lightShade = '\xB0';
-constexpr char lineEnd[] = "\r\n";
-constexpr char resetSequence[] = "\x1b[0m";
+// The high bit of every byte of the word that is below 32 or 127: with the
+// high bit off and one added, those are the bytes of 32 or less.
+std::uint64_t hiddenBytes(std::uint64_t word) {
+    std::uint64_t next = ((word & ~highBits) + eachByte) & ~highBits;
+    return ~((next + 0x5F * eachByte) | word) & highBits;
+}
 
-// The line being gathered for each sink. A line of the tables is far
-// shorter, so these fill up only for many overlong texts, and then go out
-// early; the bytes and their order stay the same either way.
-constexpr int stagedCapacity = 2048;
-
-struct StagedLine {
-    int length;
-    char bytes[stagedCapacity];
-};
-
-// The writer's stream: the transaction's numbers of the two reports and
-// the line being gathered for each.
+// The transaction's numbers of the two reports, and which of them failed
+// first.
 struct ReportSinks {
     Transaction* transaction;
     int plainNumber;
     int ansiNumber;
-    StagedLine plainLine;
-    StagedLine ansiLine;
+    ReportFile firstFailed;
 };
-ReportSinks sinks = {nullptr, -1, -1, {}, {}};
+ReportSinks sinks = {nullptr, -1, -1, ReportFile::none};
 
 // Both reports as written, for the site, when it is asked for.
 bool copying = false;
@@ -61,66 +52,11 @@ TextFile& ansiFile() {
     return stagedFile(*sinks.transaction, sinks.ansiNumber);
 }
 
-void sendPlain() {
-    writeBytes(plainFile(), sinks.plainLine.bytes, sinks.plainLine.length);
-    keep(copy.plain, copy.plainLength, reportCopyCapacity, sinks.plainLine.bytes, sinks.plainLine.length);
-    consoleWriteTable(sinks.plainLine.bytes, sinks.plainLine.length);
-    sinks.plainLine.length = 0;
-}
-
-void sendAnsi() {
-    writeBytes(ansiFile(), sinks.ansiLine.bytes, sinks.ansiLine.length);
-    keep(copy.ansi, copy.ansiLength, 2 * reportCopyCapacity, sinks.ansiLine.bytes, sinks.ansiLine.length);
-    sinks.ansiLine.length = 0;
-}
-
-// A piece is never longer than a text, far less than a staged line holds.
-void stagePlain(const char* bytes, int count) {
-    if (sinks.plainLine.length + count > stagedCapacity) {
-        sendPlain();
+// Notes the report that failed first, right after each write to it.
+void noteFailure(ReportFile which, const TextFile& file) {
+    if (sinks.firstFailed == ReportFile::none && file.failure != 0) {
+        sinks.firstFailed = which;
     }
-    copyBytes(sinks.plainLine.bytes + sinks.plainLine.length, bytes, count);
-    sinks.plainLine.length += count;
-}
-
-void stageAnsi(const char* bytes, int count) {
-    if (sinks.ansiLine.length + count > stagedCapacity) {
-        sendAnsi();
-    }
-    copyBytes(sinks.ansiLine.bytes + sinks.ansiLine.length, bytes, count);
-    sinks.ansiLine.length += count;
-}
-
-void stageRepeated(char c, int count) {
-    if (sinks.plainLine.length + count > stagedCapacity) {
-        sendPlain();
-    }
-    if (sinks.ansiLine.length + count > stagedCapacity) {
-        sendAnsi();
-    }
-    fillBytes(sinks.plainLine.bytes + sinks.plainLine.length, c, count);
-    fillBytes(sinks.ansiLine.bytes + sinks.ansiLine.length, c, count);
-    sinks.plainLine.length += count;
-    sinks.ansiLine.length += count;
-}
-
-SavedLine* saving = nullptr;
-
-void endLine() {
-    if (saving != nullptr) {
-        SavedLine& line = *saving;
-        line.saved = sinks.plainLine.length <= static_cast<int>(sizeof line.plain) &&
-                     sinks.ansiLine.length <= static_cast<int>(sizeof line.ansi);
-        if (line.saved) {
-            std::memcpy(line.plain, sinks.plainLine.bytes, static_cast<std::size_t>(sinks.plainLine.length));
-            std::memcpy(line.ansi, sinks.ansiLine.bytes, static_cast<std::size_t>(sinks.ansiLine.length));
-            line.plainLength = sinks.plainLine.length;
-            line.ansiLength = sinks.ansiLine.length;
-        }
-        saving = nullptr;
-    }
-    sendPlain();
-    sendAnsi();
 }
 
 } // namespace
@@ -137,103 +73,58 @@ const ReportCopy& reportCopy() {
 }
 
 void useReportFiles(Transaction& transaction, int plainNumber, int ansiNumber) {
-    sinks.transaction = &transaction;
-    sinks.plainNumber = plainNumber;
-    sinks.ansiNumber = ansiNumber;
-    sinks.plainLine.length = 0;
-    sinks.ansiLine.length = 0;
+    sinks = {&transaction, plainNumber, ansiNumber, ReportFile::none};
 }
 
 ReportFile closeReportFiles(int& code) {
-    endLine();
     finishStagedFile(*sinks.transaction, sinks.plainNumber);
+    noteFailure(ReportFile::plain, plainFile());
     finishStagedFile(*sinks.transaction, sinks.ansiNumber);
-    // The shared pending failure is replaced by the files' own record of
-    // which of them failed first.
-    takeIoFailure();
-    const TextFile& plain = plainFile();
-    const TextFile& ansi = ansiFile();
-    if (plain.firstFailure == 0 && ansi.firstFailure == 0) {
-        return ReportFile::none;
+    noteFailure(ReportFile::ansi, ansiFile());
+    ReportFile failed = sinks.firstFailed;
+    if (failed != ReportFile::none) {
+        code = failed == ReportFile::plain ? plainFile().failure : ansiFile().failure;
     }
-    bool plainFirst =
-        plain.firstFailure != 0 && (ansi.firstFailure == 0 || plain.firstFailure < ansi.firstFailure);
-    code = plainFirst ? plain.failureCode : ansi.failureCode;
-    return plainFirst ? ReportFile::plain : ReportFile::ansi;
+    return failed;
 }
 
-void writeToSinks(const Text& text) {
-    writeBytesToSinks(text.bytes, text.length);
+void writeReportBytes(const char* plain, int plainLength, const char* ansi, int ansiLength) {
+    writeBytes(plainFile(), plain, plainLength);
+    noteFailure(ReportFile::plain, plainFile());
+    keep(copy.plain, copy.plainLength, reportCopyCapacity, plain, plainLength);
+    consoleWriteTable(plain, plainLength);
+    writeBytes(ansiFile(), ansi, ansiLength);
+    noteFailure(ReportFile::ansi, ansiFile());
+    keep(copy.ansi, copy.ansiLength, 2 * reportCopyCapacity, ansi, ansiLength);
 }
 
-void writeBytesToSinks(const char* bytes, int count) {
-    stagePlain(bytes, count);
-    stageAnsi(bytes, count);
-}
-
-void writeRepeatedToSinks(char c, int count) {
-    // Runs are at most a line wide (79), far below the staged capacity.
-    stageRepeated(c, count);
-}
-
-void writeShowableToSinks(const Text& text) {
-    char shown[maxText];
-    for (int i = 0; i < text.length; ++i) {
-        unsigned char c = static_cast<unsigned char>(text.bytes[i]);
-        shown[i] = c < 32 || c == 127 ? '?' : text.bytes[i];
+void putShowable(ReportText& text, const Text& shown) {
+    if (!roomFor(text, shown.length, shown.length)) {
+        writeReportPart(text);
     }
-    writeBytesToSinks(shown, text.length);
-}
-
-void writeLineToSinks(const Text& text) {
-    writeToSinks(text);
-    writeBytesToSinks(lineEnd, 2);
-    endLine();
-}
-
-void writeAnsi(const Text& text) {
-    writeAnsiBytes(text.bytes, text.length);
-}
-
-void writeAnsiBytes(const char* bytes, int count) {
-    stageAnsi(bytes, count);
-}
-
-void writeAnsiColor(ColorPair color) {
-    const PairSequence& sequence = pairSequence(color.foreground, color.background);
-    stageAnsi(sequence.bytes, sequence.length);
-}
-
-void writeAnsiReset() {
-    writeAnsiBytes(resetSequence, 4);
-}
-
-void writeLeftBorder(const RankConfig& rankConfig) {
-    constexpr char border[] = {lightShade, lightShade};
-    stagePlain(border, 2);
-    writeAnsiColor(rankConfig.backdropColor);
-    stageAnsi(border, 2);
-}
-
-void writeRightBorder(const RankConfig& rankConfig) {
-    constexpr char border[] = {lightShade, lightShade, '\r', '\n'};
-    stagePlain(border, 4);
-    writeAnsiColor(rankConfig.shadowColor);
-    stageAnsi(border, 1);
-    writeAnsiColor(rankConfig.backdropColor);
-    stageAnsi(border, 1);
-    writeAnsiReset();
-    stageAnsi(lineEnd, 2);
-    endLine();
-}
-
-void saveNextLine(SavedLine& line) {
-    line.saved = false;
-    saving = &line;
-}
-
-void writeSavedLine(const SavedLine& line) {
-    stagePlain(line.plain, line.plainLength);
-    stageAnsi(line.ansi, line.ansiLength);
-    endLine();
+    // Copied to both eight bytes a time, each word checked on the way; a
+    // text with a byte to hide is copied again a byte at a time.
+    char* plain = text.plain + text.plainLength;
+    char* ansi = text.ansi + text.ansiLength;
+    std::uint64_t hidden = 0;
+    int at = 0;
+    for (; at + 8 <= shown.length; at += 8) {
+        std::uint64_t word = loadWord(shown.bytes + at);
+        hidden |= hiddenBytes(word);
+        __builtin_memcpy(plain + at, &word, 8);
+        __builtin_memcpy(ansi + at, &word, 8);
+    }
+    for (; at < shown.length; ++at) {
+        auto c = static_cast<unsigned char>(shown.bytes[at]);
+        hidden |= c < 32 || c == 127 ? 1 : 0;
+        plain[at] = ansi[at] = shown.bytes[at];
+    }
+    if (hidden != 0) {
+        for (int i = 0; i < shown.length; ++i) {
+            auto c = static_cast<unsigned char>(shown.bytes[i]);
+            plain[i] = ansi[i] = c < 32 || c == 127 ? '?' : shown.bytes[i];
+        }
+    }
+    text.plainLength += shown.length;
+    text.ansiLength += shown.length;
 }

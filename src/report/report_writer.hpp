@@ -1,11 +1,14 @@
-// Writes every piece of table text to the plain report file, the ANSI
-// report file and the console; escape sequences go to the ANSI file alone.
-// Pieces are gathered into whole lines, and each line goes to each of the
-// three places in one write.
+// Writes the reports by whole lines: each line is built for the plain
+// report file (whose bytes the console shows too) and for the ANSI report
+// file, which adds the escape sequences, then goes to each of the three
+// places in one write.
 #pragma once
 
 #include "config/rank_config.hpp"
 #include "io/transaction.hpp"
+#include "report/color_palette.hpp"
+#include "support/copy.hpp"
+#include "support/limits.hpp"
 #include "support/text.hpp"
 
 #include <cstdint>
@@ -16,9 +19,8 @@ enum class ReportFile : std::uint8_t { none, plain, ansi };
 // reports are written to.
 void useReportFiles(Transaction& transaction, int plainNumber, int ansiNumber);
 // The reports' bytes kept in memory as they are written, for the site's
-// classic view and its copies of the reports: the tables of 20 empires
-// take a tenth of it.
-inline constexpr int reportCopyCapacity = 64 * 1024;
+// classic view and its copies of the reports (reportCopyCapacity bytes of
+// the plain one, twice that of the ANSI one).
 struct ReportCopy {
     int plainLength;
     int ansiLength;
@@ -35,39 +37,116 @@ const ReportCopy& reportCopy();
 // code, or none when both are complete.
 ReportFile closeReportFiles(int& code);
 
-// The sinks are the plain report, the ANSI report and the console: the
-// writers below send each piece to all three.
-void writeToSinks(const Text& text);
-void writeBytesToSinks(const char* bytes, int count);
-// The same byte count times over.
-void writeRepeatedToSinks(char c, int count);
-// Names and titles come from players and the game: control bytes in them
-// would drive every terminal that shows the reports, so they show as "?".
-void writeShowableToSinks(const Text& text);
-// The text and a line end; the line is then complete.
-void writeLineToSinks(const Text& text);
-void writeAnsi(const Text& text);
-void writeAnsiBytes(const char* bytes, int count);
-// The foreground sequence, then the background sequence.
-void writeAnsiColor(ColorPair color);
-// ESC "[0m", which resets every attribute.
-void writeAnsiReset();
-// Two shade characters, in the backdrop colour in the ANSI file.
-void writeLeftBorder(const RankConfig& rankConfig);
-// The shadow column and the backdrop column, then the line end.
-void writeRightBorder(const RankConfig& rankConfig);
-
-// A whole line kept for writing again: a table row is the same in all
-// three tables.
-struct SavedLine {
-    bool saved;
+// The reports' bytes gathered into whole lines before they are written,
+// for the plain report (whose bytes the console shows too) and for the
+// ANSI report, reportPlainCapacity and reportAnsiCapacity bytes.
+struct ReportText {
     int plainLength;
     int ansiLength;
-    char plain[192];
-    char ansi[512];
+    // Where the line being built starts.
+    int plainLine;
+    int ansiLine;
+    // Part of the line being built went out before the rest.
+    bool cut;
+    char plain[reportPlainCapacity];
+    char ansi[reportAnsiCapacity];
 };
 
-// The line completed next is also kept in line (when it fits).
-void saveNextLine(SavedLine& line);
-// Writes a kept line again, as one line.
-void writeSavedLine(const SavedLine& line);
+// Writes bytes for the plain report (which the console shows too) and for
+// the ANSI report: to each of the three places in one write.
+void writeReportBytes(const char* plain, int plainLength, const char* ansi, int ansiLength);
+
+inline void startReportText(ReportText& text) {
+    text.plainLength = 0;
+    text.ansiLength = 0;
+    text.plainLine = 0;
+    text.ansiLine = 0;
+    text.cut = false;
+}
+
+// Writes out all that is gathered.
+inline void writeReportText(ReportText& text) {
+    writeReportBytes(text.plain, text.plainLength, text.ansi, text.ansiLength);
+    startReportText(text);
+}
+
+// Writes out what is gathered when a line too long for the room left
+// comes: the line being built is then cut.
+inline void writeReportPart(ReportText& text) {
+    writeReportText(text);
+    text.cut = true;
+}
+
+// The line built is complete; the next starts. What is gathered goes out
+// when the room left may not hold another line.
+inline void endReportLine(ReportText& text) {
+    if (text.plainLength > reportPlainCapacity - reportLineRoom ||
+        text.ansiLength > reportAnsiCapacity - reportLineRoom) {
+        writeReportText(text);
+        return;
+    }
+    text.plainLine = text.plainLength;
+    text.ansiLine = text.ansiLength;
+    text.cut = false;
+}
+
+inline bool roomFor(const ReportText& text, int plainCount, int ansiCount) {
+    return text.plainLength + plainCount <= reportPlainCapacity &&
+           text.ansiLength + ansiCount <= reportAnsiCapacity;
+}
+
+// Bytes for both reports.
+inline void putText(ReportText& text, const char* bytes, int count) {
+    if (!roomFor(text, count, count)) {
+        writeReportPart(text);
+    }
+    copyBytes(text.plain + text.plainLength, bytes, count);
+    copyBytes(text.ansi + text.ansiLength, bytes, count);
+    text.plainLength += count;
+    text.ansiLength += count;
+}
+
+// The same byte count times over, for both reports.
+inline void putRepeated(ReportText& text, char c, int count) {
+    if (!roomFor(text, count, count)) {
+        writeReportPart(text);
+    }
+    fillBytes(text.plain + text.plainLength, c, count);
+    fillBytes(text.ansi + text.ansiLength, c, count);
+    text.plainLength += count;
+    text.ansiLength += count;
+}
+
+// Bytes for the ANSI report alone: its escape sequences.
+inline void putAnsi(ReportText& text, const char* bytes, int count) {
+    if (!roomFor(text, 0, count)) {
+        writeReportPart(text);
+    }
+    copyBytes(text.ansi + text.ansiLength, bytes, count);
+    text.ansiLength += count;
+}
+
+// Bytes for each report, as one piece.
+inline void putEach(ReportText& text, const char* plain, int plainCount, const char* ansi, int ansiCount) {
+    if (!roomFor(text, plainCount, ansiCount)) {
+        writeReportPart(text);
+    }
+    copyBytes(text.plain + text.plainLength, plain, plainCount);
+    copyBytes(text.ansi + text.ansiLength, ansi, ansiCount);
+    text.plainLength += plainCount;
+    text.ansiLength += ansiCount;
+}
+
+// A colour pair's sequences, foreground first.
+inline void putColor(ReportText& text, const PairSequence& color) {
+    putAnsi(text, color.bytes, color.length);
+}
+
+// ESC "[0m", which resets every attribute.
+inline void putReset(ReportText& text) {
+    putAnsi(text, "\x1b[0m", 4);
+}
+
+// Names and titles come from players and the game: control bytes in them
+// would drive every terminal that shows the reports, so they show as "?".
+void putShowable(ReportText& text, const Text& shown);

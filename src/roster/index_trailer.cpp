@@ -24,7 +24,7 @@ bool readEntries(TextFile& file, IndexTrailer& trailer, const PlayerTable& playe
         trailer.productionLast[slot] = readNumber(file);
         trailer.planetsLast[slot] = static_cast<std::int16_t>(readNumber(file));
     }
-    return same && !ioFailurePending();
+    return same && file.failure == 0;
 }
 
 constexpr char historyTag[] = "history ";
@@ -82,19 +82,16 @@ void readIndexTrailer(TextFile& file, Roster& roster) {
     Text line;
     if (!readLine(file, line) || !textEquals(line, trailerTag) || !readLine(file, line) ||
         !parseFingerprint(line, trailer.fingerprint)) {
-        dropFailureOfReadFile();
         return;
     }
     trailer.count = readNumber(file);
-    if (ioFailurePending() || trailer.count < 0 || trailer.count > maxPlayers) {
-        dropFailureOfReadFile();
+    if (file.failure != 0 || trailer.count < 0 || trailer.count > maxPlayers) {
         return;
     }
     trailer.present = readEntries(file, trailer, roster.playerTable);
-    if (!ioFailurePending()) {
+    if (file.failure == 0) {
         readTurnAndHistoryLines(file, trailer);
     }
-    dropFailureOfReadFile();
 }
 
 bool keepLastValuesOfSameListing(Roster& roster) {

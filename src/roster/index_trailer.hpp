@@ -11,11 +11,10 @@
 #include <cstdint>
 
 // Reads a trailer from where the index's "---" line left the file. A
-// missing, foreign or malformed trailer is simply not there; no failure is
-// left pending either way. The loaded empires of the player table must be
-// the trailer's, in the same order, for it to count. Its history line is
-// kept as the run that last wrote the history left it, for the history to
-// read (written_history.hpp).
+// missing, foreign or malformed trailer is simply not there; a failure it
+// leaves on the file, which is only closed after it, stops nothing. The loaded empires of the player table
+// must be the trailer's, in the same order, for it to count. Its history line is kept as the run that last
+// wrote the history left it, for the history to read (written_history.hpp).
 void readIndexTrailer(TextFile& file, Roster& roster);
 
 // When the trailer came from a run on the listing the roster read and the

@@ -14,8 +14,9 @@
 
 namespace {
 
-// The index's file and its buffer; open only while it is loaded.
-TextFile indexFile;
+// The index is read through the run's one input file, open only while it
+// is loaded.
+TextFile& indexFile = inputFile;
 
 void announce(const char* verb, const Text& indexPath) {
     consoleWriteLiteral(verb);
@@ -29,7 +30,6 @@ void announce(const char* verb, const Text& indexPath) {
 [[noreturn]] void stopLoading(const char* message, const Text& indexPath, const Text& reason) {
     if (indexFile.mode != FileMode::closed) {
         closeTextFile(indexFile);
-        dropFailureOfReadFile();
     }
     abortRun(message, indexPath, "", reason);
 }
@@ -74,9 +74,8 @@ bool readEmpires(const Text& indexPath, Roster& roster) {
     Text name;
     bool haveLine = readLine(indexFile, name);
     for (;;) {
-        if (ioFailurePending()) {
-            int code = takeIoFailure();
-            stopLoading("Error in reading ", indexPath, failureReason(indexPath, code));
+        if (indexFile.failure != 0) {
+            stopLoading("Error in reading ", indexPath, failureReason(indexPath, indexFile.failure));
         }
         if (!haveLine) {
             return false;
@@ -125,12 +124,11 @@ void writeEmpires(TextFile& file, const PlayerTable& playerTable) {
 
 void loadPlayerIndex(const Text& indexPath, Roster& roster) {
     announce("Reading ", indexPath);
-    resetTextFile(indexFile);
     roster.loadedCount = 0;
     roster.trailer.present = false;
     clearText(roster.trailer.historyLine);
     openForReading(indexFile, indexPath);
-    int openFailure = takeIoFailure();
+    int openFailure = indexFile.failure;
     if (openFailure != 0 && !isMissingFileFailure(openFailure)) {
         stopLoading("Error in reading ", indexPath, failureReason(indexPath, openFailure));
     }
@@ -150,7 +148,6 @@ void loadPlayerIndex(const Text& indexPath, Roster& roster) {
             readIndexTrailer(indexFile, roster);
         }
         closeTextFile(indexFile);
-        dropFailureOfReadFile();
     }
     roster.playerTable.count = static_cast<std::uint8_t>(roster.loadedCount);
     if (roster.loadedCount == 0) {

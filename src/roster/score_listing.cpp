@@ -7,19 +7,19 @@
 #include "io/text_reading.hpp"
 #include "roster/listing_warnings.hpp"
 #include "roster/slot_names.hpp"
+#include "support/byte_words.hpp"
 #include "support/copy.hpp"
 #include "support/game_turn.hpp"
+#include "support/limits.hpp"
 #include "support/number_word.hpp"
 
 #include <cstring>
 
 namespace {
 
-// The keys of the new names a full table met, each counted once.
-constexpr int maxCountedNames = 512;
-
-// The listing's file and its buffer; open only while it is imported.
-TextFile listingFile;
+// The listing is read through the run's one input file, open only while
+// it is imported.
+TextFile& listingFile = inputFile;
 
 // One import: the roster it fills, the names' keys, which slots the
 // listing named and, once the table is full, the keys of the new names it
@@ -32,6 +32,8 @@ struct ListingImport {
     bool namedInListing[maxPlayers];
     std::uint64_t newNameKeys[maxCountedNames];
     int newNameCount;
+    // The slot of the last row merged, -1 before the first.
+    int lastMatch;
 };
 
 // Row columns, counted from 1 as the game prints them.
@@ -42,7 +44,7 @@ constexpr int deadMarkerColumn = 73;
 
 // The number in columns first to last (cut at end) by the full rules of
 // fieldNumber; kept out of line, since few fields need it.
-[[gnu::noinline]] std::int32_t wordInColumns(const Text& row, int first, int end, bool& valid) {
+[[gnu::noinline]] std::int32_t wordInColumns(const LineView& row, int first, int end, bool& valid) {
     Text field;
     clearText(field);
     appendBytes(field, row.bytes + first - 1, end - first + 1);
@@ -54,7 +56,12 @@ constexpr int deadMarkerColumn = 73;
 
 // The number in columns first to last of the row (cut at the row's end),
 // read in place with every blank skipped.
-inline std::int32_t columnsNumber(const Text& row, int first, int last, bool& valid) {
+inline std::int32_t columnsNumber(const LineView& row, int first, int last, bool& valid) {
+    // The game right-aligns its numbers: such a field is read as a word.
+    std::uint32_t aligned = 0;
+    if (last <= row.length && alignedDigits(row.bytes + first - 1, last - first + 1, aligned)) {
+        return static_cast<std::int32_t>(aligned);
+    }
     int end = last < row.length ? last : row.length;
     // Most fields hold blanks and a few decimal digits: those are read at
     // once (eight digits cannot overflow); anything else takes the full rules.
@@ -78,7 +85,6 @@ inline std::int32_t columnsNumber(const Text& row, int first, int last, bool& va
 
 [[noreturn]] void stopImport(const char* message, const Text& listingPath, const Text& reason) {
     closeTextFile(listingFile);
-    dropFailureOfReadFile();
     abortRun(message, listingPath, "", reason);
 }
 
@@ -133,13 +139,15 @@ void appendMissing(const ListingImport& importing, Text& reason) {
 
 // The table is full and this row's empire is new: counts the distinct new
 // empires of the rest of the listing, for the message.
-[[noreturn]] void stopTooMany(ListingImport& importing, const Text& row) {
+[[noreturn]] void stopTooMany(ListingImport& importing, const LineView& row) {
     const Text& listingPath = importing.listingPath;
     const Text& indexPath = importing.indexPath;
     int fromIndex = importing.roster.loadedCount;
     int added = importing.roster.playerTable.count - fromIndex;
     importing.newNameCount = 0;
-    Text line = row;
+    Text line;
+    clearText(line);
+    appendBytes(line, row.bytes, row.length);
     do {
         int slot = slotNamed(importing.names, line.bytes, line.length < nameWidth ? line.length : nameWidth);
         if (slot >= 0) {
@@ -166,7 +174,7 @@ void appendMissing(const ListingImport& importing, Text& reason) {
     stopImport("Too many empires in ", listingPath, reason);
 }
 
-void mergeRow(ListingImport& importing, const Text& row, int line, bool tab, bool ownLineEnd) {
+void mergeRow(ListingImport& importing, const LineView& row, int line, bool tab, bool ownLineEnd) {
     PlayerTable& playerTable = importing.roster.playerTable;
     bool idValid = true;
     bool planetsValid = true;
@@ -180,7 +188,8 @@ void mergeRow(ListingImport& importing, const Text& row, int line, bool tab, boo
         warnAboutRow(importing.listingPath, line, doubts);
     }
 
-    int match = slotNamed(importing.names, row.bytes, row.length < nameWidth ? row.length : nameWidth);
+    int match = slotNamedFrom(importing.names, importing.lastMatch + 1, row.bytes,
+                              row.length < nameWidth ? row.length : nameWidth);
     if (match < 0) {
         if (playerTable.count == maxPlayers) {
             stopTooMany(importing, row);
@@ -194,6 +203,7 @@ void mergeRow(ListingImport& importing, const Text& row, int line, bool tab, boo
         added.productionLast = production;
     }
     importing.namedInListing[match] = true;
+    importing.lastMatch = match + 1 < playerTable.count ? match : -1;
     PlayerRecord& record = playerTable.slots[match];
     record.id = id;
     record.planetsCurrent = planets;
@@ -222,10 +232,9 @@ std::int32_t fieldNumber(const Text& field) {
 }
 
 ListingHeader openScoreListing(const Text& listingPath, Roster& roster) {
-    resetTextFile(listingFile);
     roster.listingFingerprint.known = false;
     openForReading(listingFile, listingPath);
-    int openFailure = takeIoFailure();
+    int openFailure = listingFile.failure;
     if (openFailure != 0) {
         abortRun("Cannot locate ", listingPath, "!", failureReason(listingPath, openFailure));
     }
@@ -248,27 +257,28 @@ ListingHeader openScoreListing(const Text& listingPath, Roster& roster) {
 
 void mergeScoreListing(const ListingHeader& header, const Text& listingPath, const Text& indexPath,
                        Roster& roster) {
-    ListingImport importing{roster, listingPath, indexPath, {}, {}, {}, 0};
+    ListingImport importing{roster, listingPath, indexPath, {}, {}, {}, 0, -1};
     keySlots(importing.names, roster.playerTable);
     int linesRead = header.linesRead;
-    Text line;
-    bool haveRow = readLine(listingFile, line);
+    // Each row is read where it lies in the buffer, as a rule.
+    Text spare;
+    LineView line;
+    bool haveRow = readLineView(listingFile, spare, line);
     for (;;) {
-        if (ioFailurePending()) {
-            int code = takeIoFailure();
-            stopImport("Error in reading ", listingPath, failureReason(listingPath, code));
+        if (listingFile.failure != 0) {
+            stopImport("Error in reading ", listingPath, failureReason(listingPath, listingFile.failure));
         }
         if (!haveRow) {
             stopUnclosed(listingPath, linesRead);
         }
         ++linesRead;
-        if (textStartsWith(line, "---")) {
+        if (line.length >= 3 && std::memcmp(line.bytes, "---", 3) == 0) {
             break;
         }
         LineEndKind end = listingFile.lastLineEnd;
         mergeRow(importing, line, linesRead, listingFile.lastLineHadTab,
                  end != header.ownEnd && end != LineEndKind::none);
-        haveRow = readLine(listingFile, line);
+        haveRow = readLineView(listingFile, spare, line);
     }
     warnAboutEmpiresWithoutRow(listingPath, roster, importing.namedInListing);
     for (int slot = 0; slot < maxPlayers; ++slot) {
@@ -278,7 +288,6 @@ void mergeScoreListing(const ListingHeader& header, const Text& listingPath, con
     // The rest of the file counts for the fingerprint too.
     roster.listingFingerprint.known = finishFileFingerprint(listingFile, roster.listingFingerprint.value);
     closeTextFile(listingFile);
-    dropFailureOfReadFile();
 }
 
 void stopReadingListing(const Text& listingPath, const Text& reason) {

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-// Keys to slots: for each key, the highest slot whose name has it.
-inline constexpr int slotKeyTableSize = 64;
+// Keys to slots (slotKeyTableSize of them): for each key, the highest slot
+// whose name has it.
 struct SlotKeyEntry {
     std::uint64_t key;
     int slot; // -1: empty
@@ -18,6 +18,8 @@ struct SlotNames {
     const PlayerTable* table;
     std::uint64_t slotKeys[maxPlayers];
     SlotKeyEntry keyTable[slotKeyTableSize];
+    // The slot is the highest of its key: no higher slot holds its name.
+    bool highestOfKey[maxPlayers];
 };
 
 // A key of the name's bytes.
@@ -31,3 +33,7 @@ void keySlot(SlotNames& names, int slot);
 // The slot holding the name, or -1. Every slot takes part, used or not,
 // and the highest match wins; an empty name thus lands in a free slot.
 int slotNamed(const SlotNames& names, const char* bytes, int length);
+// The same, the guessed slot asked first: a listing names its empires in
+// the order of their slots, as a rule, so the slot after the last row's is
+// the likely one.
+int slotNamedFrom(const SlotNames& names, int guess, const char* bytes, int length);

@@ -16,8 +16,9 @@ namespace {
 constexpr char recordTag[] = "Stelvix undo 1";
 constexpr char spentLine[] = "nothing";
 
-// The buffer through which the record and the files it copies are read.
-TextFile recordFile;
+// The record and the files it copies are read through the run's one input
+// file.
+TextFile& recordFile = inputFile;
 
 // The words of a line: numbers, or a fingerprint where hex says so.
 struct Words {
@@ -68,12 +69,14 @@ bool hex(Words& words, std::uint64_t& value) {
 
 } // namespace
 
-bool writeUndoRecord(TextFile& file, const Text& indexPath, bool indexExisted, std::uint64_t indexWritten,
-                     const Text& historyPath, const HistoryChange& history, bool site) {
+int writeUndoRecord(TextFile& file, const Text& indexPath, bool indexExisted, std::uint64_t indexWritten,
+                    int historyHandle, const HistoryChange& history, bool site) {
     std::uint64_t oldIndex = 0;
     long long oldIndexLength = -1; // no index before this run
-    if (indexExisted && !fingerprintFile(recordFile, indexPath, oldIndex, oldIndexLength, maxIndexBytes)) {
-        return false;
+    int code =
+        indexExisted ? fingerprintFile(recordFile, indexPath, oldIndex, oldIndexLength, maxIndexBytes) : 0;
+    if (code != 0) {
+        return code == EFBIG ? EFBIG : EIO;
     }
     long long rows = history.oldSize - history.keep;
     rows = !history.oldCanonical ? -1 : rows > maxIndexBytes ? rowsTooLarge : rows;
@@ -103,9 +106,9 @@ bool writeUndoRecord(TextFile& file, const Text& indexPath, bool indexExisted, s
     writeLineEnd(file);
     bool read = oldIndexLength <= 0 || copyFileBytes(recordFile, indexPath, 0, oldIndexLength, file);
     if (history.written && rows > 0) {
-        read = read && copyFileBytes(recordFile, historyPath, history.keep, rows, file);
+        read = read && copyHandleBytes(recordFile, historyHandle, history.keep, rows, file);
     }
-    return read;
+    return read ? 0 : EIO;
 }
 
 void writeSpentUndoRecord(TextFile& file) {
@@ -117,9 +120,8 @@ void writeSpentUndoRecord(TextFile& file) {
 
 UndoRecord readUndoRecord(const Text& path) {
     UndoRecord record{};
-    resetTextFile(recordFile);
     openForReading(recordFile, path);
-    if (takeIoFailure() != 0) {
+    if (recordFile.failure != 0) {
         return record;
     }
     // Only a record of the run's user's or root's own is believed: anyone
@@ -132,7 +134,6 @@ UndoRecord readUndoRecord(const Text& path) {
                                                            : 0;
     if (record.refusal != 0) {
         closeTextFile(recordFile);
-        dropFailureOfReadFile();
         return record;
     }
     Text lines[4];
@@ -149,7 +150,6 @@ UndoRecord readUndoRecord(const Text& path) {
         header += lines[3].length + 2;
     }
     closeTextFile(recordFile);
-    dropFailureOfReadFile();
     Words index{lines[1], 0};
     Words history{lines[2], 0};
     long long rows = 0;

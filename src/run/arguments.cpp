@@ -2,8 +2,10 @@
 #include "run/arguments.hpp"
 
 #include "io/error_line.hpp"
+#include "io/kept_walks.hpp"
 #include "io/paths.hpp"
 #include "io/process_start.hpp"
+#include "io/safe_path.hpp"
 #include "run/options.hpp"
 
 #include <cerrno>
@@ -33,11 +35,37 @@ bool optionAsked(const CommandLine& commandLine, RunFileKind kind) {
 
 namespace {
 
-// An absolute path to something that is not a folder names a file; any
-// other word beginning with "/" stays a switch, as it always was.
-bool namesFile(CommandLine& commandLine, const char* argument) {
-    int failure = fileAtPathFailure(argument);
+// Why the walk of a word beginning with "/" found no file there: 0 when
+// something that is not a folder is there, else EISDIR for a folder, or
+// the walk's failure. The walk of the first plain argument is kept: the
+// configuration is read through it.
+int walkedFileFailure(const CommandLine& commandLine, const char* argument) {
+    std::size_t length = std::strlen(argument);
+    char path[pathCapacity];
+    if (length >= sizeof path) {
+        return ENAMETOOLONG;
+    }
+    std::memcpy(path, argument, length + 1);
+    WalkedPath walked;
+    int failure = walkPath(path, walked);
     if (failure == 0) {
+        failure = !walked.exists ? ENOENT : walked.status.kind == FileKind::folder ? EISDIR : 0;
+    }
+    if (failure == 0 && commandLine.plainArgCount == 0) {
+        keepEarlyWalk(argument, path, walked);
+    }
+    closeWalkedPath(walked);
+    return failure;
+}
+
+// An absolute path to something that is not a folder names a file; any
+// other word beginning with "/" stays a switch, as it always was. A path
+// too long for the run, or one whose walk is refused, names a file too:
+// something may be there, and opening it says why the run cannot.
+bool namesFile(CommandLine& commandLine, const char* argument) {
+    int failure = walkedFileFailure(commandLine, argument);
+    if (failure == 0 || failure == ENAMETOOLONG || failure == foreignLinkFailure ||
+        failure == unsafePathFailure || failure == changedFileFailure) {
         return true;
     }
     if (commandLine.unusedPathWord.length == 0 &&

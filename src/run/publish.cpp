@@ -12,6 +12,7 @@
 #include "io/wall_clock.hpp"
 #include "publish/chat_post.hpp"
 #include "publish/json_document.hpp"
+#include "publish/turn_archive.hpp"
 #include "publish/web_page.hpp"
 #include "roster/index_trailer.hpp"
 #include "run/run_files.hpp"
@@ -77,7 +78,7 @@ PageSource pageSource(const RunState& run) {
 bool writePublishedPage(const RunState& run, TextFile& file) {
     PublishedPaths paths{writtenPath(run, RunFileKind::page), writtenPath(run, RunFileKind::document),
                          writtenPath(run, RunFileKind::history)};
-    return writeWebPage(file, pageSource(run), historyPath(run), paths, timeOfGeneration());
+    return writeWebPage(file, pageSource(run), paths, timeOfGeneration());
 }
 
 bool writePublishedDocument(const RunState& run, TextFile& file) {
@@ -96,9 +97,8 @@ bool writePublishedHistory(const RunState& run, TextFile& file) {
     const Text& path = historyPath(run);
     const HistoryState& history = run.history;
     if (history.summary.exists) {
-        if (!keepHistory(path, history.summary, history.turn.keep, file)) {
-            int code = takeIoFailure();
-            abortRun("Error in reading ", path, "", failureReason(path, code == 0 ? EIO : code));
+        if (!keepHistory(history.kept, history.summary, history.turn.keep, file)) {
+            abortRun("Error in reading ", path, "", failureReason(path, EIO));
         }
     } else {
         writeLiteral(file, historyHeader);
@@ -157,9 +157,20 @@ void readHistory(RunState& run) {
     if (const Text* sameAs = sameFileAs(run, RunFileKind::history)) {
         abortSameFile(outputRow(RunFileKind::history)->lead, path, *sameAs);
     }
+    // The history is read once, into the archive of its turns when the page
+    // or the site draws from them.
     HistoryState& history = run.history;
-    history.summary = loadHistory(path, run.roster.trailer.historyLine);
+    bool rowsWanted =
+        optionAsked(run.commandLine, RunFileKind::page) || optionAsked(run.commandLine, RunFileKind::site);
+    if (rowsWanted) {
+        startArchive();
+    }
+    history.summary = loadHistory(path, run.roster.trailer.historyLine,
+                                  rowsWanted ? archiveHistoryRow : nullptr, nullptr, history.kept);
     history.turn = settleHistoryTurn(run.roster.listingTitle, history.summary, sameListingAsLast(run.roster));
+    if (rowsWanted) {
+        settleArchive(history.turn);
+    }
     bool replacingChanged = history.turn.turn > 0 && history.turn.turn == history.summary.lastTurn &&
                             lastListingDiffers(run.roster);
     run.publishing.correcting = run.publishing.correcting || replacingChanged;

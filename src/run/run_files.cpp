@@ -146,16 +146,19 @@ void identifyRunFiles(RunState& run) {
         files.lockTexts[at(kind)] = textOf(lockPath(run.locks, lock));
     }
     for (int kind = 0; kind < runFileKinds; ++kind) {
-        files.identities[kind].comparable = false;
         auto which = static_cast<RunFileKind>(kind);
+        // The configuration is known already, by the handle it was read
+        // through.
+        if (which == RunFileKind::config) {
+            continue;
+        }
+        files.identities[kind].comparable = false;
         const Text* path = pathOfRunFile(run, which);
-        // An empty path names no file, so it is the same as none. A lock's
-        // path is taken whole, however long.
+        // An empty path names no file, so it is the same as none. A lock is
+        // the file the run holds, as its descriptor tells.
         if (which == RunFileKind::indexLock || which == RunFileKind::historyLock) {
             LockedFile lock = which == RunFileKind::indexLock ? LockedFile::index : LockedFile::history;
-            if (path != nullptr) {
-                identifyPath(files.identities[kind], lockPath(run.locks, lock));
-            }
+            files.identities[kind] = lockIdentity(run.locks, lock);
         } else if (path != nullptr && path->length > 0) {
             identifyFile(files.identities[kind], *path);
         }

@@ -29,8 +29,9 @@ const RunFileRow* outputRow(RunFileKind kind);
 // given, a lock not taken or not yet identified).
 const Text* pathOfRunFile(const RunState& run, RunFileKind kind);
 
-// Identifies every file of the run, once the locks are taken: none of them
-// changes before the commit, so what is learnt here holds for every check.
+// Identifies every file of the run but the configuration (which its
+// reading identified), once the locks are taken: none of them changes
+// before the commit, so what is learnt here holds for every check.
 void identifyRunFiles(RunState& run);
 // The path of the first of the file's partners that is the same file as
 // it, or nullptr.

@@ -37,10 +37,11 @@
 
 namespace {
 
-// The run, from its command line to its transaction.
+// The run, from its command line to its transaction and the archive of
+// the history's turns.
 RunState runState;
 // Whether runState holds a run already: a process's first run finds it
-// empty (static storage starts zeroed) and need not clear its 90 KB.
+// empty (static storage starts zeroed) and need not clear its 5.45 MB.
 bool runStateUsed = false;
 
 void writeLine(const char* literal) {
@@ -181,7 +182,7 @@ void commitRun(Transaction& transaction) {
     int failed = transaction.checking ? checkStagedFiles(transaction) : commitStagedFiles(transaction);
     if (failed >= 0) {
         Text path = stagedFilePath(transaction, failed);
-        int code = takeIoFailure();
+        int code = stagedFileFailure(transaction, failed);
         abortRun("Error writing ", path, ".", stagedFileFailureReason(transaction, failed, path, code));
     }
 }
@@ -202,6 +203,9 @@ void commitRun(Transaction& transaction) {
 
 } // namespace
 
+// The pages reach the run's archive by this name.
+TurnArchive& archive = runState.archive;
+
 void runRanking() {
     RunState& run = runState;
     const CommandLine& commandLine = run.commandLine;
@@ -217,7 +221,9 @@ void runRanking() {
     requireHistoryForSite(run);
     requireSiteAddress(run);
     startTransaction(run.transaction, commandLine.checkAsked);
-    readRankConfig(commandLine.plainArgs[0], run.rankConfig);
+    // The configuration is known by the handle it was read through.
+    readRankConfig(commandLine.plainArgs[0], run.rankConfig,
+                   run.files.identities[static_cast<int>(RunFileKind::config)]);
     nameUndoRecord(run);
     nameEmptyPaths(run);
     lockFiles(run);
@@ -254,6 +260,9 @@ void runRanking() {
     closeReports(run.rankConfig);
     writePublishedFiles(run);
     writeSite(run);
+    // Every copy of the history is made: the file it was read from goes
+    // before the new one takes its place.
+    closeKeptFile(run.history.kept);
     commitRun(run.transaction);
     if (run.transaction.checking) {
         writeLine("Check only: no file changed.");
@@ -265,9 +274,11 @@ void runRanking() {
 }
 
 void startRunState() {
-    // What an earlier run left open goes first: its temporaries, its locks.
+    // What an earlier run left open goes first: its temporaries, its locks,
+    // the history it kept open.
     abandonStagedFiles();
     releaseRunLocks();
+    closeKeptFiles();
     startKeptWalks();
     startFailureState();
     if (runStateUsed) {

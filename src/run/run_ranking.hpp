@@ -5,7 +5,7 @@
 [[noreturn]] void runRanking();
 
 // The run as a new run finds it: no file of an earlier run staged, no
-// lock held, no failure pending, and a new run's state. Start-up calls it,
+// lock held, no failure remembered, and a new run's state. Start-up calls it,
 // and so do the in-process harness, the fuzz targets and the benchmarks
 // through it.
 void startRunState();

@@ -19,6 +19,7 @@
 #include "run/turn_times.hpp"
 #include "support/copy.hpp"
 #include "support/game_turn.hpp"
+#include "support/limits.hpp"
 
 #include <cerrno>
 
@@ -28,21 +29,8 @@ const Text* sitePath(const RunState& run) {
     return pathOfRunFile(run, RunFileKind::site);
 }
 
-// The feeds carry the last turns, this many at most.
-constexpr int feedEntries = 50;
-
-// The feeds' entries: the last turns that have their page, newest first,
-// each one's news and five first gathered once for both feeds.
-struct Feeds {
-    TurnNews news;
-    TurnNews top;
-    int count;
-    FeedEntry entries[feedEntries];
-    char html[feedEntries * 2 * newsCapacity];
-};
-Feeds feeds;
-
-void gatherFeedEntries(const RunState& run) {
+void gatherFeedEntries(RunState& run) {
+    FeedEntries& feeds = run.feeds;
     feeds.count = 0;
     int used = 0;
     for (int turn = archive.turns; turn > 0 && feeds.count < feedEntries; --turn) {
@@ -68,17 +56,18 @@ void gatherFeedEntries(const RunState& run) {
     }
 }
 
-FeedEntry feedEntry(int index, void* /*context*/) {
-    return feeds.entries[index];
+FeedEntry feedEntry(int index, void* context) {
+    return static_cast<const FeedEntries*>(context)->entries[index];
 }
 
 void writeFeeds(RunState& run, const PageSource& source, long long madeAt) {
     StagedSite& site = run.transaction.site;
     gatherFeedEntries(run);
-    writeAtomFeed(beginSiteFile(site, "feed.atom", indexesTier), source, feeds.count, feedEntry, nullptr,
+    FeedEntries& feeds = run.feeds;
+    writeAtomFeed(beginSiteFile(site, "feed.atom", indexesTier), source, feeds.count, feedEntry, &feeds,
                   madeAt);
     finishSitePage(site);
-    writeJsonFeed(beginSiteFile(site, "feed.json", indexesTier), source, feeds.count, feedEntry, nullptr);
+    writeJsonFeed(beginSiteFile(site, "feed.json", indexesTier), source, feeds.count, feedEntry, &feeds);
     finishSitePage(site);
     if (!writeTurnTimes(site, indexesTier)) {
         stopSite(site);
@@ -189,11 +178,9 @@ void writeSite(RunState& run) {
     }
     StagedSite& site = run.transaction.site;
     const Text& history = *pathOfRunFile(run, RunFileKind::history);
-    ArchiveRead read = gatherArchive(history, run.history, run.standings, run.roster.listingTitle);
-    if (read != ArchiveRead::whole) {
+    if (finishArchive(run.history, run.standings, run.roster.listingTitle) != ArchiveRead::whole) {
         abortRun("Error in reading ", history, "",
-                 joinReason(history, read == ArchiveRead::tooLong ? "more turns or empires than a site holds"
-                                                                  : "changed while the run read it"));
+                 joinReason(history, "more turns or empires than a site holds"));
     }
     long long madeAt = timeOfGeneration();
     writeDataCopies(run);

@@ -259,7 +259,7 @@ void writeTurnPage(RunState& run, const PageSource& source, int tier, long long 
     writeSitePageName(name, "turn-", source.site->turn);
     gatherTurnNews(pages.news, source.standings);
     // Its charts come from the archive of the turns: it reads no history.
-    writeWebPage(beginSiteFile(site, name, tier), source, Text{}, siteFiles(*source.site), madeAt);
+    writeWebPage(beginSiteFile(site, name, tier), source, siteFiles(*source.site), madeAt);
     finishSitePage(site);
 }
 

@@ -21,8 +21,9 @@ namespace {
 
 constexpr char undoSuffix[] = ".undo";
 
-// The buffer through which --undo reads the files it checks and copies.
-TextFile undoSource;
+// --undo reads the files it checks and copies through the run's one input
+// file.
+TextFile& undoSource = inputFile;
 
 void writeLine(const char* literal) {
     consoleWriteLiteral(literal);
@@ -38,8 +39,7 @@ void writeLine(const char* literal) {
 bool unchanged(const Text& path, std::uint64_t fingerprint, long long size, bool sizeKnown, long long limit) {
     std::uint64_t now = 0;
     long long length = 0;
-    bool read = fingerprintFile(undoSource, path, now, length, limit);
-    takeIoFailure();
+    bool read = fingerprintFile(undoSource, path, now, length, limit) == 0;
     return read && now == fingerprint && (!sizeKnown || length == size);
 }
 
@@ -101,7 +101,7 @@ bool stageSiteUndo(RunState& run, const UndoRecord& record) {
         return false;
     }
     StagedSite& site = run.transaction.site;
-    bool locked = lockPath(run.locks, LockedFile::site)[0] != '\0';
+    bool locked = lockHeld(run.locks, LockedFile::site);
     if (!beginStagedSite(site, *path, locked, run.files.identities, runFileKinds)) {
         abortRun("Error opening ", site.failedPath, ".", failureReason(site.failedPath, site.failure));
     }
@@ -164,15 +164,14 @@ void writeUndoRecordOfRun(RunState& run, std::uint64_t indexWritten, const Writt
                             start,
                             history.summary.exists ? history.summary.size : start,
                             !history.summary.exists || history.summary.canonical};
-    const Text* historyPath = pathOfRunFile(run, RunFileKind::history);
     int number = beginRecord(run, false);
-    if (!writeUndoRecord(stagedFile(run.transaction, number), run.rankConfig.indexPath,
-                         run.roster.indexExisted, indexWritten,
-                         historyPath != nullptr ? *historyPath : Text{}, change, writingSite(run))) {
+    int code = writeUndoRecord(stagedFile(run.transaction, number), run.rankConfig.indexPath,
+                               run.roster.indexExisted, indexWritten,
+                               history.kept.open ? history.kept.handle : -1, change, writingSite(run));
+    if (code != 0) {
         // The old index or history could not be read again for the record.
         const Text& path = run.files.undoPath;
-        int code = takeIoFailure();
-        abortRun("Error writing ", path, ".", failureReason(path, code == 0 ? EIO : code));
+        abortRun("Error writing ", path, ".", failureReason(path, code));
     }
     finish(run, number, RunFileKind::undo);
 }
@@ -203,8 +202,8 @@ void runUndo(RunState& run) {
         finish(run, history, RunFileKind::history);
     }
     if (!copied) {
-        int code = takeIoFailure();
-        abortRun("Error in reading ", recordPath, "", failureReason(recordPath, code == 0 ? EIO : code));
+        // The record or the history could not be read again: nothing changed.
+        abortRun("Error in reading ", recordPath, "", failureReason(recordPath, EIO));
     }
     // The spent record goes into place after the index and the history it
     // put back: before them, a run killed between would leave the index as
@@ -217,7 +216,7 @@ void runUndo(RunState& run) {
     if (failed >= 0) {
         Text path = stagedFilePath(transaction, failed);
         abortRun("Error writing ", path, ".",
-                 stagedFileFailureReason(transaction, failed, path, takeIoFailure()));
+                 stagedFileFailureReason(transaction, failed, path, stagedFileFailure(transaction, failed)));
     }
     sayUndone(run, record, site);
     endRun(exitSuccess);

@@ -84,11 +84,33 @@ bool numberWordValue(const NumberWord& word, std::int32_t& value) {
     return true;
 }
 
-bool parseNumberWord(const char* bytes, int count, std::int32_t& value) {
+namespace {
+
+// A word by the full rules, a byte at a time.
+[[gnu::noinline]] bool parseWholeWord(const char* bytes, int count, std::int32_t& value) {
     NumberWord word;
     startNumberWord(word);
     for (int i = 0; i < count; ++i) {
         feedNumberWord(word, static_cast<unsigned char>(bytes[i]));
     }
     return numberWordValue(word, value);
+}
+
+} // namespace
+
+bool parseNumberWord(const char* bytes, int count, std::int32_t& value) {
+    // Most words are a few decimal digits, which nine cannot overflow: read
+    // at once.
+    if (count > 0 && count <= 9) {
+        std::uint32_t digits = 0;
+        int at = 0;
+        for (; at < count && bytes[at] >= '0' && bytes[at] <= '9'; ++at) {
+            digits = digits * 10 + static_cast<std::uint32_t>(bytes[at] - '0');
+        }
+        if (at == count) {
+            value = static_cast<std::int32_t>(digits);
+            return true;
+        }
+    }
+    return parseWholeWord(bytes, count, value);
 }

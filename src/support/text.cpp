@@ -11,19 +11,66 @@ Text textOf(const char* literal) {
     return text;
 }
 
+namespace {
+
+// Every two-digit run, "00" to "99": numbers are written two digits a step.
+constexpr char digitPairs[] =
+    "0001020304050607080910111213141516171819"
+    "2021222324252627282930313233343536373839"
+    "4041424344454647484950515253545556575859"
+    "6061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+std::uint64_t magnitudeOf(std::int64_t value) {
+    return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+}
+
+int decimalLength(std::uint64_t magnitude) {
+    // Most numbers of the tables and files have few digits.
+    if (magnitude < 100) {
+        return magnitude < 10 ? 1 : 2;
+    }
+    int length = 3;
+    for (std::uint64_t bound = 1000; length < 20 && magnitude >= bound; bound *= 10) {
+        ++length;
+    }
+    return length;
+}
+
+// The digits of magnitude, written backwards so that they end at end.
+void putDigits(char* end, std::uint64_t magnitude) {
+    while (magnitude >= 100) {
+        std::uint64_t pair = magnitude % 100;
+        magnitude /= 100;
+        end -= 2;
+        __builtin_memcpy(end, digitPairs + 2 * pair, 2);
+    }
+    if (magnitude >= 10) {
+        __builtin_memcpy(end - 2, digitPairs + 2 * magnitude, 2);
+    } else {
+        end[-1] = static_cast<char>('0' + magnitude);
+    }
+}
+
+} // namespace
+
 int formatDecimal(std::int64_t value, char (&digits)[decimalCapacity]) {
-    // From the last digit back; the lowest value's 19 digits and its sign fit.
-    std::uint64_t magnitude =
-        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    int at = decimalCapacity;
-    do {
-        digits[--at] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
+    // The lowest value's 19 digits and its sign fit.
+    std::uint64_t magnitude = magnitudeOf(value);
+    int at = decimalCapacity - decimalLength(magnitude);
+    putDigits(digits + decimalCapacity, magnitude);
     if (value < 0) {
         digits[--at] = '-';
     }
     return at;
+}
+
+int putDecimal(char* out, std::int64_t value) {
+    std::uint64_t magnitude = magnitudeOf(value);
+    int count = decimalLength(magnitude) + (value < 0 ? 1 : 0);
+    out[0] = '-';
+    putDigits(out + count, magnitude);
+    return count;
 }
 
 void formatHex(std::uint64_t value, int count, char* out) {
@@ -36,22 +83,37 @@ void formatHex(std::uint64_t value, int count, char* out) {
     std::memcpy(out + count - length, text, static_cast<std::size_t>(length));
 }
 
-void appendNumber(Text& text, std::int64_t value, int width) {
+namespace {
+
+// A number that meets the 255-byte cap: as much as fits.
+[[gnu::noinline]] void appendNumberCut(Text& text, std::int64_t value, int pad) {
     char digits[decimalCapacity];
     int start = formatDecimal(value, digits);
-    int count = decimalCapacity - start;
+    appendRepeated(text, ' ', pad);
+    appendBytes(text, digits + start, decimalCapacity - start);
+}
+
+} // namespace
+
+void appendNumber(Text& text, std::int64_t value, int width) {
+    std::uint64_t magnitude = magnitudeOf(value);
+    int count = decimalLength(magnitude) + (value < 0 ? 1 : 0);
     int pad = width > count ? width - count : 0;
-    if (pad <= 8 && text.length + 8 + count <= maxText) {
-        // The usual case, with room to spare: eight blanks stored at once,
-        // the digits over the ones not wanted.
-        char* out = text.bytes + text.length;
-        __builtin_memcpy(out, "        ", 8);
-        copyBytes(out + pad, digits + start, count);
-        text.length += pad + count;
+    if (text.length + pad + count > maxText) {
+        appendNumberCut(text, value, pad);
         return;
     }
-    appendRepeated(text, ' ', pad);
-    appendBytes(text, digits + start, count);
+    // Written in place: the blanks, the sign (which the digits cover when
+    // there is none), the digits.
+    char* out = text.bytes + text.length;
+    if (pad <= 8 && text.length + 8 <= maxText) {
+        __builtin_memcpy(out, "        ", 8);
+    } else {
+        fillBytes(out, ' ', pad);
+    }
+    out[pad] = '-';
+    putDigits(out + pad + count, magnitude);
+    text.length += pad + count;
 }
 
 bool textEquals(const Text& text, const char* literal) {

@@ -59,12 +59,13 @@ inline void padTo(Text& text, int width) {
 }
 
 Text textOf(const char* literal);
-// The longest decimal a 64-bit value has, its sign included.
-inline constexpr int decimalCapacity = 20;
 
 // Writes value in decimal, minus sign when negative, at the end of digits;
 // returns where it starts.
 int formatDecimal(std::int64_t value, char (&digits)[decimalCapacity]);
+// Writes value in decimal, minus sign when negative, at out, which has room
+// for decimalCapacity bytes; returns how many it wrote.
+int putDecimal(char* out, std::int64_t value);
 
 // value in hexadecimal with count lower-case digits (leading zeros kept).
 void formatHex(std::uint64_t value, int count, char* out);

@@ -2,7 +2,7 @@
 #include "fuzz_support.hpp"
 
 #include "config/rank_config.hpp"
-#include "io/text_file.hpp"
+#include "io/text_reading.hpp"
 
 namespace {
 
@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string console;
     int status = callModule(readConfig, console);
     require(status == -1 || status == 1);
-    require(!ioFailurePending());
+    // The reader closes the configuration whatever it met.
+    require(inputFile.mode == FileMode::closed);
     return 0;
 }

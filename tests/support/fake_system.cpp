@@ -217,6 +217,15 @@ ssize_t fakeRead(int fd, void* buffer, size_t size) {
     return realSystemCalls.read(fd, buffer, size);
 }
 
+// A seek counts as a read: it moves where the next read starts.
+int fakeSeek(int fd, long long offset) {
+    if (strike(Operation::read, fd)) {
+        errno = EIO;
+        return -1;
+    }
+    return realSystemCalls.seek(fd, offset);
+}
+
 ssize_t fakeWrite(int fd, const void* bytes, size_t size) {
     if (fd == 1 && consoleBroken) {
         errno = EPIPE;
@@ -382,6 +391,7 @@ void fakeExit(int code) {
 FakeSystem::FakeSystem() {
     systemCalls.open = fakeOpen;
     systemCalls.read = fakeRead;
+    systemCalls.seek = fakeSeek;
     systemCalls.write = fakeWrite;
     systemCalls.close = fakeClose;
     systemCalls.sync = fakeSync;

@@ -13,7 +13,6 @@
 class StagedFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        takeIoFailure();
         abandonStagedFiles();
         startTransaction(transaction, false);
     }
@@ -22,7 +21,6 @@ protected:
     void TearDown() override {
         stopCounting();
         leaveTransaction(transaction);
-        takeIoFailure();
     }
     // Begins a file and writes the content; true when it finished whole.
     bool stage(const std::string& path, const std::string& content, bool durable = false) {
@@ -32,18 +30,14 @@ protected:
             std::string piece = content.substr(at, 200);
             writeBytes(file, piece.data(), static_cast<int>(piece.size()));
         }
-        bool done = finishStagedFile(transaction, number);
-        takeIoFailure();
-        return done;
+        return finishStagedFile(transaction, number);
     }
     bool replaceWith(const std::string& path, const std::string& content) {
         if (!stage(path, content, true)) {
             abandonStagedFiles();
             return false;
         }
-        bool committed = commitStagedFiles(transaction) < 0;
-        takeIoFailure();
-        return committed;
+        return commitStagedFiles(transaction) < 0;
     }
     ::Transaction transaction{};
     FakeSystem fake;

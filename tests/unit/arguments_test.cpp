@@ -1,6 +1,8 @@
 // Sorting the command line into switches and plain arguments.
 #include "run/arguments.hpp"
 
+#include "files.hpp"
+#include "io/kept_walks.hpp"
 #include "io/process_start.hpp"
 
 #include <gtest/gtest.h>
@@ -84,6 +86,40 @@ TEST(Arguments, IgnoresArgumentsPastTheThirtiethOfEachKind) {
 TEST(Arguments, KeepsTheFirst255BytesOfALongArgument) {
     const CommandLine& line = collect({std::string(300, 'c')});
     EXPECT_EQ(listed(line.plainArgs, line.plainArgCount), Words{std::string(255, 'c')});
+}
+
+// A word beginning with "/" names the configuration when the walk of its
+// path finds something that is not a folder there, or a path longer than
+// the run takes (opening it then says so); a folder or nothing is a switch.
+TEST(Arguments, AWordBeginningWithASlashNamesAFileItsWalkFinds) {
+    ScratchFolder folder;
+    folder.write("game.cfg", "x");
+    const std::string file = folder.path("game.cfg");
+    const std::string missing = folder.path("missing.cfg");
+    const std::string overlong = folder.path(std::string(maxPath, 'x'));
+    if (file[0] != '/') {
+        GTEST_SKIP() << "the scratch folder's path does not begin with \"/\" here (a drive letter)";
+    }
+    const Case cases[] = {
+        {{file}, {file}, {}},
+        {{folder.root}, {}, {folder.root.substr(1)}},
+        {{missing}, {}, {missing.substr(1)}},
+        {{overlong}, {overlong.substr(0, maxText)}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
+        const CommandLine& line = collect(c.arguments);
+        EXPECT_EQ(listed(line.plainArgs, line.plainArgCount), c.plain);
+        Words upper;
+        for (std::string word : c.switchesSeen) {
+            for (char& ch : word) {
+                ch = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+            }
+            upper.push_back(word);
+        }
+        EXPECT_EQ(listed(line.switches, line.switchCount), upper);
+        startKeptWalks();
+    }
 }
 
 } // namespace

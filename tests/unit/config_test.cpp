@@ -2,10 +2,14 @@
 #include "config/rank_config.hpp"
 
 #include "harness.hpp"
+#include "io/kept_walks.hpp"
+#include "io/process_start.hpp"
 #include "os/process.hpp"
+#include "run/arguments.hpp"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,10 +18,23 @@ namespace {
 std::string configName;
 RankConfig rankConfig;
 
+FileIdentity configRead;
+
 void readNamedConfig() {
     Text name = textOf("");
     appendBytes(name, configName.data(), static_cast<int>(configName.size()));
-    readRankConfig(name, rankConfig);
+    readRankConfig(name, rankConfig, configRead);
+}
+
+// The command line as the run collects it, with the configuration's path
+// as its one word.
+CommandLine commandLine;
+
+void collectConfigName() {
+    std::vector<char*> words = {const_cast<char*>("stelvix"), configName.data(), nullptr};
+    startPlatform(2, words.data());
+    commandLine = {};
+    collectArguments(commandLine);
 }
 
 class Config : public ::testing::Test {
@@ -145,6 +162,50 @@ TEST_F(Config, AFileThatCannotBeOpenedStopsTheRun) {
         EXPECT_EQ(callModule(readNamedConfig, console), 1);
         EXPECT_EQ(console, "Cannot open " + name + "\r\nAborting...\r\n");
     }
+}
+
+// The configuration is known by the handle it was read through, and the
+// walk that found it is kept: its name names that file for the rest of the
+// run, and only a new walk finds a file put there afterwards.
+TEST_F(Config, TheFileReadIsTheOneItsIdentityAndItsKeptWalkName) {
+    startKeptWalks();
+    ASSERT_EQ(read(configWith("\r\n", twelve)), -1);
+    std::filesystem::rename(configName, folder.path("read.cfg"));
+    folder.write("stelvix.cfg", configWith("\r\n", twelve));
+    FileIdentity moved;
+    FileIdentity atName;
+    identifyFile(moved, textFrom(folder.path("read.cfg")));
+    identifyFile(atName, textFrom(configName));
+    EXPECT_TRUE(sameFile(configRead, moved));
+    EXPECT_TRUE(sameFile(atName, moved));
+    startKeptWalks();
+    identifyFile(atName, textFrom(configName));
+    EXPECT_FALSE(sameFile(configRead, atName));
+    EXPECT_TRUE(sameFile(configRead, moved));
+}
+
+// A word beginning with "/" names the configuration when its walk finds a
+// file there, and that walk is the one the file is read through: a file
+// swapped in between is refused, not read.
+TEST_F(Config, AnAbsoluteNameIsReadThroughTheWalkThatFoundIt) {
+    folder.write("stelvix.cfg", configWith("\r\n", twelve));
+    configName = folder.path("stelvix.cfg");
+    if (configName[0] != '/') {
+        GTEST_SKIP() << "the scratch folder's path does not begin with \"/\" here (a drive letter)";
+    }
+    startKeptWalks();
+    collectConfigName();
+    ASSERT_EQ(commandLine.plainArgCount, 1);
+    std::filesystem::rename(configName, folder.path("found.cfg"));
+    folder.write("stelvix.cfg", configWith("\r\n", twelve));
+    EXPECT_EQ(callModule(readNamedConfig, console), 1);
+    EXPECT_EQ(console, "Cannot open " + configName + "\r\nAborting...\r\n");
+    EXPECT_EQ(takeErrors(),
+              "stelvix: " + configName + ": the file changed while it was opened" + errorLineEnd);
+    // Walked anew, the same name reads the file now there.
+    startKeptWalks();
+    EXPECT_EQ(callModule(readNamedConfig, console), -1);
+    startKeptWalks();
 }
 
 } // namespace

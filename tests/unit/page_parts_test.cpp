@@ -30,7 +30,7 @@ std::string written(Write write) {
     createForWriting(out, textFrom(folder.path("out")));
     write(out);
     closeTextFile(out);
-    EXPECT_EQ(takeIoFailure(), 0);
+    EXPECT_EQ(out.failure, 0);
     return folder.read("out");
 }
 

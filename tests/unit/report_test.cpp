@@ -58,7 +58,6 @@ protected:
     void SetUp() override {
         fillColorPalette();
         startConsole();
-        takeIoFailure();
         rankConfig = {};
         rankConfig.backdropColor = {1, 0};
         rankConfig.shadowColor = {8, 0};
@@ -73,7 +72,8 @@ protected:
         int plainNumber = beginStagedFile(transaction, textFrom(folder.path("p/plain.txt")), false);
         int ansiNumber = beginStagedFile(transaction, textFrom(folder.path("a/ansi.ans")), false);
         useReportFiles(transaction, plainNumber, ansiNumber);
-        ASSERT_EQ(takeIoFailure(), 0);
+        ASSERT_EQ(stagedFile(transaction, plainNumber).failure, 0);
+        ASSERT_EQ(stagedFile(transaction, ansiNumber).failure, 0);
     }
     void finish() {
         int code = 0;
@@ -96,23 +96,69 @@ protected:
 };
 
 TEST_F(Sinks, EscapeSequencesReachTheAnsiFileAlone) {
-    writeLeftBorder(rankConfig);
-    writeAnsiColor(rankConfig.frameColor);
-    writeToSinks(textOf("x"));
-    writeAnsiReset();
-    writeRightBorder(rankConfig);
-    writeLineToSinks(textOf(""));
-    writeLineToSinks(textOf("\xB0"));
+    ReportText line;
+    startReportText(line);
+    putColor(line, pairSequence(1, 0));
+    putText(line, "\xB0\xB0", 2);
+    putColor(line, pairSequence(14, 1));
+    putShowable(line, textOf("x\x1b"));
+    putReset(line);
+    putText(line, "\r\n", 2);
+    writeReportText(line);
+    putRepeated(line, '\xB0', 3);
+    putText(line, "\r\n", 2);
+    writeReportText(line);
     finish();
-    EXPECT_EQ(plain, "\xB0\xB0x\xB0\xB0\r\n\r\n\xB0\r\n");
+    EXPECT_EQ(plain, "\xB0\xB0x?\r\n\xB0\xB0\xB0\r\n");
     EXPECT_EQ(console, plain);
     EXPECT_EQ(ansi,
-              "\x1b[0;34m\x1b[40m\xB0\xB0" // left border in the backdrop colour
-              "\x1b[1;33m\x1b[44m"         // frame colour, foreground first
-              "x\x1b[0m"
-              "\x1b[1;30m\x1b[40m\xB0" // the shadow column
-              "\x1b[0;34m\x1b[40m\xB0\x1b[0m\r\n"
-              "\r\n\xB0\r\n");
+              "\x1b[0;34m\x1b[40m\xB0\xB0" // the backdrop colour, foreground first
+              "\x1b[1;33m\x1b[44m"         // the frame colour
+              "x?\x1b[0m\r\n"
+              "\xB0\xB0\xB0\r\n");
+}
+
+// Names and titles show each control byte as "?", wherever it lies, and
+// every other byte as it is.
+TEST_F(Sinks, ControlBytesShowAsQuestionMarksWhereverTheyLie) {
+    ReportText line;
+    startReportText(line);
+    std::string expected;
+    for (int at = 0; at < 21; ++at) {
+        for (int c : {0, 9, 27, 31, 127, 32, 126, 128, 255}) {
+            std::string name(21, 'a');
+            name[static_cast<std::size_t>(at)] = static_cast<char>(c);
+            putShowable(line, textFrom(name));
+            name[static_cast<std::size_t>(at)] = c < 32 || c == 127 ? '?' : static_cast<char>(c);
+            expected += name;
+        }
+        writeReportText(line);
+    }
+    finish();
+    EXPECT_EQ(plain, expected);
+    EXPECT_EQ(ansi, expected);
+}
+
+// A line too long for the room gathered goes out in parts, the bytes the
+// same.
+TEST_F(Sinks, AnOverlongLineGoesOutInParts) {
+    ReportText line;
+    startReportText(line);
+    std::string expected;
+    std::string expectedAnsi;
+    for (int piece = 0; piece < 15; ++piece) {
+        Text text = textFrom(std::string(200, static_cast<char>('a' + piece)));
+        putShowable(line, text);
+        putReset(line);
+        expected += str(text);
+        expectedAnsi += str(text) + "\x1b[0m";
+    }
+    EXPECT_TRUE(line.cut);
+    writeReportText(line);
+    finish();
+    EXPECT_EQ(plain, expected);
+    EXPECT_EQ(ansi, expectedAnsi);
+    EXPECT_EQ(console, plain);
 }
 
 std::vector<std::string> plainLines(const std::string& text) {
@@ -183,6 +229,25 @@ TEST_F(Sinks, RowsPlaceEveryPieceInItsColumns) {
     EXPECT_EQ(ansi.find("\x1b[2J", 1), std::string::npos);
 }
 
+// A title line of a table as the ANSI file has it: the left border in the
+// backdrop colour, the box edge in the frame colour, the text in the
+// heading colour, then the shadow column and the backdrop column.
+TEST_F(Sinks, ATableLineCarriesItsColoursInTheAnsiFileAlone) {
+    initPlayerTable(roster.playerTable);
+    roster.totalPlanets = 0;
+    roster.totalProduction = 0;
+    rankConfig.presenterName = textFrom("Vess");
+    writeTableById();
+    finish();
+    std::string text = " Presented to you by Vess" + std::string(48, ' ');
+    std::string line =
+        "\x1b[0;34m\x1b[40m\xB0\xB0\x1b[1;33m\x1b[44m\x1b[1;33m\x1b[44m\xBA\x1b[1;37m\x1b[44m" + text +
+        "\x1b[1;33m\x1b[44m\xBA\x1b[1;30m\x1b[40m\xB0\x1b[0;34m\x1b[40m\xB0\x1b[0m\r\n";
+    EXPECT_NE(ansi.find(line), std::string::npos) << ansi;
+    EXPECT_EQ(plainLines(plain)[3], "\xB0\xB0\xBA" + text + "\xBA\xB0\xB0");
+    EXPECT_EQ(console, plain);
+}
+
 TEST_F(Sinks, AZeroTotalShowsZeroPercent) {
     initPlayerTable(roster.playerTable);
     roster.playerTable.count = 1;
@@ -218,21 +283,27 @@ TEST_F(Sinks, TitlesGrowPastTheBoxOnlyWhenOverlong) {
 TEST_F(Sinks, ClosingNamesTheReportFileThatFailedFirst) {
     failWritesTo(folder.path("a/"));
     failWritesTo(folder.path("p/"));
-    writeToSinks(textOf("x"));
+    ReportText line;
+    startReportText(line);
+    putText(line, "x", 1);
+    writeReportText(line);
     for (int piece = 0; piece < 300; ++piece) { // more than the ANSI file's buffer holds
-        writeAnsi(textFrom(std::string(255, 'a')));
+        putAnsi(line, std::string(255, 'a').data(), 255);
     }
+    writeReportText(line);
     finish();
     EXPECT_EQ(closed, ReportFile::ansi);
 
     SetUp();
-    writeToSinks(textOf("x"));
+    putText(line, "x", 1);
+    writeReportText(line);
     finish();
     EXPECT_EQ(closed, ReportFile::plain);
 
     stopFailingWrites();
     SetUp();
-    writeToSinks(textOf("x"));
+    putText(line, "x", 1);
+    writeReportText(line);
     finish();
     EXPECT_EQ(closed, ReportFile::none);
     EXPECT_EQ(plain, "x");

@@ -154,6 +154,18 @@ TEST_F(PlayerRoster, NamesMatchExactlyWithTheirBlanks) {
               (std::vector<Empire>{{"Vaels", 0, 0, 10, 0, 4000, 1}, {vael, 3, 12, 12, 4567, 4567, 1}}));
 }
 
+// An index that holds a name twice: the row goes to the later slot, though
+// the row before it points to the earlier one.
+TEST_F(PlayerRoster, ANameHeldTwiceTakesItsRowInTheLaterSlot) {
+    std::string dup = "Dup" + std::string(20, ' ');
+    std::string first = "First" + std::string(18, ' ');
+    std::string index = first + "\r\n1\r\n1\r\n" + dup + "\r\n2\r\n2\r\n" + dup + "\r\n3\r\n3\r\n---\r\n";
+    ASSERT_EQ(run(&index, listing({row(first, " 1", "  5", "       6"), row(dup, " 7", "  8", "       9")})),
+              -1);
+    EXPECT_EQ(table(), (std::vector<Empire>{
+                           {first, 1, 5, 1, 6, 1, 1}, {dup, 0, 0, 2, 0, 2, 1}, {dup, 7, 8, 3, 9, 3, 1}}));
+}
+
 TEST_F(PlayerRoster, ListingFieldsFollowTheColumnRules) {
     std::string shortRow = row("Short", " 1", "  5", "      77");
     shortRow.resize(60);

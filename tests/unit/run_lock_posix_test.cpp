@@ -1,6 +1,8 @@
 // The run's locks against a lock file removed while the run holds it, made
 // to happen at a chosen call through the fake system table, without racing.
 #include "harness.hpp"
+#include "io/file_identity.hpp"
+#include "io/run_lock.hpp"
 #include "os/process.hpp"
 #include "os/system.hpp"
 
@@ -139,6 +141,35 @@ TEST_F(RunLock, ALockFileReplacedAtEveryTryCountsAsBusy) {
                                          "each of the 8 times this run took it") +
                                  errorLineEnd);
     EXPECT_EQ(folder.read("players.idx"), index);
+}
+
+// The lock's identity for the same-file rule is the file the run holds, as
+// its descriptor tells, not whatever is at its name later; a lock file not
+// there (a check's) is its folder and name; a lock the run has none of is
+// the same as nothing.
+TEST_F(RunLock, ALocksIdentityIsTheFileItsDescriptorHolds) {
+    RunLocks locks;
+    startRunLocks(locks);
+    ASSERT_EQ(lockBeside(locks, LockedFile::index, textOf("players.idx"), true), LockState::held);
+    fs::rename("players.idx.lock", "held.lock");
+    folder.write("players.idx.lock", "another run's\n");
+    FileIdentity held;
+    FileIdentity atName;
+    identifyFile(held, textOf("held.lock"));
+    identifyFile(atName, textOf("players.idx.lock"));
+    FileIdentity lock = lockIdentity(locks, LockedFile::index);
+    EXPECT_TRUE(sameFile(lock, held));
+    EXPECT_FALSE(sameFile(lock, atName));
+
+    fs::remove("players.idx.lock");
+    ASSERT_EQ(lockBeside(locks, LockedFile::index, textOf("players.idx"), false), LockState::absent);
+    FileIdentity missing;
+    identifyFile(missing, textOf("players.idx.lock"));
+    lock = lockIdentity(locks, LockedFile::index);
+    EXPECT_FALSE(lock.exists);
+    EXPECT_TRUE(sameFile(lock, missing));
+    EXPECT_FALSE(lockIdentity(locks, LockedFile::history).comparable);
+    releaseRunLocks();
 }
 
 } // namespace

@@ -187,6 +187,111 @@ TEST_F(Run, EachPathIsLookedUpOnceUnderTheLocks) {
     EXPECT_EQ(times("h.csv"), 2); // the history's own lock, as the index's
     EXPECT_EQ(times("plain.txt"), 1);
     EXPECT_EQ(times("p.html"), 1);
+    // The configuration is known by the walk it was read through, a lock by
+    // its descriptor: it is looked up only to be compared with its name,
+    // when it is taken and right before the renames.
+    EXPECT_EQ(times("run.cfg"), 1);
+    EXPECT_EQ(times("players.idx.lock"), 2);
+    EXPECT_EQ(times("h.csv.lock"), 2);
+}
+
+// The history is opened once a run, however many read it: its check, the
+// page's charts and the site (from the archive of its turns), the undo
+// record's copy of the turn a re-run replaces, and the new history.
+TEST_F(Run, TheHistoryIsOpenedOnceForAllThatReadIt) {
+    std::filesystem::create_directory(folder.path("site"));
+    const std::vector<std::string> arguments = {config, "--history=" + folder.path("h.csv"),
+                                                "--html=" + folder.path("p.html"),
+                                                "--site=" + folder.path("site")};
+    for (const char* run : {"first turn", "the same turn again"}) {
+        SCOPED_TRACE(run);
+        countAllOperations(0);
+        RunResult result = runProgram(arguments);
+        stopCounting();
+        ASSERT_EQ(result.status, 0) << result.console << result.errors;
+        long opens = 0;
+        for (const OperationRecord& op : operationLog()) {
+            bool history = op.path.size() >= 5 && op.path.compare(op.path.size() - 5, 5, "h.csv") == 0;
+            opens += op.kind == Operation::open && history ? 1 : 0;
+        }
+        EXPECT_EQ(opens, std::string(run) == "first turn" ? 0 : 1);
+    }
+    EXPECT_NE(folder.read("p.html").find("<svg"), std::string::npos);
+    // The rows of the turn the second run replaced, copied from the history.
+    EXPECT_NE(folder.read("players.idx.undo").find(",Alpha,1,10,500\r\n"), std::string::npos);
+}
+
+// The page's charts come from the archive only where it holds the history
+// exactly: a title the code page cannot hold (a history edited by hand) is
+// read again from the history, through the same open file.
+TEST_F(Run, APageShowsTheHistorysOwnTitlesWhereTheArchiveCannotHoldThem) {
+    folder.write("h.csv",
+                 "turn,title,id,name,alive,planets,production\r\n"
+                 "1,Turn 1,1,Alpha,1,8,400\r\n"
+                 "2,Turn 2 \xE2\x82\xAC,1,Alpha,1,9,450\r\n"
+                 "3,Turn 3,1,Alpha,1,9,470\r\n");
+    countAllOperations(0);
+    RunResult result =
+        runProgram({config, "--history=" + folder.path("h.csv"), "--html=" + folder.path("p.html")});
+    stopCounting();
+    ASSERT_EQ(result.status, 0) << result.console << result.errors;
+    EXPECT_NE(folder.read("p.html").find("Turn 2 \xE2\x82\xAC"), std::string::npos);
+    long opens = 0;
+    for (const OperationRecord& op : operationLog()) {
+        bool history = op.path.size() >= 5 && op.path.compare(op.path.size() - 5, 5, "h.csv") == 0;
+        opens += op.kind == Operation::open && history ? 1 : 0;
+    }
+    EXPECT_EQ(opens, 1);
+}
+
+// The pages of a run made at a fixed time.
+const char* fixedGenerationTime(const char* name) {
+    return std::string(name) == "SOURCE_DATE_EPOCH" ? "1700000000" : realSystemCalls.environmentValue(name);
+}
+
+// A corrected listing of the history's last turn replaces that turn in the
+// page's charts and on the site, as if the turn had never been read before:
+// the archive of the turns drops the rows it replaces.
+TEST_F(Run, ACorrectedTurnReplacesItsRowsInThePageAndTheSite) {
+    systemCalls.environmentValue = fixedGenerationTime;
+    const std::string history =
+        "turn,title,id,name,alive,planets,production\r\n"
+        "1,\"Game 3, turn 7\",1,Alpha,1,8,400\r\n1,\"Game 3, turn 7\",2,Beta,1,3,90\r\n"
+        "2,\"Game 3, turn 8\",1,Alpha,1,9,450\r\n2,\"Game 3, turn 8\",2,Beta,1,4,95\r\n";
+    const std::string first = listingWith(
+        "Alpha                    1      10               54321\r\n"
+        "Beta                     2       5                 700\r\n");
+    const std::string corrected = listingWith(
+        "Alpha                    1      11               23456\r\n"
+        "Beta                     2       5                 700\r\n");
+    const std::vector<std::string> arguments = {config, "--history=" + folder.path("h.csv"),
+                                                "--html=" + folder.path("p.html"),
+                                                "--site=" + folder.path("site")};
+    auto outputs = [&](const std::vector<std::string>& listings) {
+        std::filesystem::remove_all(folder.path("site"));
+        std::filesystem::create_directory(folder.path("site"));
+        std::filesystem::remove(folder.path("players.idx"));
+        folder.write("h.csv", history);
+        for (const std::string& listing : listings) {
+            folder.write("scores.lst", listing);
+            EXPECT_EQ(runProgram(arguments).status, 0);
+        }
+        return std::vector<std::string>{folder.read("p.html"), folder.read("site/turn-9.html"),
+                                        folder.read("site/empire-1.html"), folder.read("h.csv")};
+    };
+    std::vector<std::string> direct = outputs({corrected});
+    std::vector<std::string> replaced = outputs({first, corrected});
+    systemCalls.environmentValue = realSystemCalls.environmentValue;
+    ASSERT_EQ(direct.size(), replaced.size());
+    // The site's page of the corrected turn says so next to the turn.
+    const std::string mark = "News of turn 9 (corrected)</h2>";
+    std::size_t marked = replaced[1].find(mark);
+    ASSERT_NE(marked, std::string::npos);
+    replaced[1].replace(marked, mark.size(), "News of turn 9</h2>");
+    for (std::size_t i = 0; i < direct.size(); ++i) {
+        EXPECT_EQ(replaced[i].find("54321"), std::string::npos) << i;
+        EXPECT_EQ(replaced[i], direct[i]) << i;
+    }
 }
 
 } // namespace

@@ -136,7 +136,7 @@ TEST_F(StagedTable, RenamesTierByTierInTheOrderOfTheLinks) {
 }
 
 // Each rename of the commit made to fail in turn: the commit names that
-// file, its failure pending, and every rename before it is put back in
+// file, its failure on it, and every rename before it is put back in
 // reverse (where the system swaps files; elsewhere those stay new).
 TEST_F(StagedTable, EachRenameThatFailsPutsBackEveryOneBeforeIt) {
     for (std::size_t failing = 1; failing <= renameOrder.size(); ++failing) {
@@ -148,7 +148,7 @@ TEST_F(StagedTable, EachRenameThatFailsPutsBackEveryOneBeforeIt) {
         stopCounting();
         int expected = renameOrder[failing - 1];
         EXPECT_EQ(failed, expected);
-        EXPECT_EQ(takeIoFailure(), EIO);
+        EXPECT_EQ(stagedFile(transaction, failed).failure, EIO);
         EXPECT_EQ(str(stagedFilePath(transaction, failed)), folder.path(tableFiles[expected].target));
         std::vector<int> made(renameOrder.begin(), renameOrder.begin() + static_cast<long>(failing) - 1);
         std::vector<int> logged = renamesLogged();

@@ -1,4 +1,4 @@
-// Text files: line and number reading, and the pending failure they share.
+// Text files: line and number reading, and each file's own failure.
 #include "io/text_file.hpp"
 #include "io/text_reading.hpp"
 
@@ -16,12 +16,11 @@ TextFile fileA;
 TextFile fileB;
 
 // Reads the content with a script of operations: L reads a line (shown as
-// the line, or "<none>" when there was none), N reads a number.
+// the line, or "<none>" when there was none), V reads one as a view, N
+// reads a number.
 std::vector<std::string> readScript(const std::string& content, const std::string& script, bool& failed) {
     ScratchFolder folder;
     folder.write("f", content);
-    takeIoFailure();
-    resetTextFile(fileA);
     openForReading(fileA, textFrom(folder.path("f")));
     std::vector<std::string> seen;
     for (char op : script) {
@@ -29,13 +28,17 @@ std::vector<std::string> readScript(const std::string& content, const std::strin
             Text line;
             bool got = readLine(fileA, line);
             seen.push_back(got ? str(line) : "<none>");
+        } else if (op == 'V') {
+            Text spare;
+            LineView view;
+            bool got = readLineView(fileA, spare, view);
+            seen.push_back(got ? std::string(view.bytes, static_cast<std::size_t>(view.length)) : "<none>");
         } else {
             seen.push_back(std::to_string(readNumber(fileA)));
         }
     }
-    failed = takeIoFailure() != 0;
+    failed = fileA.failure != 0;
     closeTextFile(fileA);
-    takeIoFailure();
     return seen;
 }
 
@@ -67,6 +70,12 @@ TEST(TextFile, ReadsLinesAndNumbersAsTheRulesSay) {
          {"ab", "<none>"},
          false},
         {"255-byte cap", longLine + "\r\nnext", "LL", {std::string(255, 'x'), "next"}, false},
+        {"255-byte cap of a view",
+         "x\r\n" + longLine + "\r\n" + longLine,
+         "VVVV",
+         {"x", std::string(255, 'x'), std::string(255, 'x'), "<none>"},
+         false},
+        {"views of each line end", "a\r\nb\rc\nd\te\r\n", "VVVVV", {"a", "b", "c", "d\te", "<none>"}, false},
         {"empty file", "", "LN", {"<none>", "0"}, false},
         {"number then comment", "7 seven\r\n8\r\n", "NN", {"7", "8"}, false},
         {"blank lines crossed", "\r\n\r\n \t-3\r\nname\r\n", "NL", {"-3", "name"}, false},
@@ -91,6 +100,19 @@ TEST(TextFile, ReadsLinesAndNumbersAsTheRulesSay) {
          std::string(fileBufferSize - 1, 'a') + "\r\nb",
          "LLL",
          {std::string(255, 'a'), "b", "<none>"},
+         false},
+        {"CR LF across the block after a line",
+         "x\r\n" + std::string(fileBufferSize - 4, 'a') + "\r\nb",
+         "LLLL",
+         {"x", std::string(255, 'a'), "b", "<none>"},
+         false},
+        {"control bytes inside lines",
+         "a\x01"
+         "b\r\nc\td\r\n\x1f\r\n",
+         "LLLL",
+         {"a\x01"
+          "b",
+          "c\td", "\x1f", "<none>"},
          false},
         {"CR LF across the block before a number",
          std::string(fileBufferSize - 1, '\r') + "\r\n7\r\n",
@@ -123,10 +145,9 @@ TEST(TextFile, AMalformedNumberIsNamedByItsOwnLine) {
     }
 }
 
-class PendingFailure : public ::testing::Test {
+class FileFailure : public ::testing::Test {
 protected:
     void SetUp() override {
-        takeIoFailure();
         resetTextFile(fileA);
         resetTextFile(fileB);
     }
@@ -138,57 +159,59 @@ protected:
         if (fileB.mode != FileMode::closed) {
             closeTextFile(fileB);
         }
-        takeIoFailure();
     }
     FakeSystem fake;
     ScratchFolder folder;
 };
 
-TEST_F(PendingFailure, AReadFailureBlocksEveryReadUntilTaken) {
+TEST_F(FileFailure, AReadFailureStopsTheReadsOfItsFileAlone) {
     folder.write("a", "first\r\nsecond\r\n");
-    folder.write("b", "other\r\n");
+    folder.write("b", "other\r\n7\r\n");
     openForReading(fileA, textFrom(folder.path("a")));
     openForReading(fileB, textFrom(folder.path("b")));
     countOperations(1, Operation::read);
     Text line;
     EXPECT_FALSE(readLine(fileA, line));
-    EXPECT_TRUE(ioFailurePending());
     stopCounting();
-    EXPECT_FALSE(readLine(fileB, line));
+    EXPECT_EQ(fileA.failure, EIO);
+    EXPECT_FALSE(readLine(fileA, line));
     EXPECT_EQ(str(line), "");
-    EXPECT_EQ(readNumber(fileB), 0);
-    EXPECT_EQ(takeIoFailure(), EIO);
-    EXPECT_FALSE(ioFailurePending());
+    EXPECT_EQ(readNumber(fileA), 0);
+    EXPECT_TRUE(noWordFollows(fileA));
     EXPECT_TRUE(readLine(fileB, line));
     EXPECT_EQ(str(line), "other");
+    EXPECT_EQ(readNumber(fileB), 7);
+    EXPECT_EQ(fileB.failure, 0);
+    EXPECT_EQ(fileA.failure, EIO);
 }
 
-TEST_F(PendingFailure, WritesDoNothingWhileAFailureIsPendingButCreateAndCloseRun) {
+TEST_F(FileFailure, AFailedFileWritesNothingMoreAndOtherFilesGoOn) {
     createForWriting(fileA, textFrom(folder.path("a")));
     writeLiteral(fileA, "kept");
     writeLineEnd(fileA);
-    openForReading(fileB, textFrom(folder.path("missing")));
-    EXPECT_EQ(takeIoFailure(), ENOENT);
-
-    // A malformed number leaves a failure pending...
+    // A malformed number fails the file it was read from...
     folder.write("n", "abc\r\n");
     openForReading(fileB, textFrom(folder.path("n")));
     readNumber(fileB);
-    EXPECT_TRUE(ioFailurePending());
-    writeLiteral(fileA, "lost");
-    // ...creating is still carried out, and its failure replaces the pending one.
-    TextFile third;
-    resetTextFile(third);
-    createForWriting(third, textFrom(folder.path("created")));
-    EXPECT_TRUE(folder.exists("created"));
-    closeTextFile(third);
-    createForWriting(third, textFrom(folder.path("no/such/folder")));
-    EXPECT_EQ(takeIoFailure(), ENOENT);
+    EXPECT_EQ(fileB.failure, invalidNumberFailure);
+    // ...and no other file.
+    writeLiteral(fileA, "more");
+    EXPECT_EQ(fileA.failure, 0);
+    // Opening the file again starts it without a failure.
+    openForReading(fileB, textFrom(folder.path("no/such/folder")));
+    EXPECT_EQ(fileB.failure, ENOENT);
     closeTextFile(fileA);
-    EXPECT_EQ(folder.read("a"), "kept\r\n");
+    EXPECT_EQ(folder.read("a"), "kept\r\nmore");
+    // A file created where it cannot be writes nothing; closing it still
+    // runs, and its first failure stays.
+    createForWriting(fileA, textFrom(folder.path("no/such/folder")));
+    writeLiteral(fileA, "lost");
+    EXPECT_EQ(fileA.failure, ENOENT);
+    closeTextFile(fileA);
+    EXPECT_EQ(fileA.failure, ENOENT);
 }
 
-TEST_F(PendingFailure, AFailedWriteIsSeenAtTheFlushAndMarksTheFile) {
+TEST_F(FileFailure, AFailedWriteIsSeenAtTheFlushAndMarksItsFileAlone) {
     createForWriting(fileA, textFrom(folder.path("a")));
     createForWriting(fileB, textFrom(folder.path("b")));
     writeLiteral(fileB, "b-before");
@@ -196,38 +219,49 @@ TEST_F(PendingFailure, AFailedWriteIsSeenAtTheFlushAndMarksTheFile) {
     countOperations(1, Operation::write);
     closeTextFile(fileA);
     stopCounting();
-    EXPECT_NE(fileA.firstFailure, 0u);
-    EXPECT_EQ(fileB.firstFailure, 0u);
-    EXPECT_TRUE(ioFailurePending());
+    EXPECT_EQ(fileA.failure, ENOSPC);
+    EXPECT_EQ(fileB.failure, 0);
     writeLiteral(fileB, "-after");
     closeTextFile(fileB);
-    EXPECT_EQ(folder.read("b"), "b-before");
-    EXPECT_EQ(takeIoFailure(), ENOSPC);
+    EXPECT_EQ(folder.read("b"), "b-before-after");
+    EXPECT_EQ(fileB.failure, 0);
 }
 
-TEST_F(PendingFailure, AFailedCloseLeavesAFailurePending) {
+TEST_F(FileFailure, TheFirstFailureStaysOverAFailedClose) {
+    createForWriting(fileA, textFrom(folder.path("a")));
+    writeLiteral(fileA, "x");
+    countOperations(1, Operation::write);
+    flushTextFile(fileA);
+    stopCounting();
+    countOperations(1, Operation::close);
+    closeTextFile(fileA);
+    stopCounting();
+    EXPECT_EQ(fileA.failure, ENOSPC);
+}
+
+TEST_F(FileFailure, AFailedCloseLeavesItsFailureOnTheFile) {
     createForWriting(fileA, textFrom(folder.path("a")));
     countOperations(1, Operation::close);
     closeTextFile(fileA);
-    EXPECT_EQ(takeIoFailure(), EIO);
+    EXPECT_EQ(fileA.failure, EIO);
 }
 
-TEST_F(PendingFailure, ADirectoryCannotBeOpenedForReading) {
+TEST_F(FileFailure, ADirectoryCannotBeOpenedForReading) {
     openForReading(fileA, textFrom(folder.root));
-    EXPECT_EQ(takeIoFailure(), EISDIR);
+    EXPECT_EQ(fileA.failure, EISDIR);
     EXPECT_EQ(fileA.mode, FileMode::closed);
 }
 
-TEST_F(PendingFailure, ANameWithANulByteOpensNothing) {
+TEST_F(FileFailure, ANameWithANulByteOpensNothing) {
     Text name = textFrom(folder.path("a"));
     appendChar(name, '\0');
     appendLiteral(name, "x");
     createForWriting(fileA, name);
-    EXPECT_EQ(takeIoFailure(), EINVAL);
+    EXPECT_EQ(fileA.failure, EINVAL);
     EXPECT_FALSE(folder.exists("a"));
 }
 
-TEST_F(PendingFailure, LongContentIsWrittenWhole) {
+TEST_F(FileFailure, LongContentIsWrittenWhole) {
     createForWriting(fileA, textFrom(folder.path("a")));
     std::string expected;
     for (int i = 0; i < 3000; ++i) {
@@ -236,7 +270,7 @@ TEST_F(PendingFailure, LongContentIsWrittenWhole) {
         expected += std::to_string(i - 1000) + "\r\n";
     }
     closeTextFile(fileA);
-    EXPECT_FALSE(ioFailurePending());
+    EXPECT_EQ(fileA.failure, 0);
     EXPECT_EQ(folder.read("a"), expected);
 }
 

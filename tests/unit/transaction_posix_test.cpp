@@ -2,6 +2,8 @@
 // the process numbers of dead runs.
 #include "transaction_fixture.hpp"
 
+#include "io/text_reading.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -91,10 +93,9 @@ TEST_F(StagedFiles, OnlyAStickyWorldWritableFolderIsShared) {
         ASSERT_EQ(::chmod(folder.path(name).c_str(), c.mode), 0);
         int number = beginStagedFile(transaction, textFrom(folder.path(name + "/link")), true);
         finishStagedFile(transaction, number);
-        int failed = takeIoFailure() != 0 ? number : commitStagedFiles(transaction);
-        EXPECT_EQ(failed < 0 ? 0 : stagedFile(transaction, number).failureCode, c.failure);
+        int failed = stagedFile(transaction, number).failure != 0 ? number : commitStagedFiles(transaction);
+        EXPECT_EQ(failed < 0 ? 0 : stagedFile(transaction, number).failure, c.failure);
         abandonStagedFiles();
-        takeIoFailure();
         EXPECT_EQ(folder.read(name + "/target"), c.failure == 0 ? "" : "old");
         struct stat status;
         ASSERT_EQ(::lstat(folder.path(name + "/link").c_str(), &status), 0);
@@ -143,8 +144,8 @@ TEST_F(StagedFiles, ADeviceSwappedBeforeItsOpenIsNeverWritten) {
         ::unlink(raceTarget.c_str());
         ASSERT_EQ(::mkfifo(raceTarget.c_str(), 0600), 0);
         beforeOperation(Operation::open, "out.ans", c.swap);
-        beginStagedFile(transaction, textFrom(raceTarget), false);
-        EXPECT_EQ(takeIoFailure(), c.failure);
+        int number = beginStagedFile(transaction, textFrom(raceTarget), false);
+        EXPECT_EQ(stagedFile(transaction, number).failure, c.failure);
         abandonStagedFiles();
         EXPECT_EQ(folder.read("secret"), "secret");
     }
@@ -195,8 +196,52 @@ TEST_F(StagedFiles, AnInputSwappedBeforeItsOpenIsNeverRead) {
         TextFile file;
         resetTextFile(file);
         openForReading(file, textFrom(folder.path(c.path)));
-        EXPECT_EQ(takeIoFailure(), changedFileFailure);
+        EXPECT_EQ(file.failure, changedFileFailure);
         EXPECT_EQ(file.mode, FileMode::closed);
+    }
+}
+
+// A path the run takes is at most a text long as it resolves through its
+// links too: one that resolves past it, or a link whose target is longer
+// than any path, is "File name too long", never a path cut short.
+TEST_F(StagedFiles, APathThatResolvesPastTheLimitNamesNoFile) {
+    // Folders under the scratch folder whose file "f" has a path of the
+    // length asked.
+    auto deepFile = [&](const std::string& top, std::size_t length) {
+        std::size_t rest = length - folder.root.size() - top.size() - 4; // "/" top "/" ... "/f"
+        std::string path = top + "/" + std::string(rest, 'd');
+        EXPECT_EQ(::mkdir(folder.path(top).c_str(), 0755), 0);
+        EXPECT_EQ(::mkdir(folder.path(path).c_str(), 0755), 0);
+        folder.write(path + "/f", "deep\r\n");
+        EXPECT_EQ(folder.path(path + "/f").size(), length);
+        return path + "/f";
+    };
+    std::string whole = deepFile("w", maxPath);
+    std::string over = deepFile("o", maxPath + 1);
+    folder.write("f", "near\r\n");
+    std::string dots;
+    for (int i = 0; i < 140; ++i) {
+        dots += "./";
+    }
+    ASSERT_EQ(::symlink(whole.c_str(), folder.path("whole").c_str()), 0);
+    ASSERT_EQ(::symlink(over.c_str(), folder.path("over").c_str()), 0);
+    ASSERT_EQ(::symlink((dots + "f").c_str(), folder.path("dots").c_str()), 0);
+    const struct {
+        const char* link;
+        const char* line; // what it reads, or nullptr for none
+    } cases[] = {{"whole", "deep"}, {"over", nullptr}, {"dots", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        TextFile file;
+        resetTextFile(file);
+        openForReading(file, textFrom(folder.path(c.link)));
+        EXPECT_EQ(file.failure, c.line != nullptr ? 0 : ENAMETOOLONG);
+        Text line;
+        EXPECT_EQ(readLine(file, line), c.line != nullptr);
+        EXPECT_EQ(str(line), c.line != nullptr ? c.line : "");
+        if (file.mode != FileMode::closed) {
+            closeTextFile(file);
+        }
     }
 }
 
@@ -211,7 +256,7 @@ TEST_F(StagedFiles, AFileThatAppearsAtTheCommitUndoesIt) {
     raceTarget = folder.path("index");
     beforeOperation(Operation::rename, ".stelvix-0000000000000001.tmp", plantFile);
     EXPECT_EQ(commitStagedFiles(transaction), 0);
-    EXPECT_EQ(takeIoFailure(), EEXIST);
+    EXPECT_EQ(stagedFile(transaction, 0).failure, EEXIST);
     EXPECT_EQ(folder.read("report"), "old report");
     EXPECT_EQ(folder.read("index"), "theirs");
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"index", "report"}));

@@ -135,9 +135,8 @@ TEST_F(StagedFiles, AFileMoreThanTheTableHoldsFails) {
         ASSERT_TRUE(stage(folder.path("f" + std::to_string(i)), "new"));
     }
     int extra = beginStagedFile(transaction, textFrom(folder.path("extra")), false);
-    EXPECT_EQ(takeIoFailure(), EMFILE);
+    EXPECT_EQ(stagedFile(transaction, extra).failure, EMFILE);
     EXPECT_FALSE(finishStagedFile(transaction, extra));
-    takeIoFailure();
     EXPECT_EQ(commitStagedFiles(transaction), -1);
     EXPECT_EQ(folder.read("f0"), "new");
     EXPECT_FALSE(folder.exists("extra"));
