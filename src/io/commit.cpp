@@ -222,9 +222,9 @@ int commitStagedFiles(Transaction& transaction) {
     holdTerminationSignals(true);
     // Right before the renames, with the signals held: a lock lost stops
     // the run with no file changed.
-    if (const char* lost = lostRunLock()) {
+    if (lostRunLock() != nullptr) {
         holdTerminationSignals(false);
-        stopForLostLock(lost);
+        return lostLockCommit;
     }
     int failed = firstUnreplaceable(transaction);
     if (failed < 0) {
@@ -239,8 +239,8 @@ int commitStagedFiles(Transaction& transaction) {
 }
 
 int checkStagedFiles(Transaction& transaction) {
-    if (const char* lost = lostRunLock()) {
-        stopForLostLock(lost);
+    if (lostRunLock() != nullptr) {
+        return lostLockCommit;
     }
     int failed = firstUnreplaceable(transaction);
     abandonStagedFiles();

@@ -162,12 +162,7 @@ void runUndo(RunState& run) {
     writeSpentUndoRecord(stagedFile(run.transaction, spent));
     finish(run, spent, RunFileKind::undo);
     Transaction& transaction = run.transaction;
-    int failed = transaction.checking ? checkStagedFiles(transaction) : commitStagedFiles(transaction);
-    if (failed >= 0) {
-        Text path = stagedFilePath(transaction, failed);
-        abortRun("Error writing ", path, ".",
-                 stagedFileFailureReason(transaction, failed, path, stagedFileFailure(transaction, failed)));
-    }
+    commitOutputs(transaction);
     if (transaction.checking) {
         writeLine(record.history ? "--undo would put the index and the history back as before the last run."
                                  : "--undo would put the index back as before the last run.");
