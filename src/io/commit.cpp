@@ -307,9 +307,9 @@ int commitStagedFiles(Transaction& transaction) {
     holdTerminationSignals(true);
     // Right before the renames, with the signals held: a lock lost stops
     // the run with no file changed.
-    if (const char* lost = lostRunLock()) {
+    if (lostRunLock() != nullptr) {
         holdTerminationSignals(false);
-        stopForLostLock(lost);
+        return lostLockCommit;
     }
     int failed = firstUnreplaceable(transaction);
     if (failed < 0) {
@@ -325,8 +325,8 @@ int commitStagedFiles(Transaction& transaction) {
 }
 
 int checkStagedFiles(Transaction& transaction) {
-    if (const char* lost = lostRunLock()) {
-        stopForLostLock(lost);
+    if (lostRunLock() != nullptr) {
+        return lostLockCommit;
     }
     int failed = firstUnreplaceable(transaction);
     abandonStagedFiles();

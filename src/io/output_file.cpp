@@ -3,6 +3,7 @@
 
 #include "io/abort_run.hpp"
 #include "io/error_line.hpp"
+#include "io/run_lock.hpp"
 #include "io/text_file.hpp"
 #include "io/transaction.hpp"
 
@@ -56,5 +57,21 @@ void finishOutput(Transaction& transaction, int number, const Text& path) {
     int code = stagedFile(transaction, number).failure;
     if (!written) {
         abortRun("Error writing ", path, ".", stagedFileFailureReason(transaction, number, path, code));
+    }
+}
+
+void commitOutputs(Transaction& transaction) {
+    int failed = transaction.checking ? checkStagedFiles(transaction) : commitStagedFiles(transaction);
+    if (failed == lostLockCommit) {
+        Text lock = textOf(lostRunLock());
+        Text reason = textOf("the lock on ");
+        appendText(reason, shortenedInMiddle(lock, maxText - 64));
+        appendLiteral(reason, " was removed while this run held it");
+        abortRun("Lost the lock on ", lock, ".", reason);
+    }
+    if (failed >= 0) {
+        Text path = stagedFilePath(transaction, failed);
+        abortRun("Error writing ", path, ".",
+                 stagedFileFailureReason(transaction, failed, path, stagedFileFailure(transaction, failed)));
     }
 }

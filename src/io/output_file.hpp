@@ -26,6 +26,13 @@ Text stagedFileFailureReason(const Transaction& transaction, int number, const T
 // site's files share).
 int stagedFileFailure(const Transaction& transaction, int number);
 
+// Commits the run's files, or, for a check run, sees that they could be
+// committed and removes them. Ends the run with "Error writing <path>."
+// for a file that could not be put in place, or with "Lost the lock on
+// <lock>." when a lock of the run was removed while the run held it (its
+// temporaries go, no file changed).
+void commitOutputs(Transaction& transaction);
+
 // Writes out and closes the file; ends the run with "Error writing <path>."
 // when any of its operations failed.
 void finishOutput(Transaction& transaction, int number, const Text& path);

@@ -1,7 +1,6 @@
 // One run at a time per player index and per history.
 #include "io/run_lock.hpp"
 
-#include "io/abort_run.hpp"
 #include "io/error_line.hpp"
 #include "io/paths.hpp"
 #include "io/safe_path.hpp"
@@ -291,14 +290,6 @@ const char* lostRunLock() {
         }
     }
     return nullptr;
-}
-
-void stopForLostLock(const char* path) {
-    Text lock = textOf(path);
-    Text reason = textOf("the lock on ");
-    appendText(reason, shortenedInMiddle(lock, maxText - 64));
-    appendLiteral(reason, " was removed while this run held it");
-    abortRun("Lost the lock on ", lock, ".", reason);
 }
 
 void releaseRunLocks() {

@@ -87,7 +87,5 @@ bool lockKeptReplaced(const RunLocks& locks, LockedFile which);
 // which may then write the same files), or nullptr when every lock held
 // is in place. The commit asks it right before its renames.
 const char* lostRunLock();
-// Ends the run for the lock file at path, lost: "the lock on FILE was
-// removed while this run held it". Its temporaries go; no file changed.
-[[noreturn]] void stopForLostLock(const char* path);
+
 void releaseRunLocks();

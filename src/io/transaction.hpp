@@ -74,10 +74,13 @@ bool finishStagedFile(Transaction& transaction, int number);
 // whose rename failed (its failure on its file); the renames made before it
 // are undone where the system can swap files, and every temporary is
 // removed.
+// It returns lostLockCommit, having renamed nothing, when a lock of the
+// run was removed while the run held it (lostRunLock).
 int commitStagedFiles(Transaction& transaction);
+inline constexpr int lostLockCommit = -2;
 // Whether every file could be renamed into place; -1 when all could, else
 // the number of the first that could not. Then removes them all, as
-// abandonStagedFiles does.
+// abandonStagedFiles does; lostLockCommit as the commit gives it.
 int checkStagedFiles(Transaction& transaction);
 // Removes every temporary file of the transaction in force that was not
 // committed, and forgets its staged files.

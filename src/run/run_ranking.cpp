@@ -179,12 +179,7 @@ void keepLastValuesOfARerun(Roster& roster) {
 void commitRun(Transaction& transaction) {
     // The commit changes the run's files: no walk of before holds after it.
     startKeptWalks();
-    int failed = transaction.checking ? checkStagedFiles(transaction) : commitStagedFiles(transaction);
-    if (failed >= 0) {
-        Text path = stagedFilePath(transaction, failed);
-        int code = stagedFileFailure(transaction, failed);
-        abortRun("Error writing ", path, ".", stagedFileFailureReason(transaction, failed, path, code));
-    }
+    commitOutputs(transaction);
 }
 
 // The usage case: no configuration file named.

@@ -212,12 +212,7 @@ void runUndo(RunState& run) {
     writeSpentUndoRecord(stagedFile(run.transaction, spent));
     finish(run, spent, RunFileKind::undo);
     Transaction& transaction = run.transaction;
-    int failed = transaction.checking ? checkStagedFiles(transaction) : commitStagedFiles(transaction);
-    if (failed >= 0) {
-        Text path = stagedFilePath(transaction, failed);
-        abortRun("Error writing ", path, ".",
-                 stagedFileFailureReason(transaction, failed, path, stagedFileFailure(transaction, failed)));
-    }
+    commitOutputs(transaction);
     sayUndone(run, record, site);
     endRun(exitSuccess);
 }
