@@ -293,10 +293,16 @@ void gatherTopFiveLines(TurnNews& news, const Standings& standings, NewsMarkup m
     news.full = false;
     news.markup = markup;
     const std::uint8_t* order = byPlanets ? standings.byPlanets : standings.byProduction;
-    for (int i = 0; i < standings.count && i < 5; ++i) {
+    // An empire that has left the game has no place: the five are the
+    // first five still in it.
+    int shown = 0;
+    for (int i = 0; i < standings.count && shown < 5; ++i) {
         int slot = order[i];
+        if (standings.left[slot]) {
+            continue;
+        }
         const PlayerRecord& empire = standings.empires[slot];
-        addNumber(news, i + 1);
+        addNumber(news, ++shown);
         add(news, ". ");
         addName(news, empire);
         add(news, ": ");

@@ -50,11 +50,15 @@ def games():
     # The same empires a turn later, with moves everywhere.
     last = [(n.ljust(23), 1000 * i, 10 + i) for i, n in enumerate(names, 1)]
     yield "mentions-moved", listing(title, rows), index(last), names
-    # Twenty names of 255 characters, held by the index, that the listing
-    # no longer has: every line names them, the news names all twenty.
-    long_names = [(f"{i:02d}" + "*_@&<>" * 43)[:255] for i in range(1, 21)]
-    yield "long-names", listing(b"turn 7: " + b"A" * 247, []), \
-        index([(n, 5000 + i, 10 + i) for i, n in enumerate(long_names)]), long_names
+    # Fifteen names of 255 characters, held by the index, that the listing
+    # no longer has (they left the game), beside three listed empires whose
+    # names fill their 23 columns: the news names all fifteen.
+    long_names = [(f"{i:02d}" + "*_@&<>" * 43)[:255] for i in range(1, 16)]
+    listed = [("*_@&<>" * 4)[:21] + f"{i:02d}" for i in range(1, 4)]
+    held = [(n, 5000 + i, 10 + i) for i, n in enumerate(long_names)]
+    held += [(n.ljust(23), 900 * i, 3 * i) for i, n in enumerate(listed, 1)]
+    rows = [(n, i, 4 * i, 1000 * i, False) for i, n in enumerate(listed, 1)]
+    yield "long-names", listing(b"turn 7: " + b"A" * 247, rows), index(held), long_names + listed
     yield "no-empire", listing(b"", []), None, []
 
 
@@ -232,6 +236,10 @@ def main():
             blocks = check_slack(game, json.loads((folder / "slack.json").read_bytes()), names)
             sizes[game] = (len(post), sum(len(v) for v in [embed["title"], embed["description"]]),
                            max(len(b["text"]["text"]) for b in blocks if "text" in b))
+            gone = {n.rstrip() for n in names if len(n) > 23}
+            for piece in bold_pieces("\n".join(sum(lists, []) + [f["value"] for f in embed.get("fields", [])])):
+                if unescape_markdown(piece) in gone:
+                    fail(game, f"an empire that left the game is in a top five: {piece[:30]!r}")
             if game == "long-names" and not any(line.strip() == "..." for line in news + sum(lists, [])):
                 fail(game, "twenty long names fit a post uncut")
             if game == "mentions":
