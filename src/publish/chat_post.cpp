@@ -128,7 +128,7 @@ void writeDiscordFields(TextFile& file) {
 void writeDiscord(TextFile& file, const PageSource& source, const Text* pageUrl) {
     gatherDraft(source.standings, NewsMarkup::markdown);
     for (int part = discordOverLimit(source); part >= 0; part = discordOverLimit(source)) {
-        bool cut = part == partCount ? cutOne() : (cutLast(postDraft.parts[part]), true);
+        bool cut = part == partCount ? cutOne() : cutLast(postDraft.parts[part]);
         if (!cut) {
             break;
         }
@@ -192,8 +192,10 @@ void writeSlackContext(TextFile& file, const PageSource& source, const Text* pag
 void writeSlack(TextFile& file, const PageSource& source, const Text* pageUrl) {
     gatherDraft(source.standings, NewsMarkup::slack);
     for (int part : {newsPart, planetsPart, productionPart}) {
-        while (slackSection(part) > slackSectionCharacters && hasKept(postDraft.parts[part])) {
-            cutLast(postDraft.parts[part]);
+        while (slackSection(part) > slackSectionCharacters) {
+            if (!cutLast(postDraft.parts[part])) {
+                break;
+            }
         }
     }
     writeLiteral(file, "{\n  \"text\": ");

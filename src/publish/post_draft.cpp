@@ -48,32 +48,20 @@ void gatherDraft(const Standings& standings, NewsMarkup markup) {
     }
 }
 
-bool hasKept(const PostPart& part) {
-    for (int i = 0; i < part.count; ++i) {
+bool cutLast(PostPart& part) {
+    for (int i = part.count - 1; i >= 0; --i) {
         if (part.lines[i].kept) {
+            part.lines[i].kept = false;
+            part.cut = true;
             return true;
         }
     }
     return false;
 }
 
-// Leaves out the part's last line still kept.
-void cutLast(PostPart& part) {
-    for (int i = part.count - 1; i >= 0; --i) {
-        if (part.lines[i].kept) {
-            part.lines[i].kept = false;
-            part.cut = true;
-            return;
-        }
-    }
-}
-
-// Cuts the lists first, the last ranking's last line first, then the
-// news; false when nothing is left to cut.
 bool cutOne() {
     for (int part : {productionPart, planetsPart, newsPart}) {
-        if (hasKept(postDraft.parts[part])) {
-            cutLast(postDraft.parts[part]);
+        if (cutLast(postDraft.parts[part])) {
             return true;
         }
     }

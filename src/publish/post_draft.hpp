@@ -47,9 +47,8 @@ inline constexpr const char* cutLine = "...";
 
 int charactersOf(const char* bytes, int length);
 void gatherDraft(const Standings& standings, NewsMarkup markup);
-bool hasKept(const PostPart& part);
-// Leaves out the part's last line still kept.
-void cutLast(PostPart& part);
+// Leaves out the part's last line still kept; false when none is.
+bool cutLast(PostPart& part);
 // Cuts the lists first, the last ranking's last line first, then the
 // news; false when nothing is left to cut.
 bool cutOne();
