@@ -2,13 +2,7 @@
 // in each, so that no player's text can make markup of its own.
 #pragma once
 
-#include <cstdint>
-
-// The markup the news is written in: one HTML list (UTF-8, well-formed XML
-// as well, without line ends so that a JSON string can carry it), or, for
-// the chat posts, one item a line, names in bold and escaped as Markdown
-// (CommonMark and Discord) or as Slack's mrkdwn asks.
-enum class NewsMarkup : std::uint8_t { html, markdown, slack };
+#include "publish/news_text.hpp"
 
 // The pieces of a markup: the list around the items, an item, a name.
 struct MarkupPieces {

@@ -8,20 +8,8 @@
 
 #include "io/text_file.hpp"
 #include "publish/page_source.hpp"
-#include "publish/turn_news.hpp"
+#include "run/feed_entries.hpp"
 
-// One entry of a feed: its game turn, its news and its five first (each an
-// HTML list as TurnNews holds it), when the turn was first published and
-// when it was last corrected (-1 for never).
-struct FeedEntry {
-    int turn;
-    const char* news;
-    int newsLength;
-    const char* top;
-    int topLength;
-    long long published;
-    long long corrected;
-};
 // Gives the feed's entry at index (0 the newest).
 using FeedEntryMaker = FeedEntry (*)(int index, void* context);
 

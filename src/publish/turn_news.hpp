@@ -5,17 +5,9 @@
 #pragma once
 
 #include "publish/news_markup.hpp"
+#include "publish/news_text.hpp"
 #include "publish/page_source.hpp"
 #include "support/limits.hpp"
-
-// The news in its markup; as much as fits in newsCapacity bytes.
-struct TurnNews {
-    int length;
-    // Set when a piece did not fit: the item it belonged to is dropped.
-    bool full;
-    NewsMarkup markup;
-    char html[newsCapacity];
-};
 
 void gatherTurnNews(TurnNews& news, const Standings& standings, NewsMarkup markup = NewsMarkup::html);
 // The five first by planets, as an ordered list in the same form.

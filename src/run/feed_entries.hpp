@@ -3,9 +3,21 @@
 // gathered once for both feeds.
 #pragma once
 
-#include "publish/site_feeds.hpp"
-#include "publish/turn_news.hpp"
+#include "publish/news_text.hpp"
 #include "support/limits.hpp"
+
+// One entry of a feed: its game turn, its news and its five first (each an
+// HTML list as TurnNews holds it), when the turn was first published and
+// when it was last corrected (-1 for never).
+struct FeedEntry {
+    int turn;
+    const char* news;
+    int newsLength;
+    const char* top;
+    int topLength;
+    long long published;
+    long long corrected;
+};
 
 struct FeedEntries {
     TurnNews news;

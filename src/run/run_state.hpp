@@ -17,7 +17,7 @@
 #include "io/file_identity.hpp"
 #include "io/run_lock.hpp"
 #include "io/transaction.hpp"
-#include "publish/turn_archive.hpp"
+#include "state/archive.hpp"
 #include "roster/roster.hpp"
 #include "roster/standings.hpp"
 #include "run/arguments.hpp"
