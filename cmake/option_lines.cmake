@@ -1,10 +1,10 @@
 # The program's options as --help lists them, read from the one option
-# table (src/run/options.hpp), so the texts that list them outside the
+# table (src/state/options.hpp), so the texts that list them outside the
 # program (the package's description, the Windows README) cannot drift.
 #   stelvix_option_lines(VARIABLE) sets VARIABLE to the lines, each ending
 #   with a line end; configuring again follows a change of the table.
 function(stelvix_option_lines variable)
-  set(table_file ${PROJECT_SOURCE_DIR}/src/run/options.hpp)
+  set(table_file ${PROJECT_SOURCE_DIR}/src/state/options.hpp)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table_file})
   file(READ ${table_file} source)
   # A ";" would split CMake's lists: it stands as a mark of its own meanwhile.

@@ -2,10 +2,10 @@
 // tables, and the colours of the ANSI report.
 #include "config/rank_config.hpp"
 
-#include "io/abort_run.hpp"
-#include "io/run_user.hpp"
-#include "io/text_file.hpp"
-#include "io/text_reading.hpp"
+#include "io/file/text_file.hpp"
+#include "io/file/text_reading.hpp"
+#include "io/proc/abort_run.hpp"
+#include "io/proc/run_user.hpp"
 
 #include <initializer_list>
 

@@ -2,7 +2,7 @@
 // tables, and the colours of the ANSI report.
 #pragma once
 
-#include "io/file_identity.hpp"
+#include "io/path/file_identity.hpp"
 #include "support/text.hpp"
 
 #include <cstdint>

@@ -1,12 +1,12 @@
 // The history: a CSV file with one row per empire per turn.
 #include "history/history_file.hpp"
-#include "io/text_reading.hpp"
+#include "io/file/text_reading.hpp"
 
 #include "history/history_lines.hpp"
 #include "history/history_row.hpp"
 #include "history/written_history.hpp"
-#include "io/abort_run.hpp"
-#include "io/file_copy.hpp"
+#include "io/file/file_copy.hpp"
+#include "io/proc/abort_run.hpp"
 
 #include <cerrno>
 #include <cstring>

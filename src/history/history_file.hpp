@@ -6,8 +6,8 @@
 
 #include "history/history_row.hpp"
 #include "history/history_summary.hpp"
-#include "io/text_file.hpp"
-#include "io/text_reading.hpp"
+#include "io/file/text_file.hpp"
+#include "io/file/text_reading.hpp"
 #include "support/text.hpp"
 
 #include <cstdint>

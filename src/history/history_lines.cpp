@@ -1,6 +1,6 @@
 // The lines of a CSV file as any CSV reader takes them.
 #include "history/history_lines.hpp"
-#include "io/text_reading.hpp"
+#include "io/file/text_reading.hpp"
 
 #include "history/history_row.hpp"
 

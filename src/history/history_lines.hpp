@@ -4,7 +4,7 @@
 // together in a buffer of its own.
 #pragma once
 
-#include "io/text_file.hpp"
+#include "io/file/text_file.hpp"
 
 #include <cstdint>
 

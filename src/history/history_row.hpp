@@ -3,7 +3,7 @@
 // wants them.
 #pragma once
 
-#include "io/text_file.hpp"
+#include "io/file/text_file.hpp"
 #include "support/limits.hpp"
 
 #include <cstdint>

@@ -43,3 +43,20 @@ int formatTurnRow(char* out, const HistoryTurn& historyTurn, const PlayerRecord&
                             empire.id, {name.bytes, name.length}, empire.alive != 0, empire.planetsCurrent,
                             empire.productionCurrent);
 }
+
+bool writeRunHistory(const HistoryState& history, const Standings& standings, TextFile& file) {
+    if (history.summary.exists) {
+        if (!keepHistory(history.kept, history.summary, history.turn.keep, file)) {
+            return false;
+        }
+    } else {
+        writeLiteral(file, historyHeader);
+        writeLineEnd(file);
+    }
+    char rowBytes[historyRowCapacity];
+    for (int i = 0; i < standings.count; ++i) {
+        writeBytes(file, rowBytes,
+                   formatTurnRow(rowBytes, history.turn, standings.empires[standings.byId[i]]));
+    }
+    return true;
+}

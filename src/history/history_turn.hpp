@@ -4,6 +4,7 @@
 
 #include "history/history_file.hpp"
 #include "roster/player_table.hpp"
+#include "roster/standings.hpp"
 #include "support/text.hpp"
 
 struct HistoryTurn {
@@ -40,3 +41,8 @@ HistoryTurn settleHistoryTurn(const Text& listingTitle, const HistorySummary& su
 // The empire's row of this turn, as the history holds it, into out (at
 // least historyRowCapacity bytes); returns its length.
 int formatTurnRow(char* out, const HistoryTurn& turn, const PlayerRecord& empire);
+
+// The history as this run leaves it, into file: the kept history up to
+// this turn, then this turn's rows in ID order; false when the kept history
+// cannot be read again.
+bool writeRunHistory(const HistoryState& history, const Standings& standings, TextFile& file);

@@ -1,6 +1,6 @@
 // The history as the run that last wrote it knew it.
 #include "history/written_history.hpp"
-#include "io/text_reading.hpp"
+#include "io/file/text_reading.hpp"
 
 #include "history/history_row.hpp"
 #include "history/history_summary.hpp"

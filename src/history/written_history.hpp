@@ -5,7 +5,7 @@
 #pragma once
 
 #include "history/history_summary.hpp"
-#include "io/text_file.hpp"
+#include "io/file/text_file.hpp"
 #include "support/text.hpp"
 
 #include <cstdint>

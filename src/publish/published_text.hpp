@@ -3,7 +3,7 @@
 // tables, and the characters the format reserves escaped.
 #pragma once
 
-#include "io/text_file.hpp"
+#include "io/file/text_file.hpp"
 #include "support/text.hpp"
 
 #include <cstdint>

@@ -2,9 +2,9 @@
 // report file and the console; escape sequences go to the ANSI file alone.
 #include "report/report_writer.hpp"
 
-#include "io/console.hpp"
-#include "io/text_file.hpp"
-#include "io/transaction.hpp"
+#include "io/file/text_file.hpp"
+#include "io/proc/console.hpp"
+#include "io/stage/transaction.hpp"
 #include "support/byte_words.hpp"
 
 #include <cstring>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "config/rank_config.hpp"
-#include "io/transaction.hpp"
+#include "io/stage/transaction.hpp"
 #include "report/color_palette.hpp"
 #include "support/copy.hpp"
 #include "support/limits.hpp"

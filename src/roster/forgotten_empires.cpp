@@ -1,8 +1,8 @@
 // Empires dropped from the index.
 #include "roster/forgotten_empires.hpp"
 
-#include "io/abort_run.hpp"
-#include "io/error_line.hpp"
+#include "io/file/error_line.hpp"
+#include "io/proc/abort_run.hpp"
 
 #include <cstring>
 

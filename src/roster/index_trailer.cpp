@@ -1,6 +1,6 @@
 // The trailer after the index's "---" line.
 #include "roster/index_trailer.hpp"
-#include "io/text_reading.hpp"
+#include "io/file/text_reading.hpp"
 
 #include "support/fingerprint.hpp"
 

@@ -4,7 +4,7 @@
 // the index stops at "---", so readers that know no trailer never see it.
 #pragma once
 
-#include "io/text_file.hpp"
+#include "io/file/text_file.hpp"
 #include "roster/roster.hpp"
 #include "support/text.hpp"
 

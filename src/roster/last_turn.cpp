@@ -1,7 +1,7 @@
 // This run's turn against the last run's.
 #include "roster/last_turn.hpp"
 
-#include "io/abort_run.hpp"
+#include "io/proc/abort_run.hpp"
 #include "roster/player_table.hpp"
 #include "roster/score_listing.hpp"
 

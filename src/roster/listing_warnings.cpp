@@ -1,8 +1,8 @@
 // Warnings about the listing's rows.
 #include "roster/listing_warnings.hpp"
 
-#include "io/abort_run.hpp"
-#include "io/error_line.hpp"
+#include "io/file/error_line.hpp"
+#include "io/proc/abort_run.hpp"
 
 namespace {
 

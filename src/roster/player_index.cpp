@@ -2,12 +2,12 @@
 // the previous run, three lines an empire, closed by a line "---".
 #include "roster/player_index.hpp"
 
-#include "io/abort_run.hpp"
-#include "io/console.hpp"
-#include "io/output_file.hpp"
-#include "io/text_file.hpp"
-#include "io/text_reading.hpp"
-#include "io/transaction.hpp"
+#include "io/file/text_file.hpp"
+#include "io/file/text_reading.hpp"
+#include "io/proc/abort_run.hpp"
+#include "io/proc/console.hpp"
+#include "io/proc/output_file.hpp"
+#include "io/stage/transaction.hpp"
 #include "roster/index_trailer.hpp"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 // trailer after it that lets a re-run of the same listing show the same.
 #pragma once
 
-#include "io/transaction.hpp"
+#include "io/stage/transaction.hpp"
 #include "roster/roster.hpp"
 #include "support/text.hpp"
 

@@ -1,10 +1,10 @@
 // Import of the game's fixed-column score listing into the player table.
 #include "roster/score_listing.hpp"
 
-#include "io/abort_run.hpp"
-#include "io/error_line.hpp"
-#include "io/text_file.hpp"
-#include "io/text_reading.hpp"
+#include "io/file/error_line.hpp"
+#include "io/file/text_file.hpp"
+#include "io/file/text_reading.hpp"
+#include "io/proc/abort_run.hpp"
 #include "roster/listing_warnings.hpp"
 #include "roster/slot_names.hpp"
 #include "support/byte_words.hpp"

@@ -1,7 +1,7 @@
 // Import of the game's fixed-column score listing into the player table.
 #pragma once
 
-#include "io/text_file.hpp"
+#include "io/file/text_file.hpp"
 #include "roster/roster.hpp"
 #include "support/text.hpp"
 

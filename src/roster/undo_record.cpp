@@ -1,9 +1,9 @@
 // The record of the last run, for --undo.
 #include "roster/undo_record.hpp"
 
-#include "io/file_copy.hpp"
-#include "io/path_trust.hpp"
-#include "io/text_reading.hpp"
+#include "io/file/file_copy.hpp"
+#include "io/file/text_reading.hpp"
+#include "io/path/path_trust.hpp"
 #include "support/fingerprint.hpp"
 #include "support/limits.hpp"
 

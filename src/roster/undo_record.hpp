@@ -5,7 +5,7 @@
 // wrote a site, which keeps its own undo set. Never a copy of the history.
 #pragma once
 
-#include "io/text_file.hpp"
+#include "io/file/text_file.hpp"
 #include "support/text.hpp"
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 // The texts the program prints without a run.
 #include "run/help.hpp"
 
-#include "io/console.hpp"
-#include "io/error_line.hpp"
-#include "run/arguments.hpp"
-#include "run/options.hpp"
+#include "io/file/error_line.hpp"
+#include "io/proc/console.hpp"
+#include "state/arguments.hpp"
+#include "state/options.hpp"
 #include "support/version.hpp"
 
 namespace {

@@ -2,7 +2,7 @@
 // hint that follows the usage line.
 #pragma once
 
-#include "run/arguments.hpp"
+#include "state/arguments.hpp"
 
 // Writes the help (or else the version) text to standard output.
 void writeHelpOrVersion(bool help);

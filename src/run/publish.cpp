@@ -2,21 +2,21 @@
 // --history ask for: their reading, opening and writers.
 #include "run/publish.hpp"
 
+#include "chart/turn_archive.hpp"
 #include "history/history_file.hpp"
 #include "history/history_turn.hpp"
 #include "history/written_history.hpp"
-#include "io/abort_run.hpp"
-#include "io/output_file.hpp"
-#include "io/text_file.hpp"
-#include "io/transaction.hpp"
-#include "io/wall_clock.hpp"
-#include "publish/chat_post.hpp"
-#include "publish/json_document.hpp"
-#include "publish/turn_archive.hpp"
-#include "publish/web_page.hpp"
+#include "io/file/text_file.hpp"
+#include "io/proc/abort_run.hpp"
+#include "io/proc/output_file.hpp"
+#include "io/proc/wall_clock.hpp"
+#include "io/stage/transaction.hpp"
+#include "page/chat_post.hpp"
+#include "page/json_document.hpp"
+#include "page/web_page.hpp"
 #include "roster/index_trailer.hpp"
-#include "run/run_files.hpp"
-#include "run/site.hpp"
+#include "site/site.hpp"
+#include "state/run_files.hpp"
 #include "support/game_turn.hpp"
 
 #include <cerrno>
@@ -94,21 +94,8 @@ bool writePublishedPost(const RunState& run, PostKind kind, TextFile& file) {
 }
 
 bool writePublishedHistory(const RunState& run, TextFile& file) {
-    const Text& path = historyPath(run);
-    const HistoryState& history = run.history;
-    if (history.summary.exists) {
-        if (!keepHistory(history.kept, history.summary, history.turn.keep, file)) {
-            abortRun("Error in reading ", path, "", failureReason(path, EIO));
-        }
-    } else {
-        writeLiteral(file, historyHeader);
-        writeLineEnd(file);
-    }
-    const Standings& standings = run.standings;
-    char rowBytes[historyRowCapacity];
-    for (int i = 0; i < standings.count; ++i) {
-        writeBytes(file, rowBytes,
-                   formatTurnRow(rowBytes, history.turn, standings.empires[standings.byId[i]]));
+    if (!writeRunHistory(run.history, run.standings, file)) {
+        abortRun("Error in reading ", historyPath(run), "", failureReason(historyPath(run), EIO));
     }
     return true;
 }
@@ -144,10 +131,6 @@ bool writePublished(const RunState& run, RunFileKind kind, TextFile& file) {
 }
 
 } // namespace
-
-void writeHistoryCopy(const RunState& run, TextFile& file) {
-    writePublishedHistory(run, file);
-}
 
 void readHistory(RunState& run) {
     if (!historyAsked(run)) {

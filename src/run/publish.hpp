@@ -4,7 +4,7 @@
 #pragma once
 
 #include "history/written_history.hpp"
-#include "run/run_state.hpp"
+#include "state/run_state.hpp"
 #include "support/text.hpp"
 
 // Reads the history asked for into the run's, and settles this run's turn
@@ -19,10 +19,6 @@ WrittenHistory planHistory(const RunState& run);
 // Opens the files asked for, right after the reports; ends the run when
 // one names another file of the run or cannot be created.
 void openPublishedFiles(RunState& run);
-
-// The history as this run writes it, into another file (the site's copy);
-// ends the run when the old history cannot be read again.
-void writeHistoryCopy(const RunState& run, TextFile& file);
 
 // Writes and closes the files asked for; ends the run when one fails.
 void writePublishedFiles(RunState& run);

@@ -3,17 +3,17 @@
 #include "run/run_ranking.hpp"
 
 #include "config/rank_config.hpp"
-#include "io/abort_run.hpp"
-#include "io/alarm.hpp"
-#include "io/console.hpp"
-#include "io/error_line.hpp"
-#include "io/kept_walks.hpp"
-#include "io/output_file.hpp"
-#include "io/process_end.hpp"
-#include "io/process_start.hpp"
-#include "io/run_lock.hpp"
-#include "io/text_reading.hpp"
-#include "io/transaction.hpp"
+#include "io/file/error_line.hpp"
+#include "io/file/text_reading.hpp"
+#include "io/lock/run_lock.hpp"
+#include "io/path/kept_walks.hpp"
+#include "io/proc/abort_run.hpp"
+#include "io/proc/alarm.hpp"
+#include "io/proc/console.hpp"
+#include "io/proc/output_file.hpp"
+#include "io/proc/process_end.hpp"
+#include "io/proc/process_start.hpp"
+#include "io/stage/transaction.hpp"
 #include "report/color_palette.hpp"
 #include "report/rankings.hpp"
 #include "report/report_writer.hpp"
@@ -25,14 +25,14 @@
 #include "roster/roster.hpp"
 #include "roster/score_listing.hpp"
 #include "roster/standings.hpp"
-#include "run/arguments.hpp"
 #include "run/help.hpp"
-#include "run/options.hpp"
 #include "run/publish.hpp"
-#include "run/run_files.hpp"
-#include "run/run_state.hpp"
-#include "run/site.hpp"
 #include "run/undo_run.hpp"
+#include "site/site.hpp"
+#include "state/arguments.hpp"
+#include "state/options.hpp"
+#include "state/run_files.hpp"
+#include "state/run_state.hpp"
 #include "support/version.hpp"
 
 namespace {
@@ -196,13 +196,10 @@ void commitRun(Transaction& transaction) {
     endRun(exitUsage);
 }
 
-} // namespace
-
-// The pages reach the run's archive by this name.
-TurnArchive& archive = runState.archive;
-
-void runRanking() {
-    RunState& run = runState;
+// From the command line to the run's files locked and walked: help and
+// version, the banner, the options that need others, the configuration,
+// then the locks.
+void openRun(RunState& run) {
     const CommandLine& commandLine = run.commandLine;
     if (commandLine.helpAsked || commandLine.versionAsked) {
         writeHelpOrVersion(commandLine.helpAsked);
@@ -226,6 +223,17 @@ void runRanking() {
     // path is walked and looked up once from here on.
     keepWalks();
     identifyRunFiles(run);
+}
+
+} // namespace
+
+// The pages reach the run's archive by this name.
+TurnArchive& archive = runState.archive;
+
+void runRanking() {
+    RunState& run = runState;
+    const CommandLine& commandLine = run.commandLine;
+    openRun(run);
     if (commandLine.undoAsked) {
         runUndo(run);
     }

@@ -1,19 +1,19 @@
 // --undo and the undo record.
 #include "run/undo_run.hpp"
 
-#include "io/abort_run.hpp"
-#include "io/console.hpp"
-#include "io/error_line.hpp"
-#include "io/file_copy.hpp"
-#include "io/output_file.hpp"
-#include "io/process_end.hpp"
-#include "io/run_lock.hpp"
-#include "io/site_undo.hpp"
-#include "io/text_reading.hpp"
-#include "io/transaction.hpp"
+#include "io/file/error_line.hpp"
+#include "io/file/file_copy.hpp"
+#include "io/file/text_reading.hpp"
+#include "io/lock/run_lock.hpp"
+#include "io/proc/abort_run.hpp"
+#include "io/proc/console.hpp"
+#include "io/proc/output_file.hpp"
+#include "io/proc/process_end.hpp"
+#include "io/stage/site_undo.hpp"
+#include "io/stage/transaction.hpp"
 #include "roster/undo_record.hpp"
-#include "run/run_files.hpp"
-#include "run/site.hpp"
+#include "site/site.hpp"
+#include "state/run_files.hpp"
 
 #include <cerrno>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "history/written_history.hpp"
-#include "run/run_state.hpp"
+#include "state/run_state.hpp"
 
 #include <cstdint>
 

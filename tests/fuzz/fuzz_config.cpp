@@ -2,7 +2,7 @@
 #include "fuzz_support.hpp"
 
 #include "config/rank_config.hpp"
-#include "io/text_reading.hpp"
+#include "io/file/text_reading.hpp"
 
 namespace {
 

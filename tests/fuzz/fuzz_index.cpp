@@ -2,7 +2,7 @@
 // to the same table.
 #include "fuzz_support.hpp"
 
-#include "io/transaction.hpp"
+#include "io/stage/transaction.hpp"
 
 #include "config/rank_config.hpp"
 #include "roster/player_index.hpp"

@@ -6,11 +6,11 @@
 // on its own index and the same listing writes the same reports.
 #include "fuzz_support.hpp"
 
-#include "io/transaction.hpp"
+#include "io/stage/transaction.hpp"
 
 #include "config/rank_config.hpp"
-#include "io/console.hpp"
-#include "io/text_file.hpp"
+#include "io/file/text_file.hpp"
+#include "io/proc/console.hpp"
 #include "roster/player_index.hpp"
 #include "roster/player_table.hpp"
 

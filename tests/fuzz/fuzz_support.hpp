@@ -4,7 +4,7 @@
 
 #include "config/rank_config.hpp"
 #include "harness.hpp"
-#include "io/transaction.hpp"
+#include "io/stage/transaction.hpp"
 #include "roster/roster.hpp"
 
 #include <cstdint>

@@ -2,9 +2,9 @@
 #include "harness.hpp"
 
 #include "config/rank_config.hpp"
-#include "io/alarm.hpp"
-#include "io/console.hpp"
-#include "io/text_file.hpp"
+#include "io/file/text_file.hpp"
+#include "io/proc/alarm.hpp"
+#include "io/proc/console.hpp"
 #include "run/run_ranking.hpp"
 
 namespace {

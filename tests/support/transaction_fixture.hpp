@@ -2,7 +2,7 @@
 // and files staged and committed through the transaction.
 #pragma once
 
-#include "io/transaction.hpp"
+#include "io/stage/transaction.hpp"
 
 #include "harness.hpp"
 

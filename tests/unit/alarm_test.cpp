@@ -1,6 +1,6 @@
 // The clock test and the alarm's timing against a fake clock; the tests' quick clock.
-#include "io/alarm.hpp"
-#include "io/quick_clock.hpp"
+#include "io/proc/alarm.hpp"
+#include "io/proc/quick_clock.hpp"
 
 #include "os/system.hpp"
 

@@ -1,9 +1,9 @@
 // Sorting the command line into switches and plain arguments.
-#include "run/arguments.hpp"
+#include "state/arguments.hpp"
 
 #include "files.hpp"
-#include "io/kept_walks.hpp"
-#include "io/process_start.hpp"
+#include "io/path/kept_walks.hpp"
+#include "io/proc/process_start.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // reach: twenty ranked empires of 255-character names, every one moved, so
 // that Discord's description, field and embed limits and Slack's section
 // limit each have to cut.
-#include "io/text_file.hpp"
-#include "publish/chat_post.hpp"
+#include "io/file/text_file.hpp"
+#include "page/chat_post.hpp"
 #include "roster/standings.hpp"
 
 #include "harness.hpp"

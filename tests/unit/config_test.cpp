@@ -2,10 +2,10 @@
 #include "config/rank_config.hpp"
 
 #include "harness.hpp"
-#include "io/kept_walks.hpp"
-#include "io/process_start.hpp"
+#include "io/path/kept_walks.hpp"
+#include "io/proc/process_start.hpp"
 #include "os/process.hpp"
-#include "run/arguments.hpp"
+#include "state/arguments.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // Parts of the web page that are plain functions: where the charts' end
 // labels go, which empire each row of a turn belongs to, the links between
 // published files, the time of generation.
-#include "io/text_file.hpp"
-#include "io/wall_clock.hpp"
+#include "chart/chart_gathering.hpp"
+#include "chart/chart_scale.hpp"
+#include "io/file/text_file.hpp"
+#include "io/proc/wall_clock.hpp"
 #include "os/path_rules.hpp"
 #include "os/system.hpp"
-#include "publish/chart_gathering.hpp"
-#include "publish/chart_scale.hpp"
-#include "publish/page_footer.hpp"
-#include "publish/site_links.hpp"
+#include "page/page_footer.hpp"
+#include "page/site_links.hpp"
 
 #include "harness.hpp"
 

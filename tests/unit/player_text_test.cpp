@@ -1,7 +1,7 @@
 // Players' text on standard error: C0, DEL and C1 controls show as "?", C1
 // as the locale's terminal takes it (raw bytes 0x80-0x9F, or U+0080-U+009F
 // under UTF-8), in every line that quotes a name or a word from a file.
-#include "io/error_line.hpp"
+#include "io/file/error_line.hpp"
 #include "os/locale.hpp"
 #include "os/process.hpp"
 

@@ -6,9 +6,9 @@
 
 #include "config/rank_config.hpp"
 #include "harness.hpp"
-#include "io/console.hpp"
-#include "io/text_file.hpp"
-#include "io/transaction.hpp"
+#include "io/file/text_file.hpp"
+#include "io/proc/console.hpp"
+#include "io/stage/transaction.hpp"
 #include "roster/player_table.hpp"
 #include "roster/roster.hpp"
 #include "roster/standings.hpp"

@@ -3,7 +3,7 @@
 #include "roster/player_table.hpp"
 #include "roster/score_listing.hpp"
 
-#include "io/transaction.hpp"
+#include "io/stage/transaction.hpp"
 
 #include "harness.hpp"
 #include "os/process.hpp"

@@ -1,8 +1,8 @@
 // The run's locks against a lock file removed while the run holds it, made
 // to happen at a chosen call through the fake system table, without racing.
 #include "harness.hpp"
-#include "io/file_identity.hpp"
-#include "io/run_lock.hpp"
+#include "io/lock/run_lock.hpp"
+#include "io/path/file_identity.hpp"
 #include "os/process.hpp"
 #include "os/system.hpp"
 

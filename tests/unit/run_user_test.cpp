@@ -1,6 +1,6 @@
 // Whom a run works as: root works as the owner of another user's game,
 // through the fake system's switch, which is never made for real.
-#include "io/run_user.hpp"
+#include "io/proc/run_user.hpp"
 
 #include "harness.hpp"
 #include "os/process.hpp"

@@ -1,7 +1,7 @@
 // The run's one table of staged files, the run's own and a site's: the
 // commit renames them tier by tier, and a rename that fails puts back every
 // rename made before it, in reverse, so every file is as it was.
-#include "io/staged_site.hpp"
+#include "io/stage/staged_site.hpp"
 #include "os/path_rules.hpp"
 #include "transaction_fixture.hpp"
 

@@ -1,6 +1,6 @@
 // Places and movement for the published page and document: the current
 // places follow the tables, the last places the same rules on last values.
-#include "publish/chart_scale.hpp"
+#include "chart/chart_scale.hpp"
 #include "roster/standings.hpp"
 
 #include "files.hpp"

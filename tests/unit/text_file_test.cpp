@@ -1,6 +1,6 @@
 // Text files: line and number reading, and each file's own failure.
-#include "io/text_file.hpp"
-#include "io/text_reading.hpp"
+#include "io/file/text_file.hpp"
+#include "io/file/text_reading.hpp"
 
 #include "harness.hpp"
 

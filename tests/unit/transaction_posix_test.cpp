@@ -2,7 +2,7 @@
 // the process numbers of dead runs.
 #include "transaction_fixture.hpp"
 
-#include "io/text_reading.hpp"
+#include "io/file/text_reading.hpp"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 // The run's files as one transaction: temporaries beside their targets,
 // renamed into place only at the commit.
-#include "io/staged_site.hpp"
+#include "io/stage/staged_site.hpp"
 #include "os/path_rules.hpp"
 #include "os/process.hpp"
 #include "transaction_fixture.hpp"

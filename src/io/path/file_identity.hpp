@@ -1,0 +1,27 @@
+// Whether two paths name the same file: the same device and inode for
+// files that exist, the same folder and name for files not there yet.
+// Devices never count as the same file as anything.
+#pragma once
+
+#include "io/path/paths.hpp"
+#include "support/text.hpp"
+
+#include <cstdint>
+
+struct FileIdentity {
+    bool comparable;
+    bool exists;
+    std::uint64_t device;
+    std::uint64_t inode;
+    // For a file not there yet: its folder and its name in it (one folder
+    // entry's name, so the identities of a run share a page or two).
+    std::uint64_t folderDevice;
+    std::uint64_t folderInode;
+    char name[nameCapacity + 1];
+};
+
+void identifyFile(FileIdentity& identity, const Text& path);
+// The identity of a file the run has open, from its handle's status.
+FileIdentity openedFileIdentity(const FileStatus& opened);
+void identifyPath(FileIdentity& identity, const char* path);
+bool sameFile(const FileIdentity& a, const FileIdentity& b);

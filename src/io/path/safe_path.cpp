@@ -1,0 +1,304 @@
+// Paths walked one part at a time from a folder handle.
+#include "io/path/safe_path.hpp"
+
+#include "io/path/kept_walks.hpp"
+#include "support/limits.hpp"
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// The walk under way: what is left to walk, the folder reached, and the
+// path it resolved to so far (ending with a separator, or empty).
+struct Walk {
+    char pending[pathCapacity];
+    std::size_t at;
+    char resolved[pathCapacity];
+    int folder;
+    FileStatus folderStatus;
+    // The owner of the part the next step comes from, and whether a link
+    // led there: once a link is followed the mark holds for the rest of the
+    // path, which is the link's word, not the run's; the last link
+    // followed, as resolved, for the message.
+    std::uint32_t from;
+    bool fromLink;
+    char lastLink[pathCapacity];
+    // At the root, whose parts are reached by their absolute names: the root
+    // is opened only when a file is in it (an emulator may show a system
+    // root of its own for "/" alone).
+    bool atRoot;
+    bool started;
+};
+
+// A name in the walk's folder as the calls take it.
+struct NameAt {
+    int folder;
+    char name[nameCapacity + 2];
+};
+
+NameAt nameAt(const Walk& walk, const char* name) {
+    NameAt at = {walk.atRoot ? currentFolderHandle : walk.folder, "/"};
+    std::memcpy(at.name + (walk.atRoot ? 1 : 0), name, std::strlen(name) + 1);
+    return at;
+}
+
+// A step refused: the link that led astray, or the part it reached.
+int refuse(const Walk& walk, const char* name) {
+    noteRefusedPart(walk.fromLink ? walk.lastLink : walk.resolved, walk.fromLink ? "" : name);
+    return unsafePathFailure;
+}
+
+// Moves the walk into the folder handle next, whose status is status.
+void enter(Walk& walk, int next, const FileStatus& status) {
+    if (walk.folder >= 0) {
+        systemCalls.close(walk.folder);
+    }
+    walk.folder = next;
+    walk.folderStatus = status;
+    walk.from = status.owner;
+    walk.atRoot = false;
+}
+
+// Opens the folder name of the walk's folder, checked to be the one seen
+// (nullptr: the folder above, "..", judged as a climb).
+int openFolderAt(Walk& walk, const char* name, const FileStatus* seen) {
+    NameAt at = nameAt(walk, name);
+    int next = openFolderHandle(at.folder, at.name, O_NOFOLLOW);
+    if (next < 0) {
+        return errno;
+    }
+    FileStatus status;
+    if (systemCalls.fileStatus(next, &status) != 0) {
+        int code = errno;
+        systemCalls.close(next);
+        return code;
+    }
+    bool changed = seen != nullptr && (status.device != seen->device || status.inode != seen->inode);
+    bool allowed =
+        seen == nullptr ? climbAllowed(walk.from, status) : stepAllowed(walk.from, status, walk.fromLink);
+    if (changed || !allowed) {
+        systemCalls.close(next);
+        return changed ? changedFileFailure : refuse(walk, name);
+    }
+    enter(walk, next, status);
+    return 0;
+}
+
+// Starts at the root for an absolute path, else at the current folder.
+int startAt(Walk& walk, bool absolute) {
+    walk.resolved[0] = '\0';
+    if (absolute) {
+        appendPath(walk.resolved, "/", 1);
+    }
+    // The current folder is the process's own: its handle needs no opening.
+    int start = absolute ? -1 : currentFolderHandle;
+    FileStatus status;
+    if (systemCalls.statusAt(currentFolderHandle, absolute ? "/" : ".", &status) != 0) {
+        return errno;
+    }
+    bool first = !walk.started;
+    walk.started = true;
+    // An absolute link's target starts at the root: a step from the link,
+    // which the message names.
+    if (!first && !stepAllowed(walk.from, status, walk.fromLink)) {
+        return refuse(walk, "");
+    }
+    enter(walk, start, status);
+    walk.atRoot = absolute;
+    return 0;
+}
+
+// The folder above: the resolved path loses its last part.
+int climb(Walk& walk) {
+    if (walk.atRoot) {
+        return 0; // the root's parent is the root
+    }
+    int code = openFolderAt(walk, "..", nullptr);
+    if (code != 0) {
+        return code;
+    }
+    std::size_t length = std::strlen(walk.resolved);
+    bool relativeTop = length == 0 || (length >= 3 && std::memcmp(walk.resolved + length - 3, "../", 3) == 0);
+    if (relativeTop) {
+        appendPath(walk.resolved, "../", 3);
+    } else if (length > 1) {
+        length -= 1;
+        while (length > 0 && walk.resolved[length - 1] != '/') {
+            --length;
+        }
+        walk.resolved[length] = '\0';
+    }
+    return 0;
+}
+
+// Puts the link's target in front of what is left to walk.
+int followLink(Walk& walk, const char* name) {
+    char target[pathCapacity];
+    NameAt at = nameAt(walk, name);
+    ssize_t size = systemCalls.readLinkAt(at.folder, at.name, target, sizeof target - 1);
+    if (size < 0) {
+        return errno;
+    }
+    // A target that fills the buffer may have been cut: it is longer than
+    // any path the run takes.
+    if (size >= static_cast<ssize_t>(sizeof target - 1)) {
+        return ENAMETOOLONG;
+    }
+    target[size] = '\0';
+    char rest[pathCapacity];
+    std::size_t restLength = std::strlen(walk.pending + walk.at);
+    std::memcpy(rest, walk.pending + walk.at, restLength + 1);
+    walk.pending[0] = '\0';
+    walk.at = 0;
+    if (!appendPath(walk.pending, target, static_cast<std::size_t>(size)) ||
+        !appendPath(walk.pending, "/", 1) || !appendPath(walk.pending, rest, restLength)) {
+        return ENAMETOOLONG;
+    }
+    return target[0] == '/' ? startAt(walk, true) : 0;
+}
+
+bool atEnd(const Walk& walk) {
+    std::size_t at = walk.at;
+    for (; walk.pending[at] == '/'; ++at) {
+    }
+    return walk.pending[at] == '\0';
+}
+
+// One step of the walk: 1 when it reached the path's last part, 0 to go
+// on, or a failure code as a negative number.
+int step(Walk& walk, WalkedPath& walked, int& hops) {
+    for (; walk.pending[walk.at] == '/'; ++walk.at) {
+    }
+    std::size_t start = walk.at;
+    while (walk.pending[walk.at] != '\0' && walk.pending[walk.at] != '/') {
+        ++walk.at;
+    }
+    std::size_t length = walk.at - start;
+    if (length == 0) {
+        // The path names a folder itself ("/", "dir/.."): its own entry.
+        std::memcpy(walked.name, ".", 2);
+        walked.exists = true;
+        walked.status = walk.folderStatus;
+        return 1;
+    }
+    if (length > static_cast<std::size_t>(nameCapacity)) {
+        return -ENAMETOOLONG;
+    }
+    char name[nameCapacity + 1];
+    std::memcpy(name, walk.pending + start, length);
+    name[length] = '\0';
+    bool last = atEnd(walk);
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
+        int code = name[1] == '.' ? climb(walk) : 0;
+        return code != 0 ? -code : 0;
+    }
+    FileStatus status;
+    NameAt at = nameAt(walk, name);
+    if (systemCalls.statusAt(at.folder, at.name, &status) != 0) {
+        if (errno != ENOENT || !last) {
+            return -errno;
+        }
+        std::memcpy(walked.name, name, length + 1);
+        walked.exists = false;
+        return 1;
+    }
+    if (status.kind == FileKind::link && !linkAllowedIn(walk.folderStatus, status)) {
+        return -foreignLinkFailure;
+    }
+    if (!stepAllowed(walk.from, status, walk.fromLink)) {
+        return -refuse(walk, name);
+    }
+    if (status.kind == FileKind::link) {
+        if (++hops > linkHopLimit) {
+            return -ELOOP;
+        }
+        walk.from = status.owner;
+        walk.fromLink = true;
+        walk.lastLink[0] = '\0';
+        appendPath(walk.lastLink, walk.resolved, std::strlen(walk.resolved));
+        appendPath(walk.lastLink, name, length);
+        int code = followLink(walk, name);
+        return code != 0 ? -code : 0;
+    }
+    if (last) {
+        std::memcpy(walked.name, name, length + 1);
+        walked.exists = true;
+        walked.status = status;
+        return 1;
+    }
+    if (status.kind != FileKind::folder) {
+        return -ENOTDIR;
+    }
+    int code = openFolderAt(walk, name, &status);
+    if (code != 0) {
+        return -code;
+    }
+    return appendPath(walk.resolved, name, length) && appendPath(walk.resolved, "/", 1) ? 0 : -ENAMETOOLONG;
+}
+
+int walkAnew(char (&path)[pathCapacity], WalkedPath& walked) {
+    walked.folder = -1;
+    walked.exists = false;
+    walked.name[0] = '\0';
+    walked.status = {};
+    walked.folderStatus = {};
+    if (path[0] == '\0') {
+        return ENOENT; // as opening "" finds nothing
+    }
+    if (!pathsWalkedByParts) {
+        return walkFolderAndName(path, walked);
+    }
+    Walk walk;
+    walk.folder = -1;
+    walk.from = 0;
+    walk.fromLink = false;
+    walk.atRoot = false;
+    walk.started = false;
+    walk.at = 0;
+    std::memcpy(walk.pending, path, std::strlen(path) + 1);
+    int code = startAt(walk, path[0] == '/');
+    int hops = 0;
+    int result = 0;
+    while (code == 0 && result == 0) {
+        result = step(walk, walked, hops);
+        if (result < 0) {
+            code = -result;
+        }
+    }
+    // The path as resolved: the folder walked, then the name, no longer
+    // than a path the run takes.
+    if (code == 0) {
+        path[0] = '\0';
+        bool fits = appendPath(path, walk.resolved, std::strlen(walk.resolved)) &&
+                    appendPath(path, walked.name, std::strlen(walked.name)) &&
+                    std::strlen(path) <= static_cast<std::size_t>(maxPath);
+        code = fits ? 0 : ENAMETOOLONG;
+    }
+    if (code == 0 && walk.atRoot) {
+        walk.folder = openFolderHandle(currentFolderHandle, "/", 0);
+        code = walk.folder < 0 ? errno : 0;
+    }
+    if (code == 0) {
+        walked.folder = walk.folder;
+        walked.folderStatus = walk.folderStatus;
+    } else if (walk.folder >= 0) {
+        systemCalls.close(walk.folder);
+    }
+    return code;
+}
+
+} // namespace
+
+int walkPath(char (&path)[pathCapacity], WalkedPath& walked) {
+    if (takeKeptWalk(path, walked)) {
+        return 0;
+    }
+    char asked[pathCapacity];
+    std::memcpy(asked, path, std::strlen(path) + 1);
+    int code = walkAnew(path, walked);
+    if (code == 0) {
+        keepWalk(asked, path, walked);
+    }
+    return code;
+}
