@@ -1,7 +1,7 @@
 // How each empire of the archive stands over the game.
 #include "chart/empire_status.hpp"
 
-#include "chart/turn_archive.hpp"
+#include "state/archive.hpp"
 
 namespace {
 
@@ -9,7 +9,7 @@ EmpireStatus statuses[maxArchivedEmpires];
 
 } // namespace
 
-void settleEmpireStatuses() {
+void settleEmpireStatuses(const TurnArchive& archive) {
     int lastHistoryTurn[maxArchivedEmpires];
     for (int empire = 0; empire < archive.empires; ++empire) {
         statuses[empire] = EmpireStatus{EmpireState::left, 0, 0, 0};

@@ -3,6 +3,8 @@
 // gone from the listing after its last turn (it left the game).
 #pragma once
 
+#include "state/archive.hpp"
+
 #include <cstdint>
 
 enum class EmpireState : std::uint8_t { alive, dead, left };
@@ -20,6 +22,6 @@ struct EmpireStatus {
 
 // Settles every archived empire's status from the archive's rows, once
 // the archive is whole (gatherArchive does).
-void settleEmpireStatuses();
+void settleEmpireStatuses(const TurnArchive& archive);
 // The status of an archived empire.
 const EmpireStatus& empireStatus(int empire);

@@ -221,7 +221,7 @@ ArchiveRead finishArchive(const HistoryState& history, const Standings& standing
         row.planetRank = standings.planetsRank[slot];
         row.productionRank = standings.productionRank[slot];
     }
-    settleEmpireStatuses();
+    settleEmpireStatuses(archive);
     return ArchiveRead::whole;
 }
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "report/color_palette.hpp"
-#include "report/ranking_table.hpp"
 #include "report/report_writer.hpp"
+#include "report/table_source.hpp"
 #include "support/text.hpp"
 
 #include <cstdint>

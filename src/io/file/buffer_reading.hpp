@@ -4,7 +4,6 @@
 #pragma once
 
 #include "io/file/text_file.hpp"
-#include "io/file/text_reading.hpp"
 #include "support/byte_words.hpp"
 #include "support/text.hpp"
 

@@ -24,6 +24,12 @@ enum class FileMode : std::uint8_t { closed, reading, writing };
 // file (its end or a Ctrl-Z).
 enum class LineEndKind : std::uint8_t { none, crLf, carriageReturn, lineFeed };
 
+// A line's first 255 bytes (or fewer) where they lie.
+struct LineView {
+    const char* bytes;
+    int length;
+};
+
 struct TextFile {
     int handle;
     FileMode mode;

@@ -17,11 +17,6 @@ extern TextFile inputFile;
 // Returns false, with an empty line, at the end of the file or once the
 // file has failed.
 bool readLine(TextFile& file, Text& line);
-// A line's first 255 bytes (or fewer) where they lie.
-struct LineView {
-    const char* bytes;
-    int length;
-};
 // Reads one line as readLine does, without a copy when the line lies whole
 // in the file's buffer: the view then shows it there, valid until the next
 // read. Any other line is read into spare, which the view then shows.
