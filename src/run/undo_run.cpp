@@ -102,7 +102,7 @@ bool stageSiteUndo(RunState& run, const UndoRecord& record) {
     }
     StagedSite& site = run.transaction.site;
     bool locked = lockHeld(run.locks, LockedFile::site);
-    if (!beginStagedSite(site, *path, locked, run.files.identities, runFileKinds)) {
+    if (!beginSiteWithUndoSet(site, *path, locked, run.files.identities, runFileKinds)) {
         abortRun("Error opening ", site.failedPath, ".", failureReason(site.failedPath, site.failure));
     }
     SiteRestore restore = stageSiteRestore(site, record.indexWritten);

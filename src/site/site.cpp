@@ -170,7 +170,7 @@ void openSite(RunState& run) {
     }
     StagedSite& site = run.transaction.site;
     bool locked = lockHeld(run.locks, LockedFile::site);
-    if (!beginStagedSite(site, *sitePath(run), locked, run.files.identities, runFileKinds)) {
+    if (!beginSiteWithUndoSet(site, *sitePath(run), locked, run.files.identities, runFileKinds)) {
         abortRun("Error opening ", site.failedPath, ".", failureReason(site.failedPath, site.failure));
     }
 }

@@ -1,6 +1,7 @@
 // The run's one table of staged files, the run's own and a site's: the
 // commit renames them tier by tier, and a rename that fails puts back every
 // rename made before it, in reverse, so every file is as it was.
+#include "io/stage/site_undo.hpp"
 #include "io/stage/staged_site.hpp"
 #include "os/path_rules.hpp"
 #include "transaction_fixture.hpp"
@@ -64,7 +65,7 @@ protected:
         }
         fixRandomValues(numbers);
         startTransaction(transaction, false);
-        ASSERT_TRUE(beginStagedSite(transaction.site, textFrom(folder.path("site")), true, nullptr, 0));
+        ASSERT_TRUE(beginSiteWithUndoSet(transaction.site, textFrom(folder.path("site")), true, nullptr, 0));
         for (int i = 0; i < tableCount; ++i) {
             const TableFile& file = tableFiles[i];
             if (file.siteTier < 0) {

@@ -1,5 +1,6 @@
 // The run's files as one transaction: temporaries beside their targets,
 // renamed into place only at the commit.
+#include "io/stage/site_undo.hpp"
 #include "io/stage/staged_site.hpp"
 #include "os/path_rules.hpp"
 #include "os/process.hpp"
@@ -264,7 +265,7 @@ void blockSiteRemovals() {
 TEST_F(StagedFiles, OldSiteFilesThatCannotBeRemovedAreNamedInOneLine) {
     folder.write("turn-1.html", "old 1");
     folder.write("turn-2.html", "old 2");
-    ASSERT_TRUE(beginStagedSite(transaction.site, textFrom(folder.root), true, nullptr, 0));
+    ASSERT_TRUE(beginSiteWithUndoSet(transaction.site, textFrom(folder.root), true, nullptr, 0));
     siteTemporaries.clear();
     for (const char* name : {"turn-1.html", "turn-2.html"}) {
         writeLiteral(beginSiteFile(transaction.site, name, 0), "new");

@@ -6,6 +6,7 @@
 #include "os/system.hpp"
 #include "support/text.hpp"
 
+#include <cerrno>
 #include <cstddef>
 
 // Failure codes of the program's own, beside the errno values: a link or a
@@ -21,6 +22,11 @@ inline constexpr int foreignFileFailure = 1002;
 inline constexpr int notRegularFailure = 1003;
 inline constexpr int unsafePathFailure = 1004;
 inline constexpr int openFolderFailure = 1005;
+
+// Whether the code means the folder, not the file, refused the run.
+inline bool isFolderRefusal(int code) {
+    return code == EACCES || code == EPERM || code == EROFS || code == openFolderFailure;
+}
 inline constexpr int changedFileFailure = 1006;
 inline constexpr int utf16TextFailure = 1007;
 inline constexpr int sameRunFileFailure = 1008;

@@ -1,10 +1,9 @@
 // The commit of the staged files: the checks before it, the renames that
 // swap each new file with its old one, and the undoing of a failed commit.
-#include "io/stage/commit.hpp"
-
 #include "io/lock/run_lock.hpp"
 #include "io/path/paths.hpp"
 #include "io/stage/site_undo.hpp"
+#include "io/stage/staged_site.hpp"
 #include "io/stage/temporary_files.hpp"
 #include "io/stage/transaction.hpp"
 #include "os/process.hpp"
@@ -298,10 +297,6 @@ void removeOldFiles(Transaction& transaction) {
 }
 
 } // namespace
-
-bool isFolderRefusal(int code) {
-    return code == EACCES || code == EPERM || code == EROFS || code == openFolderFailure;
-}
 
 int commitStagedFiles(Transaction& transaction) {
     holdTerminationSignals(true);

@@ -2,6 +2,7 @@
 #include "io/stage/site_undo.hpp"
 
 #include "io/path/paths.hpp"
+#include "io/stage/staged_site.hpp"
 #include "io/stage/transaction.hpp"
 #include "support/fingerprint.hpp"
 
@@ -82,6 +83,8 @@ void keptFileName(char (&name)[temporaryCapacity], char letter, int number) {
     name[text.length] = '\0';
 }
 
+namespace {
+
 void findHeldUndoSet(StagedSite& site) {
     site.heldLetter = '\0';
     site.keeping = false;
@@ -95,8 +98,6 @@ void findHeldUndoSet(StagedSite& site) {
     site.keptLetter = site.heldLetter == 'a' ? 'b' : 'a';
 }
 
-namespace {
-
 // A kept file of no set in force.
 bool staleKeptFile(const StagedSite& site, const char* name) {
     return std::strncmp(name, keptPrefix, keptPrefixLength) == 0 &&
@@ -108,8 +109,6 @@ bool staleKeptFile(const StagedSite& site, const char* name) {
 bool ofSite(const Transaction& transaction, int number) {
     return transaction.files[number].folder == transaction.site.stagedFolder;
 }
-
-} // namespace
 
 void removeStaleKeptFiles(const StagedSite& site) {
     int scan = openFolderHandle(site.folder, ".", 0);
@@ -124,6 +123,20 @@ void removeStaleKeptFiles(const StagedSite& site) {
     if (scan >= 0) {
         systemCalls.close(scan);
     }
+}
+
+} // namespace
+
+bool beginSiteWithUndoSet(StagedSite& site, const Text& folder, bool locked, const FileIdentity* guarded,
+                          int guardedCount) {
+    if (!beginStagedSite(site, folder, locked, guarded, guardedCount)) {
+        return false;
+    }
+    findHeldUndoSet(site);
+    if (site.leftoversRemoved) {
+        removeStaleKeptFiles(site);
+    }
+    return true;
 }
 
 bool stageSiteUndoSet(StagedSite& site, std::uint64_t indexWritten) {

@@ -10,8 +10,10 @@
 // is in place: one run's replaced files at most.
 #pragma once
 
-#include "io/stage/staged_site.hpp"
+#include "io/path/file_identity.hpp"
+#include "io/stage/staged_file.hpp"
 #include "io/stage/temporary_files.hpp"
+#include "support/text.hpp"
 
 #include <cstdint>
 
@@ -19,11 +21,12 @@ inline constexpr char siteUndoName[] = ".stelvix-undo";
 
 // The name of a kept file of the set of that letter (".stelvix-kept-a-12").
 void keptFileName(char (&name)[temporaryCapacity], char letter, int number);
-// Finds the letter of the set the folder holds, and the one this run keeps.
-void findHeldUndoSet(StagedSite& site);
-// Under the site's lock: removes the user's kept files of no set in force
-// (a killed run's).
-void removeStaleKeptFiles(const StagedSite& site);
+// Opens the site's folder as beginStagedSite does, then finds the letter
+// of the set the folder holds and the one this run keeps; under the site's
+// lock, removes the user's kept files of no set in force (a killed run's)
+// once a run.
+bool beginSiteWithUndoSet(StagedSite& site, const Text& folder, bool locked, const FileIdentity* guarded,
+                          int guardedCount);
 // Stages the record of this run's set, naming the index the run writes by
 // its fingerprint, in the last tier. Where the system cannot swap files the
 // commit keeps no old file, and the set puts back only a site's first run.

@@ -4,9 +4,12 @@
 #pragma once
 
 #include "io/file/text_file.hpp"
+#include "io/path/file_identity.hpp"
 #include "io/stage/temporary_files.hpp"
 #include "os/path_rules.hpp"
 #include "os/system.hpp"
+#include "support/limits.hpp"
+#include "support/text.hpp"
 
 #include <csignal>
 #include <cstdint>
@@ -77,4 +80,37 @@ struct StagedEntry {
     // For a restore, the number of the kept file it puts back.
     std::int16_t kept;
     char temporaryName[temporaryCapacity];
+};
+
+// The site's part of the transaction (staged_site.hpp).
+struct Transaction;
+
+struct StagedSite {
+    // The transaction whose table holds the site's files.
+    Transaction* transaction;
+    bool begun;
+    // The folder as the option gave it, for messages; its handle, which its
+    // folder in the table holds, and that folder's place there.
+    Text configuredPath;
+    int folder;
+    int stagedFolder;
+    // The run's other files, which no site file may be.
+    const FileIdentity* guarded;
+    int guardedCount;
+    // The first failure: its code and the file it met (empty for the folder).
+    int failure;
+    char failedName[siteNameCapacity];
+    Text failedPath;
+    // The site's files in the table, and the one being written, or -1.
+    int count;
+    int current;
+    // The undo set (site_undo.hpp): the letter of the kept files the
+    // folder holds ('\0' for none) and of those this run keeps, and whether
+    // the commit keeps the files it replaces.
+    char heldLetter;
+    char keptLetter;
+    bool keeping;
+    // The site's lock is held and opening the folder removed the
+    // temporaries a killed run left; its kept files of no set go too.
+    bool leftoversRemoved;
 };

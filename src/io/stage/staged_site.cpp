@@ -3,7 +3,6 @@
 
 #include "io/path/paths.hpp"
 #include "io/path/safe_path.hpp"
-#include "io/stage/site_undo.hpp"
 #include "io/stage/temporary_files.hpp"
 #include "io/stage/transaction.hpp"
 
@@ -115,12 +114,11 @@ bool beginStagedSite(StagedSite& site, const Text& folder, bool locked, const Fi
     }
     site.stagedFolder = at;
     site.folder = walked.folder;
-    findHeldUndoSet(site);
     StagedFolder& staged = tableOf(site).folders[at];
-    if (locked && !staged.cleaned) {
+    site.leftoversRemoved = locked && !staged.cleaned;
+    if (site.leftoversRemoved) {
         staged.cleaned = true;
         removeStaleTemporaries(site.folder, true);
-        removeStaleKeptFiles(site);
     }
     return true;
 }

@@ -9,41 +9,11 @@
 #pragma once
 
 #include "io/file/text_file.hpp"
-#include "io/path/file_identity.hpp"
 #include "io/stage/staged_file.hpp"
 #include "support/limits.hpp"
 #include "support/text.hpp"
 
 #include <cstdint>
-
-struct Transaction;
-
-struct StagedSite {
-    // The transaction whose table holds the site's files.
-    Transaction* transaction;
-    bool begun;
-    // The folder as the option gave it, for messages; its handle, which its
-    // folder in the table holds, and that folder's place there.
-    Text configuredPath;
-    int folder;
-    int stagedFolder;
-    // The run's other files, which no site file may be.
-    const FileIdentity* guarded;
-    int guardedCount;
-    // The first failure: its code and the file it met (empty for the folder).
-    int failure;
-    char failedName[siteNameCapacity];
-    Text failedPath;
-    // The site's files in the table, and the one being written, or -1.
-    int count;
-    int current;
-    // The undo set (site_undo.hpp): the letter of the kept files the
-    // folder holds ('\0' for none) and of those this run keeps, and whether
-    // the commit keeps the files it replaces.
-    char heldLetter;
-    char keptLetter;
-    bool keeping;
-};
 
 // Opens the site's folder (walked under the shared-folder rule; it must be
 // there) for the files to come; with the site's lock held, removes the

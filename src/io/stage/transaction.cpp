@@ -2,8 +2,8 @@
 // its staged files and their folders.
 #include "io/stage/transaction.hpp"
 
+#include "io/path/paths.hpp"
 #include "io/path/safe_path.hpp"
-#include "io/stage/commit.hpp"
 #include "io/stage/temporary_files.hpp"
 #include "os/system.hpp"
 

@@ -14,7 +14,6 @@
 #include "io/file/text_file.hpp"
 #include "io/path/walked_path.hpp"
 #include "io/stage/staged_file.hpp"
-#include "io/stage/staged_site.hpp"
 #include "os/path_rules.hpp"
 #include "support/limits.hpp"
 #include "support/text.hpp"
