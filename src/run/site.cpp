@@ -5,6 +5,7 @@
 #include "io/site_undo.hpp"
 #include "io/staged_site.hpp"
 #include "io/wall_clock.hpp"
+#include "publish/chart_writer.hpp"
 #include "publish/classic_view.hpp"
 #include "publish/json_document.hpp"
 #include "publish/site_feeds.hpp"
@@ -196,6 +197,8 @@ void writeSite(RunState& run) {
     int empires[maxPlayers];
     archivedEmpiresOf(run.standings, empires);
     chartStandings(run.standings, empires, archive.turns);
+    // This turn's page and its empires' draw the same charts.
+    drawChartsOnce(run.history.turn);
     writeTurnPage(run, source, thisTurnTier, madeAt);
     writeEmpirePages(run, source, madeAt);
     writeReportCopies(site);
