@@ -34,6 +34,9 @@ struct Course {
 };
 
 struct Charts {
+    // How many times the charts were started, so that what was drawn of
+    // them once (chart_writer.hpp) is known to be of the charts at hand.
+    unsigned started;
     // Each line carries its empire's ID as a class, for the site's marks.
     bool marked;
     // The empire whose page draws the charts, bold over the others drawn

@@ -103,19 +103,35 @@ void writeChartHeading(TextFile& file, ChartMetric metric) {
     writeLiteral(file, "\">Turn</text>\n");
 }
 
-void writeChartLegend(TextFile& file) {
+void writeLegendStart(TextFile& file) {
     writeLiteral(file, "</svg>\n<details class=\"legend\"><summary>Legend</summary><ol>\n");
-    for (int empire = 0; empire < charts.empires; ++empire) {
-        writeLiteral(file, "<li class=\"k");
-        writeNumber(file, empire);
-        writeLiteral(file, empire == charts.own ? " me\">" : "\">");
-        writeLiteral(file, "<b>");
-        writeNumber(file, charts.ids[empire]);
-        writeLiteral(file, "</b> ");
-        writeEscapedUtf8(file, charts.names[empire].bytes, charts.names[empire].length, Escaping::html);
-        writeLiteral(file, "</li>\n");
-    }
+}
+
+void writeLegendEntryStart(TextFile& file, int empire) {
+    writeLiteral(file, "<li class=\"k");
+    writeNumber(file, empire);
+}
+
+void writeLegendEntryRest(TextFile& file, int empire) {
+    writeLiteral(file, "\"><b>");
+    writeNumber(file, charts.ids[empire]);
+    writeLiteral(file, "</b> ");
+    writeEscapedUtf8(file, charts.names[empire].bytes, charts.names[empire].length, Escaping::html);
+    writeLiteral(file, "</li>\n");
+}
+
+void writeLegendEnd(TextFile& file) {
     writeLiteral(file, "</ol></details>\n</figure>\n");
+}
+
+void writeChartLegend(TextFile& file) {
+    writeLegendStart(file);
+    for (int empire = 0; empire < charts.empires; ++empire) {
+        writeLegendEntryStart(file, empire);
+        writeLiteral(file, empire == charts.own ? " me" : "");
+        writeLegendEntryRest(file, empire);
+    }
+    writeLegendEnd(file);
 }
 
 void writeSiteMark(TextFile& file, int empire) {

@@ -53,6 +53,7 @@ int pointOf(int turn) {
 }
 
 void startCharts(int turns, int empires) {
+    ++charts.started;
     charts.turns = turns;
     charts.points = charts.turns < maxPoints ? charts.turns : maxPoints;
     charts.empires = empires;

@@ -183,11 +183,14 @@ const char* lineClass(int empire) {
     return thinner ? " lt" : "";
 }
 
-void writeCourse(TextFile& file, int empire, int label) {
-    int last = chart.lastPoint[empire];
+void writeCourseStart(TextFile& file, int empire) {
     writeLiteral(file, "<g class=\"e k");
     writeNumber(file, empire);
-    writeLiteral(file, lineClass(empire));
+}
+
+// The rest of a line's group, after its class.
+void writeCourseRest(TextFile& file, int empire, int label) {
+    int last = chart.lastPoint[empire];
     writeSiteMark(file, empire);
     writeLiteral(file, "\"><title>");
     writeEscapedUtf8(file, charts.names[empire].bytes, charts.names[empire].length, Escaping::html);
@@ -218,6 +221,12 @@ void writeCourse(TextFile& file, int empire, int label) {
     writeLiteral(file, "</text></g>\n");
 }
 
+void writeCourse(TextFile& file, int empire, int label) {
+    writeCourseStart(file, empire);
+    writeLiteral(file, lineClass(empire));
+    writeCourseRest(file, empire, label);
+}
+
 // Each drawn line's last point and its label's place beside the plot.
 void placeEnds() {
     chart.labels = 0;
@@ -237,9 +246,36 @@ void placeEnds() {
                 chart.column);
 }
 
-} // namespace
+// The charts as they stand, drawn once for the pages that draw them again
+// (a turn's page and its empires'), each into a buffer of its own: the
+// lines' groups and the legend's entries without their classes, which each
+// page fills in as it copies them.
+struct DrawnChart {
+    bool drawn;
+    // The heading, the axes and the turns' columns end here.
+    int head;
+    int labels;
+    int labelled[maxPlayers];
+    // Each line's group in label order: where its class goes and its end,
+    // and its class on a page of no empire.
+    int classAt[maxPlayers];
+    int courseEnd[maxPlayers];
+    const char* turnClass[maxPlayers];
+    // Where each legend entry's class goes; the legend's end.
+    int entryClassAt[maxPlayers];
+    int end;
+};
+struct DrawnCharts {
+    // The charts they were drawn from.
+    unsigned started;
+    bool marked;
+    const HistoryTurn* historyTurn;
+    DrawnChart of[chartMetrics];
+};
+DrawnCharts drawn;
+TextFile drawnText[chartMetrics];
 
-void writeChart(TextFile& file, ChartMetric metric, const HistoryTurn& historyTurn) {
+void writeFrame(TextFile& file, ChartMetric metric, const HistoryTurn& historyTurn) {
     plot.metric = metric;
     settleLeft();
     writeChartHeading(file, metric);
@@ -247,6 +283,94 @@ void writeChart(TextFile& file, ChartMetric metric, const HistoryTurn& historyTu
     writeTurnColumns(file);
     placeEnds();
     chart.crowded = plot.metric == ChartMetric::planetRank && chart.labels > crowdedLines;
+}
+
+void drawChart(ChartMetric metric, const HistoryTurn& historyTurn) {
+    TextFile& file = drawnText[static_cast<int>(metric)];
+    DrawnChart& kept = drawn.of[static_cast<int>(metric)];
+    openBufferOnly(file);
+    writeFrame(file, metric, historyTurn);
+    kept.head = file.filled;
+    kept.labels = chart.labels;
+    for (int label = 0; label < chart.labels; ++label) {
+        int empire = chart.labelled[label];
+        kept.labelled[label] = empire;
+        writeCourseStart(file, empire);
+        kept.classAt[label] = file.filled;
+        kept.turnClass[label] = lineClass(empire);
+        writeCourseRest(file, empire, label);
+        kept.courseEnd[label] = file.filled;
+    }
+    writeLegendStart(file);
+    for (int empire = 0; empire < charts.empires; ++empire) {
+        writeLegendEntryStart(file, empire);
+        kept.entryClassAt[empire] = file.filled;
+        writeLegendEntryRest(file, empire);
+    }
+    writeLegendEnd(file);
+    kept.end = file.filled;
+    kept.drawn = file.failure == 0;
+}
+
+bool drawnFor(ChartMetric metric, const HistoryTurn& historyTurn) {
+    return drawn.started == charts.started && drawn.marked == charts.marked &&
+           drawn.historyTurn == &historyTurn && drawn.of[static_cast<int>(metric)].drawn;
+}
+
+void copyDrawn(TextFile& file, const TextFile& text, int from, int to) {
+    writeBytes(file, reinterpret_cast<const char*>(text.buffer) + from, to - from);
+}
+
+// The chart drawn once, each line's and legend entry's class filled in for
+// the page at hand (charts.own's bold, the others faint), its own line last.
+void writeDrawnChart(TextFile& file, ChartMetric metric) {
+    const TextFile& text = drawnText[static_cast<int>(metric)];
+    const DrawnChart& kept = drawn.of[static_cast<int>(metric)];
+    copyDrawn(file, text, 0, kept.head);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int label = 0; label < kept.labels; ++label) {
+            bool itself = kept.labelled[label] == charts.own;
+            if (itself != (pass == 1)) {
+                continue;
+            }
+            copyDrawn(file, text, label > 0 ? kept.courseEnd[label - 1] : kept.head, kept.classAt[label]);
+            writeLiteral(file, charts.own < 0 ? kept.turnClass[label] : (itself ? " me" : " ft"));
+            copyDrawn(file, text, kept.classAt[label], kept.courseEnd[label]);
+        }
+    }
+    int from = kept.labels > 0 ? kept.courseEnd[kept.labels - 1] : kept.head;
+    for (int empire = 0; empire < charts.empires; ++empire) {
+        copyDrawn(file, text, from, kept.entryClassAt[empire]);
+        writeLiteral(file, empire == charts.own ? " me" : "");
+        from = kept.entryClassAt[empire];
+    }
+    copyDrawn(file, text, from, kept.end);
+}
+
+} // namespace
+
+void drawChartsOnce(const HistoryTurn& historyTurn) {
+    int own = charts.own;
+    charts.own = -1;
+    drawn.started = charts.started;
+    drawn.marked = charts.marked;
+    drawn.historyTurn = &historyTurn;
+    for (int metric = 0; metric < chartMetrics; ++metric) {
+        drawn.of[metric].drawn = false;
+        // One turn has no charts (writeCourseCharts).
+        if (charts.turns >= 2) {
+            drawChart(static_cast<ChartMetric>(metric), historyTurn);
+        }
+    }
+    charts.own = own;
+}
+
+void writeChart(TextFile& file, ChartMetric metric, const HistoryTurn& historyTurn) {
+    if (drawnFor(metric, historyTurn)) {
+        writeDrawnChart(file, metric);
+        return;
+    }
+    writeFrame(file, metric, historyTurn);
     // An empire's own line last, over the others.
     int own = -1;
     for (int label = 0; label < chart.labels; ++label) {

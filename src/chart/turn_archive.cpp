@@ -12,6 +12,24 @@
 
 namespace {
 
+// The archived names as the tables hold them (code page 437), each
+// converted once a run, as the past turns' tables are built again and
+// again: the first known of the archive's names.
+struct TableNames {
+    int known;
+    Text names[maxArchivedEmpires];
+};
+TableNames tableNames;
+
+const Text& tableNameOf(int empire) {
+    while (tableNames.known <= empire) {
+        const HistoryField& name = archive.names[tableNames.known];
+        Text& converted = tableNames.names[tableNames.known++];
+        converted.length = fromShownUtf8(name.bytes, name.length, converted.bytes, maxText);
+    }
+    return tableNames.names[empire];
+}
+
 // The archived empire of that name (UTF-8 as the history holds it), or -1.
 int empireOfName(const char* bytes, int length) {
     for (int empire = 0; empire < archive.empires; ++empire) {
@@ -123,6 +141,7 @@ void dropOpenTurn() {
     archive.rowCount = archive.turnAt[gathering.open].firstRow;
     archive.turns = gathering.open - 1;
     archive.empires = gathering.empiresBefore;
+    tableNames.known = tableNames.known < archive.empires ? tableNames.known : archive.empires;
     gathering.openFull = false;
     gathering.openInexact = false;
     gathering.open = archive.turns;
@@ -167,6 +186,7 @@ void startArchive() {
     archive.rowCount = 0;
     archive.empires = 0;
     archive.gathering = ArchiveGathering{};
+    tableNames.known = 0;
 }
 
 void archiveHistoryRow(const HistoryRow& row, void* /*context*/) {
@@ -277,9 +297,10 @@ void archivedTurn(int turn, Roster& roster, Standings& standings, int (&empires)
                 continue;
             }
             PlayerRecord& record = table.slots[table.count];
-            const HistoryField& name = archive.names[row.empire];
             record.id = row.id;
-            record.name.length = fromShownUtf8(name.bytes, name.length, record.name.bytes, maxText);
+            const Text& name = tableNameOf(row.empire);
+            record.name.length = name.length;
+            copyBytes(record.name.bytes, name.bytes, name.length);
             record.planetsCurrent = tablePlanets(row.planets);
             record.productionCurrent = row.production;
             record.planetsLast = tablePlanets(last >= 0 ? archive.rows[last].planets : row.planets);

@@ -117,6 +117,35 @@ constexpr char narrowLayout[] =
     "ul{padding-left:1.25rem}\nnav.site{font-size:.875rem}\n"
     "}\n";
 
+void writeStyle(TextFile& file, const RankConfig& rankConfig, bool withCharts);
+
+// The style sheet as written last, with and without the charts' rules: the
+// site writes the same one into each of its pages.
+struct KeptStyle {
+    bool kept;
+    ColorPair pairs[6];
+    TextFile text;
+};
+KeptStyle keptStyles[2];
+
+void stylePairs(const RankConfig& rankConfig, ColorPair (&pairs)[6]) {
+    pairs[0] = rankConfig.backdropColor;
+    pairs[1] = rankConfig.headingColor;
+    pairs[2] = rankConfig.frameColor;
+    pairs[3] = rankConfig.aliveRowColor;
+    pairs[4] = rankConfig.deadRowColor;
+    pairs[5] = rankConfig.shadowColor;
+}
+
+bool samePairs(const ColorPair (&a)[6], const ColorPair (&b)[6]) {
+    for (int i = 0; i < 6; ++i) {
+        if (a[i].foreground != b[i].foreground || a[i].background != b[i].background) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 unsigned pcForegroundRgb(std::uint8_t number) {
@@ -124,6 +153,26 @@ unsigned pcForegroundRgb(std::uint8_t number) {
 }
 
 void writePageStyle(TextFile& file, const RankConfig& rankConfig, bool withCharts) {
+    KeptStyle& kept = keptStyles[withCharts ? 1 : 0];
+    ColorPair pairs[6];
+    stylePairs(rankConfig, pairs);
+    if (!kept.kept || !samePairs(kept.pairs, pairs)) {
+        openBufferOnly(kept.text);
+        writeStyle(kept.text, rankConfig, withCharts);
+        kept.kept = kept.text.failure == 0;
+        stylePairs(rankConfig, kept.pairs);
+    }
+    if (!kept.kept) {
+        writeStyle(file, rankConfig, withCharts);
+        return;
+    }
+    writeBytes(file, reinterpret_cast<const char*>(kept.text.buffer), kept.text.filled);
+}
+
+namespace {
+
+// The style sheet itself, from the six pairs.
+void writeStyle(TextFile& file, const RankConfig& rankConfig, bool withCharts) {
     writeLiteral(file,
                  "<style>\n"
                  "*{box-sizing:border-box}\n"
@@ -176,6 +225,8 @@ void writePageStyle(TextFile& file, const RankConfig& rankConfig, bool withChart
     writeLiteral(file, narrowLayout);
     writeLiteral(file, "</style>\n");
 }
+
+} // namespace
 
 void writePageStart(TextFile& file) {
     writeLiteral(file,

@@ -36,79 +36,89 @@ void writeTurn(TextFile& file, int turn, const SiteLinks& links) {
     writeLiteral(file, "</a>");
 }
 
-// What the course tells: the best place by each ranking (its first turn),
-// the biggest change in planets from one point to the next either way, and
-// the first turn.
-void writeRecord(TextFile& file, int empire, const SiteLinks& links) {
-    const Course& course = charts.courses[empire];
-    int first = -1;
-    int bestPlanets = -1;
-    int bestProduction = -1;
-    int gainAt = -1;
-    int lossAt = -1;
-    std::int64_t gain = 0;
-    std::int64_t loss = 0;
+// What the course tells: the first point seen, the best place by each
+// ranking (its first point), the biggest change in planets from one point
+// to the next either way (-1 for none) and its size.
+struct CourseRecord {
+    int first;
+    int bestPlanets;
+    int bestProduction;
+    int gainAt;
+    int lossAt;
+    std::int64_t gain;
+    std::int64_t loss;
+};
+
+CourseRecord recordOf(const Course& course) {
+    CourseRecord record{-1, -1, -1, -1, -1, 0, 0};
     int last = -1;
     for (int point = 0; point < charts.points; ++point) {
         if (!course.seen[point]) {
             continue;
         }
-        first = first < 0 ? point : first;
-        if (bestPlanets < 0 || course.planetRank[point] < course.planetRank[bestPlanets]) {
-            bestPlanets = point;
+        record.first = record.first < 0 ? point : record.first;
+        if (record.bestPlanets < 0 || course.planetRank[point] < course.planetRank[record.bestPlanets]) {
+            record.bestPlanets = point;
         }
-        if (bestProduction < 0 || course.productionRank[point] < course.productionRank[bestProduction]) {
-            bestProduction = point;
+        if (record.bestProduction < 0 ||
+            course.productionRank[point] < course.productionRank[record.bestProduction]) {
+            record.bestProduction = point;
         }
         if (last >= 0) {
             std::int64_t change = static_cast<std::int64_t>(course.planets[point]) - course.planets[last];
-            gainAt = change > gain ? point : gainAt;
-            gain = change > gain ? change : gain;
-            lossAt = change < loss ? point : lossAt;
-            loss = change < loss ? change : loss;
+            record.gainAt = change > record.gain ? point : record.gainAt;
+            record.gain = change > record.gain ? change : record.gain;
+            record.lossAt = change < record.loss ? point : record.lossAt;
+            record.loss = change < record.loss ? change : record.loss;
         }
         last = point;
     }
-    auto link = [&](int point) {
-        writeTurn(file, charts.shownTurn[point], links);
-    };
+    return record;
+}
+
+// "+7 on turn 12" (sign "+" or the minus sign), or "None" when at is -1.
+void writeChange(TextFile& file, const char* sign, std::int64_t size, int at, const SiteLinks& links) {
+    if (at < 0) {
+        writeLiteral(file, "None");
+        return;
+    }
+    writeLiteral(file, sign);
+    writeNumber(file, size);
+    writeLiteral(file, " on ");
+    writeTurn(file, charts.shownTurn[at], links);
+}
+
+// The best place by a ranking, and the turn it was first held.
+void writeBest(TextFile& file, const char* term, int place, int at, const SiteLinks& links) {
+    writeItem(file, term);
+    writeNumber(file, place);
+    writeLiteral(file, ", first on ");
+    writeTurn(file, charts.shownTurn[at], links);
+    writeLiteral(file, "</dd>");
+}
+
+// The course's record: its best places, its biggest gain and loss in
+// planets, and its first turn.
+void writeRecord(TextFile& file, int empire, const SiteLinks& links) {
+    const Course& course = charts.courses[empire];
+    CourseRecord record = recordOf(course);
     writeLiteral(file, "<dl class=\"record\">");
-    if (first < 0) {
+    if (record.first < 0) {
         writeLiteral(file, "<dt>Course</dt><dd>None yet</dd></dl>\n");
         return;
     }
-    writeItem(file, "Best place by planets");
-    writeNumber(file, course.planetRank[bestPlanets]);
-    writeLiteral(file, ", first on ");
-    link(bestPlanets);
-    writeLiteral(file, "</dd>");
-    writeItem(file, "Best place by production");
-    writeNumber(file, course.productionRank[bestProduction]);
-    writeLiteral(file, ", first on ");
-    link(bestProduction);
-    writeLiteral(file, "</dd>");
+    writeBest(file, "Best place by planets", course.planetRank[record.bestPlanets], record.bestPlanets,
+              links);
+    writeBest(file, "Best place by production", course.productionRank[record.bestProduction],
+              record.bestProduction, links);
     writeItem(file, "Biggest gain in planets");
-    if (gainAt >= 0) {
-        writeLiteral(file, "+");
-        writeNumber(file, gain);
-        writeLiteral(file, " on ");
-        link(gainAt);
-    } else {
-        writeLiteral(file, "None");
-    }
+    writeChange(file, "+", record.gain, record.gainAt, links);
     writeLiteral(file, "</dd>");
     writeItem(file, "Biggest loss in planets");
-    if (lossAt >= 0) {
-        writeLiteral(file, "\xE2\x88\x92");
-        writeNumber(file, -loss);
-        writeLiteral(file, " on ");
-        link(lossAt);
-    } else {
-        writeLiteral(file, "None");
-    }
+    writeChange(file, "\xE2\x88\x92", -record.loss, record.lossAt, links);
     writeLiteral(file, "</dd>");
     writeItem(file, "First turn");
-    link(first);
+    writeTurn(file, charts.shownTurn[record.first], links);
     writeLiteral(file, "</dd></dl>\n");
 }
 

@@ -1,6 +1,7 @@
 // --site=DIR: the players' site.
 #include "site/site.hpp"
 
+#include "chart/chart_writer.hpp"
 #include "chart/turn_archive.hpp"
 #include "history/history_turn.hpp"
 #include "io/proc/abort_run.hpp"
@@ -199,6 +200,8 @@ void writeSite(RunState& run) {
     int empires[maxPlayers];
     archivedEmpiresOf(run.standings, empires);
     chartStandings(run.standings, empires, archive.turns);
+    // This turn's page and its empires' draw the same charts.
+    drawChartsOnce(run.history.turn);
     writeTurnPage(run, source, thisTurnTier, madeAt);
     writeEmpirePages(run, source, madeAt);
     writeReportCopies(site);

@@ -3,6 +3,7 @@
 // published files, the time of generation.
 #include "chart/chart_gathering.hpp"
 #include "chart/chart_scale.hpp"
+#include "chart/chart_writer.hpp"
 #include "io/file/text_file.hpp"
 #include "io/proc/wall_clock.hpp"
 #include "os/path_rules.hpp"
@@ -32,6 +33,85 @@ std::string written(Write write) {
     closeTextFile(out);
     EXPECT_EQ(out.failure, 0);
     return folder.read("out");
+}
+
+// Charts of empires over turns, each empire's name of nameLength bytes (a
+// "&" the page writes as "&amp;"), its values walking.
+void startTestCharts(int turns, int empires, int nameLength) {
+    startCharts(turns, empires);
+    charts.marked = true;
+    charts.own = -1;
+    for (int empire = 0; empire < empires; ++empire) {
+        charts.ids[empire] = empire + 1;
+        charts.keys[empire] = EmpireKey{empire, empire + 1};
+        charts.names[empire].length = nameLength;
+        for (int i = 0; i < nameLength; ++i) {
+            charts.names[empire].bytes[i] = i == 0 ? static_cast<char>('A' + empire) : '&';
+        }
+    }
+    for (int turn = 1; turn <= turns; ++turn) {
+        for (int empire = 0; empire < empires; ++empire) {
+            int place = (empire + turn) % empires + 1;
+            noteCourse(empire, turn, empire != 1 || turn < turns / 2, 10 + (empire * turn) % 37,
+                       1000 + 97 * ((empire + 3) * turn % 11), place, empires + 1 - place);
+        }
+    }
+    settleCharts();
+}
+
+// Each chart as an empire's page (or, for -1, a turn's) writes it.
+std::vector<std::string> chartsOf(const std::vector<int>& owners, const HistoryTurn& historyTurn) {
+    std::vector<std::string> pages;
+    for (int own : owners) {
+        for (int metric = 0; metric < chartMetrics; ++metric) {
+            charts.own = own;
+            pages.push_back(written(
+                [&](TextFile& file) { writeChart(file, static_cast<ChartMetric>(metric), historyTurn); }));
+        }
+    }
+    charts.own = -1;
+    return pages;
+}
+
+struct DrawnCase {
+    const char* name;
+    int turns;
+    int empires;
+    int nameLength;
+    // The longest chart is more than a chart drawn once can keep.
+    bool tooBig;
+};
+
+TEST(DrawnCharts, AreCopiedWithTheBytesOfChartsDrawnForEachPage) {
+    const DrawnCase cases[] = {
+        {"a crowded rank chart of 20 empires", 40, 20, 12, false},
+        {"three empires over 500 turns", 500, 3, 5, false},
+        {"names too long to keep", 100, 20, 400, true},
+    };
+    const std::vector<int> owners = {-1, 0, 7, 19};
+    HistoryTurn historyTurn{};
+    for (const DrawnCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        startTestCharts(test.turns, test.empires, test.nameLength);
+        std::vector<int> shown;
+        for (int own : owners) {
+            if (own < test.empires) {
+                shown.push_back(own);
+            }
+        }
+        std::vector<std::string> each = chartsOf(shown, historyTurn);
+        std::size_t longest = 0;
+        for (const std::string& chart : each) {
+            longest = chart.size() > longest ? chart.size() : longest;
+        }
+        EXPECT_EQ(longest > static_cast<std::size_t>(fileBufferSize), test.tooBig);
+        drawChartsOnce(historyTurn);
+        EXPECT_EQ(chartsOf(shown, historyTurn), each);
+        // Charts started anew are drawn anew, not copied.
+        startTestCharts(test.turns, test.empires, test.nameLength + 1);
+        std::vector<std::string> again = chartsOf(shown, historyTurn);
+        EXPECT_NE(again, each);
+    }
 }
 
 struct LabelCase {

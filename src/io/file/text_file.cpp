@@ -11,6 +11,9 @@
 
 namespace {
 
+// The handle of a file that is only its buffer (openBufferOnly).
+constexpr int bufferOnlyHandle = -2;
+
 bool writable(TextFile& file) {
     if (file.failure != 0) {
         return false;
@@ -94,6 +97,10 @@ void forgetHandle(TextFile& file) {
 void flushTextFile(TextFile& file) {
     if (file.discard) {
         file.filled = 0;
+        return;
+    }
+    if (file.handle == bufferOnlyHandle) {
+        failTextFile(file, EFBIG);
         return;
     }
     // A written file fingerprinted is fingerprinted as it goes out.
@@ -180,6 +187,12 @@ void createForWriting(TextFile& file, const Text& path) {
         return;
     }
     openTextHandle(file, name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+}
+
+void openBufferOnly(TextFile& file) {
+    resetTextFile(file);
+    file.handle = bufferOnlyHandle;
+    file.mode = FileMode::writing;
 }
 
 void writeBytes(TextFile& file, const char* bytes, int count) {

@@ -68,6 +68,9 @@ void openForReading(TextFile& file, const Text& path);
 void openKeptForReading(TextFile& file, const Text& path, FileStatus& opened, FileStatus& folder);
 // Creates or truncates a file for writing, with no failure yet.
 void createForWriting(TextFile& file, const Text& path);
+// Opens a file for writing that is only its buffer, for bytes copied out of
+// it: a write that would fill the buffer fails the file (EFBIG).
+void openBufferOnly(TextFile& file);
 
 void writeBytes(TextFile& file, const char* bytes, int count);
 void writeText(TextFile& file, const Text& text);
