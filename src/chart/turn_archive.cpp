@@ -163,11 +163,34 @@ int keysOf(const ArchivedTurn& turn, EmpireKey* keys) {
     return turn.rowCount;
 }
 
-// For each row of an archived turn, the row of the same empire in the turn
-// before (paired as the courses pair them), or -1.
-void rowsBefore(int turn, int* lastRow) {
+// Whether an archived turn's rows are the empires of the turn before's, in
+// the same order: then each pairs with the row at its own place.
+bool sameRowsAsBefore(const ArchivedTurn& shown, const ArchivedTurn& before) {
+    if (shown.rowCount != before.rowCount) {
+        return false;
+    }
+    for (int i = 0; i < shown.rowCount; ++i) {
+        const ArchivedRow& row = archive.rows[shown.firstRow + i];
+        const ArchivedRow& last = archive.rows[before.firstRow + i];
+        if (row.empire != last.empire || row.id != last.id) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void archivedRowsBefore(int turn, int* lastRow) {
     const ArchivedTurn none{};
     const ArchivedTurn& before = turn > 1 ? archive.turnAt[turn - 1] : none;
+    const ArchivedTurn& shown = archive.turnAt[turn];
+    if (sameRowsAsBefore(shown, before)) {
+        for (int i = 0; i < shown.rowCount; ++i) {
+            lastRow[i] = before.firstRow + i;
+        }
+        return;
+    }
     // Set whole, though only the rows are used: an optimiser cannot always
     // see that.
     EmpireKey shownKeys[maxTurnRows] = {};
@@ -179,7 +202,9 @@ void rowsBefore(int turn, int* lastRow) {
     }
 }
 
-} // namespace
+const Text& archivedTableName(int empire) {
+    return tableNameOf(empire);
+}
 
 void startArchive() {
     archive.turns = 0;
@@ -281,7 +306,7 @@ void archivedEmpiresOf(const Standings& standings, int (&empires)[maxPlayers]) {
 void archivedTurn(int turn, Roster& roster, Standings& standings, int (&empires)[maxPlayers]) {
     const ArchivedTurn& shown = archive.turnAt[turn];
     int lastRow[maxTurnRows];
-    rowsBefore(turn, lastRow);
+    archivedRowsBefore(turn, lastRow);
     PlayerTable& table = roster.playerTable;
     initPlayerTable(table);
     for (bool& without : roster.withoutRow) {

@@ -38,6 +38,13 @@ bool replayHistoryRows(const HistoryState& history, RowVisit visit, void* contex
 // slot's ID, the empire whose rows the charts pair with it.
 void archivedEmpiresOf(const Standings& standings, int (&empires)[maxPlayers]);
 
+// For each row of an archived turn, the row of the same empire in the turn
+// before (paired as the courses pair them), or -1.
+void archivedRowsBefore(int turn, int* lastRow);
+// An archived name as the tables hold it (code page 437), converted once a
+// run.
+const Text& archivedTableName(int empire);
+
 // A past turn as the run of that turn saw it: its table (the empires also
 // in the turn before first, their last values the turn before's row of
 // theirs, paired as the charts pair rows), its title and totals, and its

@@ -15,6 +15,7 @@
 #include "site/classic_view.hpp"
 #include "site/site_feeds.hpp"
 #include "site/site_pages.hpp"
+#include "site/turn_lines.hpp"
 #include "site/turn_times.hpp"
 #include "site/turns_page.hpp"
 #include "state/run_files.hpp"
@@ -75,16 +76,27 @@ void writeFeeds(RunState& run, const PageSource& source, long long madeAt) {
     }
 }
 
-// The title and the ranking of the history turn whose page shows the game
-// turn.
+// What the list of turns reads: the run, and the line of the turn it
+// reads now.
+struct TurnList {
+    const RunState* run;
+    TurnLine line;
+};
+
+// The title and the line of the ranking of the history turn whose page
+// shows the game turn: this run's from its standings, a past one's from the
+// archive's places, or from its ranking where those may not be the tables'.
 ListedTurn listedTurn(int turn, void* context) {
-    const RunState& run = *static_cast<const RunState*>(context);
+    TurnList& list = *static_cast<TurnList*>(context);
     int archived = historyTurnOfPage(turn);
     bool corrected = timesOfTurn(turn).corrected >= 0;
     if (archived == 0) {
         return ListedTurn{nullptr, nullptr, corrected};
     }
-    return ListedTurn{&archive.turnAt[archived].title, &standingsOfTurn(run, archived), corrected};
+    if (archived == archive.turns || !archivedTurnLine(archived, list.line)) {
+        list.line = turnLineOf(standingsOfTurn(*list.run, archived));
+    }
+    return ListedTurn{&archive.turnAt[archived].title, &list.line, corrected};
 }
 
 // The site's copies of the history and of the JSON document, before the
@@ -209,7 +221,8 @@ void writeSite(RunState& run) {
     writeClassicView(beginSiteFile(site, "classic.html", pagesTier), source, copy.ansi, copy.ansiLength,
                      madeAt);
     finishSitePage(site);
-    writeTurnsPage(beginSiteFile(site, "turns.html", indexesTier), source, listedTurn, &run, madeAt);
+    TurnList list{&run, {}};
+    writeTurnsPage(beginSiteFile(site, "turns.html", indexesTier), source, listedTurn, &list, madeAt);
     finishSitePage(site);
     int empireCount = 0;
     const ListedEmpire* listed = listedEmpires(empireCount);

@@ -46,10 +46,6 @@ void writeListEnd(TextFile& file, const PageSource& source, long long madeAt) {
     writeLiteral(file, "</body>\n</html>\n");
 }
 
-void writeName(TextFile& file, const PlayerRecord& empire) {
-    writeConvertedName(file, empire.name, Escaping::html);
-}
-
 void writeTitleCell(TextFile& file, const Text* title) {
     writeLiteral(file, "<td>");
     if (title != nullptr) {
@@ -61,31 +57,25 @@ void writeTitleCell(TextFile& file, const Text* title) {
 }
 
 // The leader, the biggest mover and the eliminated of a turn's ranking.
-void writeSummaryCells(TextFile& file, const Standings& standings) {
-    TurnSummary summary = summarizeTurn(standings);
+void writeSummaryCells(TextFile& file, const TurnLine& line) {
     writeLiteral(file, "<td>");
-    if (summary.leader >= 0) {
-        const PlayerRecord& leader = standings.empires[summary.leader];
-        writeName(file, leader);
+    if (line.leader != nullptr) {
+        writeConvertedName(file, *line.leader, Escaping::html);
         writeLiteral(file, ", ");
-        writeNumber(file, leader.planetsCurrent);
-        writeLiteral(file, leader.planetsCurrent == 1 ? " planet" : " planets");
+        writeNumber(file, line.leaderPlanets);
+        writeLiteral(file, line.leaderPlanets == 1 ? " planet" : " planets");
     }
     writeLiteral(file, "</td><td>");
-    if (summary.mover >= 0) {
-        writeName(file, standings.empires[summary.mover]);
-        writeLiteral(file, summary.moved > 0 ? ", up " : ", down ");
-        writeNumber(file, summary.moved > 0 ? summary.moved : -summary.moved);
-        writeLiteral(file, summary.moverByPlanets ? " by planets" : " by production");
+    if (line.mover != nullptr) {
+        writeConvertedName(file, *line.mover, Escaping::html);
+        writeLiteral(file, line.moved > 0 ? ", up " : ", down ");
+        writeNumber(file, line.moved > 0 ? line.moved : -line.moved);
+        writeLiteral(file, line.moverByPlanets ? " by planets" : " by production");
     }
     writeLiteral(file, "</td><td>");
-    int named = 0;
-    for (int i = 0; i < standings.count; ++i) {
-        int slot = standings.byId[i];
-        if (summary.eliminated[slot]) {
-            writeLiteral(file, named++ == 0 ? "" : ", ");
-            writeName(file, standings.empires[slot]);
-        }
+    for (int i = 0; i < line.eliminatedCount; ++i) {
+        writeLiteral(file, i == 0 ? "" : ", ");
+        writeConvertedName(file, *line.eliminated[i], Escaping::html);
     }
     writeLiteral(file, "</td>");
 }
@@ -174,6 +164,27 @@ void writeEmpireRow(TextFile& file, const Standings& standings, const ListedEmpi
 
 } // namespace
 
+TurnLine turnLineOf(const Standings& standings) {
+    TurnSummary summary = summarizeTurn(standings);
+    TurnLine line{};
+    if (summary.leader >= 0) {
+        line.leader = &standings.empires[summary.leader].name;
+        line.leaderPlanets = standings.empires[summary.leader].planetsCurrent;
+    }
+    if (summary.mover >= 0) {
+        line.mover = &standings.empires[summary.mover].name;
+        line.moved = summary.moved;
+        line.moverByPlanets = summary.moverByPlanets;
+    }
+    for (int i = 0; i < standings.count; ++i) {
+        int slot = standings.byId[i];
+        if (summary.eliminated[slot]) {
+            line.eliminated[line.eliminatedCount++] = &standings.empires[slot].name;
+        }
+    }
+    return line;
+}
+
 void writeTurnsPage(TextFile& file, const PageSource& source, ListedTurnOf turnOf, void* context,
                     long long madeAt) {
     const SiteLinks& links = *source.site;
@@ -192,8 +203,8 @@ void writeTurnsPage(TextFile& file, const PageSource& source, ListedTurnOf turnO
         writeNumber(file, turn);
         writeLiteral(file, listed.corrected ? "</a> (corrected)</th>" : "</a></th>");
         writeTitleCell(file, listed.title);
-        if (listed.standings != nullptr) {
-            writeSummaryCells(file, *listed.standings);
+        if (listed.line != nullptr) {
+            writeSummaryCells(file, *listed.line);
         } else {
             writeLiteral(file, "<td></td><td></td><td></td>");
         }

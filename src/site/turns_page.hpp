@@ -6,12 +6,28 @@
 #include "io/file/text_file.hpp"
 #include "publish/page_source.hpp"
 
+// What the list says of a turn's ranking: the leader by planets and its
+// planets, the biggest mover, by how many places (up when positive) and in
+// which ranking, and the eliminated in ID order; nullptr for none. The names
+// are as the tables hold them.
+struct TurnLine {
+    const Text* leader;
+    int leaderPlanets;
+    const Text* mover;
+    int moved;
+    bool moverByPlanets;
+    int eliminatedCount;
+    const Text* eliminated[maxPlayers];
+};
+// The line of a turn's ranking (summarizeTurn), its names the ranking's own.
+TurnLine turnLineOf(const Standings& standings);
+
 // What the list says of a game turn that has a page: its title as the
-// listing had it and its ranking (nullptr for either when the site does
-// not know them), and whether the turn was corrected.
+// listing had it and the line of its ranking (nullptr for either when the
+// site does not know them), and whether the turn was corrected.
 struct ListedTurn {
     const Text* title;
-    const Standings* standings;
+    const TurnLine* line;
     bool corrected;
 };
 using ListedTurnOf = ListedTurn (*)(int turn, void* context);
