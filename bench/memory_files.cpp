@@ -219,7 +219,7 @@ int memoryLockFile(int) {
     return 0;
 }
 
-const char* memoryNextFolderEntry(int) {
+const char* memoryNextFolderEntry(int, EntryKind*) {
     return nullptr;
 }
 

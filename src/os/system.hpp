@@ -10,6 +10,11 @@
 
 enum class FileKind : std::uint8_t { regular, folder, link, device };
 
+// What a folder's scan tells of an entry's kind: a regular file, anything
+// else (a folder, a link, a device), or nothing (some file systems do not
+// say: the entry's status tells).
+enum class EntryKind : std::uint8_t { unknown, regular, other };
+
 // What standard output is, for the console: a file or a pipe (the bytes as
 // they are), a terminal that takes code page 437 bytes as they are (but
 // 0x80 to 0x9F as control codes), a terminal whose locale uses UTF-8, or a
@@ -63,9 +68,10 @@ struct SystemCalls {
     // Status of the file a path names, links followed.
     int (*pathStatus)(const char* path, FileStatus* status);
     // The name of the next entry of a folder opened with O_DIRECTORY (valid
-    // until the next call), or nullptr at the end or on a failure. One
-    // folder is scanned at a time.
-    const char* (*nextFolderEntry)(int fd);
+    // until the next call), or nullptr at the end or on a failure, and its
+    // kind as the scan tells it, a link as itself. One folder is scanned at
+    // a time.
+    const char* (*nextFolderEntry)(int fd, EntryKind* kind);
     // An exclusive lock on an open file without waiting: 0, or -1 with
     // errno (EWOULDBLOCK while another process holds it).
     int (*lockFile)(int fd);

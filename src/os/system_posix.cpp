@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -52,9 +53,9 @@ ssize_t realWrite(int fd, const void* bytes, size_t size) {
 }
 
 // The scan under way: getdents64 records (struct linux_dirent64: inode
-// 8 bytes, offset 8, record length 2, type 1, then the NUL-terminated
-// name), read by the system call itself, since opendir would allocate its
-// buffer on the heap.
+// 8 bytes, offset 8, record length 2, type 1 (DT_REG, DT_UNKNOWN, ...),
+// then the NUL-terminated name), read by the system call itself, since
+// opendir would allocate its buffer on the heap.
 struct FolderScan {
     int fd;
     long filled;
@@ -86,7 +87,7 @@ int realPathStatus(const char* path, FileStatus* status) {
     return statusAt(AT_FDCWD, path, 0, status);
 }
 
-const char* realNextFolderEntry(int fd) {
+const char* realNextFolderEntry(int fd, EntryKind* kind) {
     if (scan.fd != fd) {
         scan = {fd, 0, 0, {}};
     }
@@ -100,6 +101,8 @@ const char* realNextFolderEntry(int fd) {
     }
     unsigned short recordLength;
     std::memcpy(&recordLength, scan.records + scan.at + 16, sizeof recordLength);
+    unsigned char type = static_cast<unsigned char>(scan.records[scan.at + 18]);
+    *kind = type == DT_REG ? EntryKind::regular : type == DT_UNKNOWN ? EntryKind::unknown : EntryKind::other;
     const char* name = scan.records + scan.at + 19;
     scan.at += recordLength;
     return name;

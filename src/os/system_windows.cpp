@@ -28,7 +28,16 @@ int realChangeMode(int, unsigned) {
     return 0; // no permission bits to keep
 }
 
-const char* realNextFolderEntry(int fd) {
+// A folder is no regular file; a reparse point (a link, which Windows
+// follows itself) is what its target is, which its status tells.
+EntryKind kindOfFound(const WIN32_FIND_DATAA& found) {
+    DWORD attributes = found.dwFileAttributes;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0       ? EntryKind::other
+           : (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? EntryKind::unknown
+                                                              : EntryKind::regular;
+}
+
+const char* realNextFolderEntry(int fd, EntryKind* kind) {
     OpenHandle* slot = slotOf(fd);
     if (slot == nullptr || !slot->folder) {
         errno = EBADF;
@@ -51,6 +60,7 @@ const char* realNextFolderEntry(int fd) {
         slot->searchDone = true;
         return nullptr;
     }
+    *kind = kindOfFound(slot->found);
     return slot->found.cFileName;
 }
 

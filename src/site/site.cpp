@@ -183,7 +183,8 @@ void openSite(RunState& run) {
     }
     StagedSite& site = run.transaction.site;
     bool locked = lockHeld(run.locks, LockedFile::site);
-    if (!beginSiteWithUndoSet(site, *sitePath(run), locked, run.files.identities, runFileKinds)) {
+    if (!beginSiteWithUndoSet(site, *sitePath(run), locked, run.files.identities, runFileKinds,
+                              &folderTurnPages())) {
         abortRun("Error opening ", site.failedPath, ".", failureReason(site.failedPath, site.failure));
     }
 }

@@ -27,6 +27,7 @@ struct PastTurn {
 struct SitePages {
     TurnNews news;
     int turnPages[maxSiteTurnPages];
+    SiteTurnPages found;
     // The history turn of each page, 0 for a page the archive does not hold.
     int historyTurns[maxSiteTurnPages];
     int count;
@@ -164,6 +165,11 @@ void listEmpire(int id, const Text& name, int slot, int empire) {
 
 } // namespace
 
+SiteTurnPages& folderTurnPages() {
+    pages.found = SiteTurnPages{pages.turnPages, maxSiteTurnPages, 0};
+    return pages.found;
+}
+
 const ListedEmpire* listedEmpires(int& count) {
     count = pages.listedCount;
     return pages.listed;
@@ -194,8 +200,8 @@ bool hasArchivedPage(int turn) {
 void planTurnPages(StagedSite& site, const Text* address, bool document) {
     pages.address = address;
     pages.document = document;
-    // The folder's pages, rising and each once.
-    pages.count = siteTurnPages(site, pages.turnPages, maxSiteTurnPages);
+    // The folder's pages and the staged ones, rising and each once.
+    pages.count = siteTurnPages(site, pages.found);
     if (pages.count < 0) {
         stopTooManyPages(site);
     }

@@ -3,11 +3,15 @@
 #include "transaction_fixture.hpp"
 
 #include "io/file/text_reading.hpp"
+#include "io/stage/site_undo.hpp"
+#include "io/stage/staged_site.hpp"
+#include "os/system.hpp"
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -260,6 +264,70 @@ TEST_F(StagedFiles, AFileThatAppearsAtTheCommitUndoesIt) {
     EXPECT_EQ(folder.read("report"), "old report");
     EXPECT_EQ(folder.read("index"), "theirs");
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"index", "report"}));
+}
+
+// The scan of a system that does not tell an entry's kind: each entry's
+// status tells it instead.
+const char* (*scanAsTheSystemDoes)(int, EntryKind*) = nullptr;
+const char* scanOfUnknownKinds(int fd, EntryKind* kind) {
+    const char* name = scanAsTheSystemDoes(fd, kind);
+    *kind = EntryKind::unknown;
+    return name;
+}
+
+// The site's folder is scanned once as it opens: the pages of turns are
+// its regular files of the name (not a link, a folder or a pipe of that
+// name, nor another name), and those staged are added; under the site's
+// lock, the user's site temporaries and kept files of no set go in the same
+// scan. Where the scan tells no kinds the entries' status does.
+TEST_F(StagedFiles, ScansTheSiteOnceForItsPagesAndItsLeftovers) {
+    scanAsTheSystemDoes = systemCalls.nextFolderEntry;
+    for (bool kindsTold : {true, false}) {
+        SCOPED_TRACE(kindsTold ? "kinds told" : "kinds unknown");
+        std::filesystem::remove_all(folder.path("site"));
+        std::filesystem::create_directory(folder.path("site"));
+        for (const char* page :
+             {"site/turn-1.html", "site/turn-12.html", "site/turn-04.html", "site/turn-5.htm",
+              "site/.stelvix-site-00000000000000aa.tmp", "site/.stelvix-kept-a-3"}) {
+            folder.write(page, "old");
+        }
+        ASSERT_EQ(::symlink("turn-1.html", folder.path("site/turn-2.html").c_str()), 0);
+        std::filesystem::create_directory(folder.path("site/turn-3.html"));
+        ASSERT_EQ(::mkfifo(folder.path("site/turn-4.html").c_str(), 0600), 0);
+        systemCalls.nextFolderEntry = kindsTold ? scanAsTheSystemDoes : scanOfUnknownKinds;
+        startTransaction(transaction, false);
+        int turns[8];
+        SiteTurnPages pages{turns, 8, 0};
+        ASSERT_TRUE(
+            beginSiteWithUndoSet(transaction.site, textFrom(folder.path("site")), true, nullptr, 0, &pages));
+        systemCalls.nextFolderEntry = scanAsTheSystemDoes;
+        EXPECT_FALSE(folder.exists("site/.stelvix-site-00000000000000aa.tmp"));
+        EXPECT_FALSE(folder.exists("site/.stelvix-kept-a-3"));
+        EXPECT_EQ(std::vector<int>(turns, turns + pages.count), (std::vector<int>{1, 12}));
+        writeLiteral(beginSiteFile(transaction.site, "turn-7.html", 0), "new");
+        ASSERT_TRUE(finishSiteFile(transaction.site));
+        ASSERT_EQ(siteTurnPages(transaction.site, pages), 3);
+        EXPECT_EQ(std::vector<int>(turns, turns + 3), (std::vector<int>{1, 7, 12}));
+        abandonStagedFiles();
+    }
+}
+
+// More pages than the list holds, in the folder or staged, make it -1.
+TEST_F(StagedFiles, CountsNoMorePagesOfTurnsThanTheListHolds) {
+    std::filesystem::create_directory(folder.path("site"));
+    folder.write("site/turn-1.html", "old");
+    folder.write("site/turn-2.html", "old");
+    int turns[2];
+    SiteTurnPages pages{turns, 2, 0};
+    ASSERT_TRUE(
+        beginSiteWithUndoSet(transaction.site, textFrom(folder.path("site")), true, nullptr, 0, &pages));
+    EXPECT_EQ(pages.count, 2);
+    writeLiteral(beginSiteFile(transaction.site, "turn-2.html", 0), "new");
+    ASSERT_TRUE(finishSiteFile(transaction.site));
+    EXPECT_EQ(siteTurnPages(transaction.site, pages), 2);
+    writeLiteral(beginSiteFile(transaction.site, "turn-3.html", 0), "new");
+    ASSERT_TRUE(finishSiteFile(transaction.site));
+    EXPECT_EQ(siteTurnPages(transaction.site, pages), -1);
 }
 
 } // namespace

@@ -21,7 +21,8 @@ std::vector<std::string> folderNames(const std::string& folder) {
     int fd = systemCalls.open(folder.c_str(), O_RDONLY | O_DIRECTORY, 0);
     EXPECT_GE(fd, 0);
     const char* name;
-    while ((name = systemCalls.nextFolderEntry(fd)) != nullptr) {
+    EntryKind kind;
+    while ((name = systemCalls.nextFolderEntry(fd, &kind)) != nullptr) {
         names.push_back(name);
     }
     systemCalls.close(fd);

@@ -110,14 +110,46 @@ bool ofSite(const Transaction& transaction, int number) {
     return transaction.files[number].folder == transaction.site.stagedFolder;
 }
 
+// Removes the entry when it is a kept file of no set in force, the user's
+// own (by its status).
+void removeIfStaleKeptFile(const StagedSite& site, const char* name) {
+    FileStatus status;
+    if (staleKeptFile(site, name) && systemCalls.statusAt(site.folder, name, &status) == 0 &&
+        status.kind == FileKind::regular && status.owner == systemCalls.userId()) {
+        systemCalls.unlinkAt(site.folder, name);
+    }
+}
+
 void removeStaleKeptFiles(const StagedSite& site) {
     int scan = openFolderHandle(site.folder, ".", 0);
     const char* name;
-    while (scan >= 0 && (name = systemCalls.nextFolderEntry(scan)) != nullptr) {
-        FileStatus status;
-        if (staleKeptFile(site, name) && systemCalls.statusAt(site.folder, name, &status) == 0 &&
-            status.kind == FileKind::regular && status.owner == systemCalls.userId()) {
-            systemCalls.unlinkAt(site.folder, name);
+    EntryKind kind;
+    while (scan >= 0 && (name = systemCalls.nextFolderEntry(scan, &kind)) != nullptr) {
+        removeIfStaleKeptFile(site, name);
+    }
+    if (scan >= 0) {
+        systemCalls.close(scan);
+    }
+}
+
+// The one scan of the folder as it opens: once a run under the site's
+// lock, the site temporaries a killed run of the user left and the user's
+// kept files of no set in force go; the pages of turns are gathered into
+// pages, when given.
+void scanSiteFolder(const StagedSite& site, SiteTurnPages* pages) {
+    if (!site.leftoversRemoved && pages == nullptr) {
+        return;
+    }
+    int scan = openFolderHandle(site.folder, ".", 0);
+    const char* name;
+    EntryKind kind;
+    while (scan >= 0 && (name = systemCalls.nextFolderEntry(scan, &kind)) != nullptr) {
+        if (site.leftoversRemoved) {
+            removeIfStaleTemporary(site.folder, name, true);
+            removeIfStaleKeptFile(site, name);
+        }
+        if (pages != nullptr) {
+            noteFolderTurnPage(site, *pages, name, kind);
         }
     }
     if (scan >= 0) {
@@ -128,14 +160,12 @@ void removeStaleKeptFiles(const StagedSite& site) {
 } // namespace
 
 bool beginSiteWithUndoSet(StagedSite& site, const Text& folder, bool locked, const FileIdentity* guarded,
-                          int guardedCount) {
+                          int guardedCount, SiteTurnPages* pages) {
     if (!beginStagedSite(site, folder, locked, guarded, guardedCount)) {
         return false;
     }
     findHeldUndoSet(site);
-    if (site.leftoversRemoved) {
-        removeStaleKeptFiles(site);
-    }
+    scanSiteFolder(site, pages);
     return true;
 }
 

@@ -12,6 +12,7 @@
 
 #include "io/path/file_identity.hpp"
 #include "io/stage/staged_file.hpp"
+#include "io/stage/staged_site.hpp"
 #include "io/stage/temporary_files.hpp"
 #include "support/text.hpp"
 
@@ -22,11 +23,13 @@ inline constexpr char siteUndoName[] = ".stelvix-undo";
 // The name of a kept file of the set of that letter (".stelvix-kept-a-12").
 void keptFileName(char (&name)[temporaryCapacity], char letter, int number);
 // Opens the site's folder as beginStagedSite does, then finds the letter
-// of the set the folder holds and the one this run keeps; under the site's
-// lock, removes the user's kept files of no set in force (a killed run's)
-// once a run.
+// of the set the folder holds and the one this run keeps; in one scan of
+// the folder, under the site's lock, removes the site temporaries a killed
+// run of the user left and the user's kept files of no set in force (a
+// killed run's) once a run, and gathers the folder's pages of turns into
+// pages, when given (siteTurnPages adds the staged ones).
 bool beginSiteWithUndoSet(StagedSite& site, const Text& folder, bool locked, const FileIdentity* guarded,
-                          int guardedCount);
+                          int guardedCount, SiteTurnPages* pages = nullptr);
 // Stages the record of this run's set, naming the index the run writes by
 // its fingerprint, in the last tier. Where the system cannot swap files the
 // commit keeps no old file, and the set puts back only a site's first run.

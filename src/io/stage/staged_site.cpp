@@ -116,10 +116,7 @@ bool beginStagedSite(StagedSite& site, const Text& folder, bool locked, const Fi
     site.folder = walked.folder;
     StagedFolder& staged = tableOf(site).folders[at];
     site.leftoversRemoved = locked && !staged.cleaned;
-    if (site.leftoversRemoved) {
-        staged.cleaned = true;
-        removeStaleTemporaries(site.folder, true);
-    }
+    staged.cleaned = staged.cleaned || site.leftoversRemoved;
     return true;
 }
 
@@ -202,45 +199,49 @@ int turnOfName(const char* name) {
     return parseDigits(name + 5, digits, 9, value) ? static_cast<int>(value) : -1;
 }
 
-// False when the turn is new and the list is full.
-bool addTurn(int* turns, int& count, int capacity, int turn) {
-    int at = count;
-    while (at > 0 && turns[at - 1] > turn) {
-        --at;
+// Adds the turn to the rising list, where it is not yet; the list's count
+// becomes -1 when the turn is new and the list is full.
+void addTurn(SiteTurnPages& pages, int turn) {
+    int low = 0;
+    int high = pages.count;
+    while (low < high) {
+        int middle = (low + high) / 2;
+        low = pages.turns[middle] < turn ? middle + 1 : low;
+        high = pages.turns[middle] < turn ? high : middle;
     }
-    if ((at > 0 && turns[at - 1] == turn) || count == capacity) {
-        return at > 0 && turns[at - 1] == turn;
+    if (pages.count < 0 || (low < pages.count && pages.turns[low] == turn)) {
+        return;
     }
-    std::memmove(turns + at + 1, turns + at, static_cast<std::size_t>(count - at) * sizeof *turns);
-    turns[at] = turn;
-    ++count;
-    return true;
+    if (pages.count == pages.capacity) {
+        pages.count = -1;
+        return;
+    }
+    std::memmove(pages.turns + low + 1, pages.turns + low,
+                 static_cast<std::size_t>(pages.count - low) * sizeof *pages.turns);
+    pages.turns[low] = turn;
+    ++pages.count;
 }
 
 } // namespace
 
-int siteTurnPages(const StagedSite& site, int* turns, int capacity) {
-    int count = 0;
+void noteFolderTurnPage(const StagedSite& site, SiteTurnPages& pages, const char* name, EntryKind kind) {
+    int turn = turnOfName(name);
+    FileStatus status;
+    if (turn >= 0 && (kind == EntryKind::regular ||
+                      (kind == EntryKind::unknown && systemCalls.statusAt(site.folder, name, &status) == 0 &&
+                       status.kind == FileKind::regular))) {
+        addTurn(pages, turn);
+    }
+}
+
+int siteTurnPages(const StagedSite& site, SiteTurnPages& pages) {
     const Transaction& transaction = tableOf(site);
     for (int i = 0; i < transaction.count; ++i) {
         int turn =
             transaction.files[i].folder == site.stagedFolder ? turnOfName(stagedName(transaction, i)) : -1;
-        if (turn >= 0 && !addTurn(turns, count, capacity, turn)) {
-            return -1;
+        if (turn >= 0) {
+            addTurn(pages, turn);
         }
     }
-    int scan = openFolderHandle(site.folder, ".", 0);
-    const char* name;
-    while (scan >= 0 && count >= 0 && (name = systemCalls.nextFolderEntry(scan)) != nullptr) {
-        int turn = turnOfName(name);
-        FileStatus status;
-        if (turn >= 0 && systemCalls.statusAt(site.folder, name, &status) == 0 &&
-            status.kind == FileKind::regular && !addTurn(turns, count, capacity, turn)) {
-            count = -1;
-        }
-    }
-    if (scan >= 0) {
-        systemCalls.close(scan);
-    }
-    return count;
+    return pages.count;
 }

@@ -16,8 +16,10 @@
 #include <cstdint>
 
 // Opens the site's folder (walked under the shared-folder rule; it must be
-// there) for the files to come; with the site's lock held, removes the
-// site temporaries a killed run of the user left. False with the failure.
+// there) for the files to come; notes whether the site's lock is held and
+// the folder's leftovers are still to be removed (leftoversRemoved), which
+// the one scan of the folder does (beginSiteWithUndoSet). False with the
+// failure.
 bool beginStagedSite(StagedSite& site, const Text& folder, bool locked, const FileIdentity* guarded,
                      int guardedCount);
 // Begins the site file of that name in that tier (0 to siteTiers - 1) and
@@ -40,10 +42,20 @@ SitePatch patchSiteFile(StagedSite& site, const char* name, const char* marker, 
 void noteSiteFailure(StagedSite& site, const char* name, int code);
 // Writes out and closes the file being written; false when it failed.
 bool finishSiteFile(StagedSite& site);
-// The turns that have a page in the folder ("turn-53.html", a regular
-// file) or among the files staged, in rising order; -1 when there are
-// more than capacity.
-int siteTurnPages(const StagedSite& site, int* turns, int capacity);
+// The turns that have a page, in rising order, each once: count of them
+// in turns, -1 once there are more than capacity.
+struct SiteTurnPages {
+    int* turns;
+    int capacity;
+    int count;
+};
+// Adds the turn of a folder's entry, when it is a page ("turn-53.html", a
+// regular file: by the scan's kind, or by its status where the scan does
+// not tell).
+void noteFolderTurnPage(const StagedSite& site, SiteTurnPages& pages, const char* name, EntryKind kind);
+// Adds the turns of the pages among the files staged, once the folder's
+// are in; returns the count, -1 for more than capacity.
+int siteTurnPages(const StagedSite& site, SiteTurnPages& pages);
 // The number in the table of the site file of that name, or -1.
 int stagedSiteFile(const StagedSite& site, const char* name);
 // The folder's own file of that name, read whole (a regular file of at

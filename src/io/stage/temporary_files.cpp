@@ -86,17 +86,22 @@ bool isTemporaryName(const char* name, bool ofSite) {
     return true;
 }
 
+void removeIfStaleTemporary(int folder, const char* name, bool ofSite) {
+    FileStatus status;
+    if (isTemporaryName(name, ofSite) && systemCalls.statusAt(folder, name, &status) == 0 &&
+        status.kind == FileKind::regular && status.owner == systemCalls.userId() &&
+        isStale(folder, name, ofSite)) {
+        systemCalls.unlinkAt(folder, name);
+    }
+}
+
 void removeStaleTemporaries(int folder, bool ofSite) {
     // The current folder is scanned through a handle of its own.
     int scan = folder == currentFolderHandle ? openFolderHandle(currentFolderHandle, ".", 0) : folder;
     const char* name;
-    while (scan >= 0 && (name = systemCalls.nextFolderEntry(scan)) != nullptr) {
-        FileStatus status;
-        if (isTemporaryName(name, ofSite) && systemCalls.statusAt(folder, name, &status) == 0 &&
-            status.kind == FileKind::regular && status.owner == systemCalls.userId() &&
-            isStale(folder, name, ofSite)) {
-            systemCalls.unlinkAt(folder, name);
-        }
+    EntryKind kind;
+    while (scan >= 0 && (name = systemCalls.nextFolderEntry(scan, &kind)) != nullptr) {
+        removeIfStaleTemporary(folder, name, ofSite);
     }
     if (scan >= 0 && scan != folder) {
         systemCalls.close(scan);

@@ -25,6 +25,9 @@ bool isTemporaryName(const char* name, bool ofSite);
 // Each folder is scanned once, through its handle as the walk left it
 // (the current folder through a handle of its own).
 void removeStaleTemporaries(int folder, bool ofSite);
+// The same for one entry of the folder, for a scan that looks at each
+// entry for more than this.
+void removeIfStaleTemporary(int folder, const char* name, bool ofSite);
 
 // A new random name of a temporary of the kind, of no file yet (for a
 // rename that makes it); false when the system gives no random bytes.
