@@ -41,6 +41,9 @@ struct SitePages {
     PastTurn past;
     const Text* address;
     bool document;
+    // The game turns of the archive's turns with a page rise with them:
+    // each such turn is the last that shows its game turn.
+    bool shownRising;
 };
 SitePages pages;
 
@@ -193,13 +196,37 @@ void writeSitePageName(char (&name)[siteNameCapacity], const char* head, int num
     name[text.length] = '\0';
 }
 
+namespace {
+
+// This run's turn has its page even with no empire ranked.
+bool showsPage(int turn) {
+    return archive.turnAt[turn].rowCount > 0 || turn == archive.turns;
+}
+
+bool shownRising() {
+    int last = 0;
+    for (int turn = 1; turn <= archive.turns; ++turn) {
+        if (showsPage(turn) && last > 0 && archive.turnAt[turn].shown <= archive.turnAt[last].shown) {
+            return false;
+        }
+        last = showsPage(turn) ? turn : last;
+    }
+    return true;
+}
+
+} // namespace
+
 bool hasArchivedPage(int turn) {
+    if (pages.shownRising) {
+        return showsPage(turn);
+    }
     return archivedTurnShowing(archive.turnAt[turn].shown) == turn;
 }
 
 void planTurnPages(StagedSite& site, const Text* address, bool document) {
     pages.address = address;
     pages.document = document;
+    pages.shownRising = shownRising();
     // The folder's pages and the staged ones, rising and each once.
     pages.count = siteTurnPages(site, pages.found);
     if (pages.count < 0) {

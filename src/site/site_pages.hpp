@@ -33,12 +33,14 @@ void writeSitePageName(char (&name)[siteNameCapacity], const char* head, int num
 SiteTurnPages& folderTurnPages();
 
 // Every turn the archive holds gets its page and the pages in the folder
-// stay (those folderTurnPages holds and those staged); this run writes its own turn's page, the pages the
-// folder lacks, and the pages beside each of those, whose links to their neighbours change. The pages' links
-// name them absolute at the site's address, where it has one (nullptr for none); their feet link the site's
-// copy of the JSON document when it carries one.
+// stay (those folderTurnPages holds and those staged); this run writes its
+// own turn's page, the pages the folder lacks, and the pages beside each of
+// those, whose links to their neighbours change.
+// The pages' links name them absolute at the site's address, where it has
+// one (nullptr for none); their feet link the site's copy of the JSON
+// document when it carries one.
 void planTurnPages(StagedSite& site, const Text* address, bool document);
-// Whether a history turn has the page of its game turn.
+// Whether a history turn has the page of its game turn (the pages planned).
 bool hasArchivedPage(int turn);
 // The history turn whose page shows a game turn, 0 for none.
 int historyTurnOfPage(int shown);

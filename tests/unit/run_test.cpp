@@ -294,4 +294,32 @@ TEST_F(Run, ACorrectedTurnReplacesItsRowsInThePageAndTheSite) {
     }
 }
 
+// Of the history's turns that show one game turn (a history edited by
+// hand), only the last has the page: one line in the list of turns and one
+// entry in the feeds.
+TEST_F(Run, OfTurnsShowingOneGameTurnTheLastHasItsPage) {
+    systemCalls.environmentValue = fixedGenerationTime;
+    folder.write("h.csv",
+                 "turn,title,id,name,alive,planets,production\r\n"
+                 "1,\"Game 3, turn 7\",1,Alpha,1,8,400\r\n"
+                 "2,\"Game 3, turn 7\",1,Alpha,1,9,450\r\n"
+                 "3,\"Game 3, turn 8\",1,Alpha,1,9,470\r\n");
+    std::filesystem::create_directory(folder.path("site"));
+    RunResult result =
+        runProgram({config, "--history=" + folder.path("h.csv"), "--site=" + folder.path("site")});
+    systemCalls.environmentValue = realSystemCalls.environmentValue;
+    ASSERT_EQ(result.status, 0) << result.console << result.errors;
+    auto count = [](const std::string& text, const std::string& part) {
+        long found = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+            ++found;
+        }
+        return found;
+    };
+    std::string feed = folder.read("site/feed.json");
+    EXPECT_EQ(count(feed, "\"title\": \"Turn "), 3) << feed;
+    EXPECT_EQ(count(feed, "\"title\": \"Turn 7\""), 1) << feed;
+    EXPECT_EQ(count(folder.read("site/turns.html"), "<tr><th scope=\"row\">"), 3);
+}
+
 } // namespace
