@@ -330,4 +330,42 @@ TEST_F(StagedFiles, CountsNoMorePagesOfTurnsThanTheListHolds) {
     EXPECT_EQ(siteTurnPages(transaction.site, pages), -1);
 }
 
+// Once this run's set is in place the set before goes: its kept files as
+// the folder's scan found them, and, where the folder holds a name of that
+// set that no commit gives, whatever of it another scan finds.
+TEST_F(StagedFiles, RemovesTheSetBeforeOnceThisRunsIsInPlace) {
+    for (bool oddName : {false, true}) {
+        SCOPED_TRACE(oddName ? "with a name no commit gives" : "the set as a commit leaves it");
+        std::filesystem::remove_all(folder.path("site"));
+        std::filesystem::create_directory(folder.path("site"));
+        folder.write("site/.stelvix-undo", "Stelvix site undo 1\nindex 0000000000000000\nkept a\n");
+        folder.write("site/turn-1.html", "old 1");
+        std::vector<std::string> before = {"site/.stelvix-kept-a-3", "site/.stelvix-kept-a-12"};
+        if (oddName) {
+            before.emplace_back("site/.stelvix-kept-a-012");
+        }
+        for (const std::string& kept : before) {
+            folder.write(kept, "kept before");
+        }
+        startTransaction(transaction, false);
+        ASSERT_TRUE(beginSiteWithUndoSet(transaction.site, textFrom(folder.path("site")), true, nullptr, 0));
+        writeLiteral(beginSiteFile(transaction.site, "turn-1.html", 0), "new 1");
+        ASSERT_TRUE(finishSiteFile(transaction.site));
+        ASSERT_TRUE(stageSiteUndoSet(transaction.site, 0));
+        ASSERT_LT(commitStagedFiles(transaction), 0);
+        EXPECT_EQ(folder.read("site/turn-1.html"), "new 1");
+        for (const std::string& kept : before) {
+            EXPECT_FALSE(folder.exists(kept)) << kept;
+        }
+        std::vector<std::string> keptNow;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path("site"))) {
+            std::string name = entry.path().filename().string();
+            if (name.rfind(".stelvix-kept-", 0) == 0) {
+                keptNow.push_back(folder.read("site/" + name));
+            }
+        }
+        EXPECT_EQ(keptNow, (std::vector<std::string>{"old 1"}));
+    }
+}
+
 } // namespace

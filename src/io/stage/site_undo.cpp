@@ -5,6 +5,7 @@
 #include "io/stage/staged_site.hpp"
 #include "io/stage/transaction.hpp"
 #include "support/fingerprint.hpp"
+#include "support/text.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -120,6 +121,25 @@ void removeIfStaleKeptFile(const StagedSite& site, const char* name) {
     }
 }
 
+// Notes a kept file of the set in force that the scan met, by its number;
+// a name of that set that is not one the commit gives leaves the set
+// unlisted, for a scan to remove.
+void noteHeldKeptFile(StagedSite& site, const char* name) {
+    if (std::strncmp(name, keptPrefix, keptPrefixLength) != 0 || site.heldLetter == '\0' ||
+        name[keptPrefixLength] != site.heldLetter || name[keptPrefixLength + 1] != '-') {
+        return;
+    }
+    std::uint64_t number = 0;
+    const char* digits = name + keptPrefixLength + 2;
+    auto length = static_cast<int>(std::strlen(digits));
+    if (length == 0 || (digits[0] == '0' && length > 1) || !parseDigits(digits, length, 4, number) ||
+        number >= static_cast<std::uint64_t>(maxStagedFiles)) {
+        site.heldListed = false;
+        return;
+    }
+    site.heldKept[number / 8] = static_cast<std::uint8_t>(site.heldKept[number / 8] | (1U << (number % 8)));
+}
+
 void removeStaleKeptFiles(const StagedSite& site) {
     int scan = openFolderHandle(site.folder, ".", 0);
     const char* name;
@@ -136,7 +156,9 @@ void removeStaleKeptFiles(const StagedSite& site) {
 // lock, the site temporaries a killed run of the user left and the user's
 // kept files of no set in force go; the pages of turns are gathered into
 // pages, when given.
-void scanSiteFolder(const StagedSite& site, SiteTurnPages* pages) {
+void scanSiteFolder(StagedSite& site, SiteTurnPages* pages) {
+    site.heldListed = site.leftoversRemoved;
+    std::memset(site.heldKept, 0, sizeof site.heldKept);
     if (!site.leftoversRemoved && pages == nullptr) {
         return;
     }
@@ -147,6 +169,7 @@ void scanSiteFolder(const StagedSite& site, SiteTurnPages* pages) {
         if (site.leftoversRemoved) {
             removeIfStaleTemporary(site.folder, name, true);
             removeIfStaleKeptFile(site, name);
+            noteHeldKeptFile(site, name);
         }
         if (pages != nullptr) {
             noteFolderTurnPage(site, *pages, name, kind);
@@ -220,8 +243,19 @@ void keepSiteUndoSet(Transaction& transaction) {
         }
     }
     // The set before is no one's now: the record in place names this one.
+    char before = site.heldLetter;
     site.heldLetter = site.keptLetter;
-    removeStaleKeptFiles(site);
+    if (!site.heldListed) {
+        removeStaleKeptFiles(site);
+        return;
+    }
+    for (int number = 0; number < maxStagedFiles; ++number) {
+        if ((site.heldKept[number / 8] & (1U << (number % 8))) != 0) {
+            char name[temporaryCapacity];
+            keptFileName(name, before, number);
+            removeIfStaleKeptFile(site, name);
+        }
+    }
 }
 
 namespace {

@@ -113,4 +113,9 @@ struct StagedSite {
     // The site's lock is held and opening the folder removed the
     // temporaries a killed run left; its kept files of no set go too.
     bool leftoversRemoved;
+    // The kept files of the set in force, by number, as that scan found
+    // them (all of them, when heldListed): once this run's set is in place
+    // they are removed without another scan.
+    bool heldListed;
+    std::uint8_t heldKept[(maxStagedFiles + 7) / 8];
 };
