@@ -40,6 +40,29 @@ TEST(WindowsSystem, ListsAFolderOneNameAtATime) {
                                                "first.txt", "z"}));
 }
 
+// The scan tells a file from a folder, as the site's scan for its pages
+// takes it.
+TEST(WindowsSystem, TellsAFileFromAFolderAsItListsThem) {
+    ScratchFolder folder;
+    folder.write("turn-1.html", "x");
+    std::filesystem::create_directory(folder.path("turn-2.html"));
+    int fd = systemCalls.open(folder.root.c_str(), O_RDONLY | O_DIRECTORY, 0);
+    ASSERT_GE(fd, 0);
+    std::vector<std::string> kinds;
+    const char* name;
+    EntryKind kind = EntryKind::unknown;
+    while ((name = systemCalls.nextFolderEntry(fd, &kind)) != nullptr) {
+        if (name[0] != '.') {
+            kinds.push_back(std::string(name) + (kind == EntryKind::regular ? " regular"
+                                                 : kind == EntryKind::other ? " other"
+                                                                            : " unknown"));
+        }
+    }
+    systemCalls.close(fd);
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (std::vector<std::string>{"turn-1.html regular", "turn-2.html other"}));
+}
+
 TEST(WindowsSystem, RenameReplacesAnExistingFile) {
     ScratchFolder folder;
     folder.write("new", "new bytes");
