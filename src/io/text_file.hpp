@@ -24,7 +24,9 @@ enum class FileMode : std::uint8_t { closed, reading, writing };
 // file (its end or a Ctrl-Z).
 enum class LineEndKind : std::uint8_t { none, crLf, carriageReturn, lineFeed };
 
-struct TextFile {
+// A file starts a page, its state and the first 3.9 KB of its text in that
+// page: a small file touches one page, and each 4 KB more one more.
+struct alignas(4096) TextFile {
     int handle;
     FileMode mode;
     bool atEnd;
