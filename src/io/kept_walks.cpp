@@ -8,23 +8,41 @@
 
 namespace {
 
+// A kept walk; its paths, as asked and as resolved, lie in the pool, each
+// NUL-terminated, so that the kept walks take the bytes their paths have.
 struct KeptWalk {
-    char asked[pathCapacity];
-    char resolved[pathCapacity];
     WalkedPath walked;
+    int asked;
+    int resolved;
     // Kept before keepWalks: taken from the start.
     bool early;
 };
 
-// The kept walks' buffers; a run names at most maxPathNames paths, and
-// its two lock files.
+// The kept walks; a run names at most maxPathNames paths, and its two
+// lock files.
 constexpr int maxKeptWalks = maxPathNames + 2;
 struct KeptWalks {
     bool keeping;
     int count;
+    int poolUsed;
     KeptWalk walks[maxKeptWalks];
+    // Room for every walk's two paths at their longest.
+    char pool[maxKeptWalks * 2 * pathCapacity];
 };
-KeptWalks kept = {false, 0, {}};
+KeptWalks kept = {false, 0, 0, {}, {}};
+
+const char* askedPath(const KeptWalk& walk) {
+    return kept.pool + walk.asked;
+}
+
+// Puts the path in the pool and returns its place there.
+int pooled(const char* path) {
+    std::size_t size = std::strlen(path) + 1;
+    int at = kept.poolUsed;
+    std::memcpy(kept.pool + at, path, size);
+    kept.poolUsed += static_cast<int>(size);
+    return at;
+}
 
 // A folder handle of the copy's own, so that each user closes its own.
 int ownFolder(int folder) {
@@ -42,6 +60,7 @@ void startKeptWalks() {
         closeWalkedPath(kept.walks[i].walked);
     }
     kept.count = 0;
+    kept.poolUsed = 0;
     kept.keeping = false;
 }
 
@@ -49,7 +68,7 @@ bool takeKeptWalk(char (&path)[pathCapacity], WalkedPath& walked) {
     int count = kept.count < maxKeptWalks ? kept.count : maxKeptWalks;
     for (int i = 0; i < count; ++i) {
         const KeptWalk& walk = kept.walks[i];
-        if ((!kept.keeping && !walk.early) || std::strcmp(walk.asked, path) != 0) {
+        if ((!kept.keeping && !walk.early) || std::strcmp(askedPath(walk), path) != 0) {
             continue;
         }
         int folder = ownFolder(walk.walked.folder);
@@ -58,7 +77,8 @@ bool takeKeptWalk(char (&path)[pathCapacity], WalkedPath& walked) {
         }
         walked = walk.walked;
         walked.folder = folder;
-        std::memcpy(path, walk.resolved, std::strlen(walk.resolved) + 1);
+        const char* resolved = kept.pool + walk.resolved;
+        std::memcpy(path, resolved, std::strlen(resolved) + 1);
         return true;
     }
     return false;
@@ -71,7 +91,7 @@ void keepOne(const char* asked, const char* resolved, const WalkedPath& walked, 
         return;
     }
     for (int i = 0; i < kept.count; ++i) {
-        if (std::strcmp(kept.walks[i].asked, asked) == 0) {
+        if (std::strcmp(askedPath(kept.walks[i]), asked) == 0) {
             return;
         }
     }
@@ -82,8 +102,8 @@ void keepOne(const char* asked, const char* resolved, const WalkedPath& walked, 
     if (walk.walked.folder == -1) {
         return;
     }
-    std::memcpy(walk.asked, asked, std::strlen(asked) + 1);
-    std::memcpy(walk.resolved, resolved, std::strlen(resolved) + 1);
+    walk.asked = pooled(asked);
+    walk.resolved = pooled(resolved);
     ++kept.count;
 }
 
