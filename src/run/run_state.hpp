@@ -11,7 +11,7 @@
 // 50 KB for all the rest. A run touches only the pages of what it fills:
 // the archive only when it draws a page's charts or a site, the feeds only
 // for a site, and of the rest the members every run fills lie together, so
-// that a run without a site touches about eleven pages of it.
+// that a run without a site touches about ten pages of it.
 #pragma once
 
 #include "config/rank_config.hpp"
