@@ -30,7 +30,9 @@ struct LineView {
     int length;
 };
 
-struct TextFile {
+// A file starts a page, its state and the first 3.9 KB of its text in that
+// page: a small file touches one page, and each 4 KB more one more.
+struct alignas(4096) TextFile {
     int handle;
     FileMode mode;
     bool atEnd;

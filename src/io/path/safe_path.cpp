@@ -165,9 +165,9 @@ bool atEnd(const Walk& walk) {
     return walk.pending[at] == '\0';
 }
 
-// One step of the walk: 1 when it reached the path's last part, 0 to go
-// on, or a failure code as a negative number.
-int step(Walk& walk, WalkedPath& walked, int& hops) {
+// Takes the next part of what is left to walk into name: its length, 0
+// when none is left, or -ENAMETOOLONG.
+int takeName(Walk& walk, char (&name)[nameCapacity + 1]) {
     for (; walk.pending[walk.at] == '/'; ++walk.at) {
     }
     std::size_t start = walk.at;
@@ -175,33 +175,56 @@ int step(Walk& walk, WalkedPath& walked, int& hops) {
         ++walk.at;
     }
     std::size_t length = walk.at - start;
-    if (length == 0) {
-        // The path names a folder itself ("/", "dir/.."): its own entry.
-        std::memcpy(walked.name, ".", 2);
-        walked.exists = true;
-        walked.status = walk.folderStatus;
-        return 1;
-    }
     if (length > static_cast<std::size_t>(nameCapacity)) {
         return -ENAMETOOLONG;
     }
-    char name[nameCapacity + 1];
     std::memcpy(name, walk.pending + start, length);
     name[length] = '\0';
+    return static_cast<int>(length);
+}
+
+// Follows the link name, whose status is status: 0, or the failure.
+int throughLink(Walk& walk, const char* name, const FileStatus& status, int& hops) {
+    if (++hops > linkHopLimit) {
+        return ELOOP;
+    }
+    walk.from = status.owner;
+    walk.fromLink = true;
+    walk.lastLink[0] = '\0';
+    appendPath(walk.lastLink, walk.resolved, std::strlen(walk.resolved));
+    appendPath(walk.lastLink, name, std::strlen(name));
+    return followLink(walk, name);
+}
+
+// The walk's last part, there (status its own) or not (nullptr): 1.
+int reached(WalkedPath& walked, const char* name, const FileStatus* status) {
+    std::memcpy(walked.name, name, std::strlen(name) + 1);
+    walked.exists = status != nullptr;
+    if (status != nullptr) {
+        walked.status = *status;
+    }
+    return 1;
+}
+
+// One step of the walk: 1 when it reached the path's last part, 0 to go
+// on, or a failure code as a negative number.
+int step(Walk& walk, WalkedPath& walked, int& hops) {
+    char name[nameCapacity + 1];
+    int length = takeName(walk, name);
+    if (length <= 0) {
+        // None left: the path names a folder itself ("/", "dir/.."), its
+        // own entry.
+        return length < 0 ? length : reached(walked, ".", &walk.folderStatus);
+    }
     bool last = atEnd(walk);
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
         int code = name[1] == '.' ? climb(walk) : 0;
-        return code != 0 ? -code : 0;
+        return -code;
     }
     FileStatus status;
     NameAt at = nameAt(walk, name);
     if (systemCalls.statusAt(at.folder, at.name, &status) != 0) {
-        if (errno != ENOENT || !last) {
-            return -errno;
-        }
-        std::memcpy(walked.name, name, length + 1);
-        walked.exists = false;
-        return 1;
+        return errno != ENOENT || !last ? -errno : reached(walked, name, nullptr);
     }
     if (status.kind == FileKind::link && !linkAllowedIn(walk.folderStatus, status)) {
         return -foreignLinkFailure;
@@ -210,22 +233,10 @@ int step(Walk& walk, WalkedPath& walked, int& hops) {
         return -refuse(walk, name);
     }
     if (status.kind == FileKind::link) {
-        if (++hops > linkHopLimit) {
-            return -ELOOP;
-        }
-        walk.from = status.owner;
-        walk.fromLink = true;
-        walk.lastLink[0] = '\0';
-        appendPath(walk.lastLink, walk.resolved, std::strlen(walk.resolved));
-        appendPath(walk.lastLink, name, length);
-        int code = followLink(walk, name);
-        return code != 0 ? -code : 0;
+        return -throughLink(walk, name, status, hops);
     }
     if (last) {
-        std::memcpy(walked.name, name, length + 1);
-        walked.exists = true;
-        walked.status = status;
-        return 1;
+        return reached(walked, name, &status);
     }
     if (status.kind != FileKind::folder) {
         return -ENOTDIR;
@@ -234,7 +245,8 @@ int step(Walk& walk, WalkedPath& walked, int& hops) {
     if (code != 0) {
         return -code;
     }
-    return appendPath(walk.resolved, name, length) && appendPath(walk.resolved, "/", 1) ? 0 : -ENAMETOOLONG;
+    std::size_t size = static_cast<std::size_t>(length);
+    return appendPath(walk.resolved, name, size) && appendPath(walk.resolved, "/", 1) ? 0 : -ENAMETOOLONG;
 }
 
 int walkAnew(char (&path)[pathCapacity], WalkedPath& walked) {
