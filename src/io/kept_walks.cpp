@@ -38,6 +38,8 @@ void keepWalks() {
 }
 
 void startKeptWalks() {
+    forgetCurrentFolder();
+    closeReadHandles();
     for (int i = 0; i < kept.count; ++i) {
         closeWalkedPath(kept.walks[i].walked);
     }

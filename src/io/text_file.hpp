@@ -24,6 +24,17 @@ enum class FileMode : std::uint8_t { closed, reading, writing };
 // file (its end or a Ctrl-Z).
 enum class LineEndKind : std::uint8_t { none, crLf, carriageReturn, lineFeed };
 
+// The bytes a file gives as it is read, kept where a caller asked (the
+// index's, for its undo record): the whole file once its end was read and
+// every byte fitted.
+struct ReadCapture {
+    char* bytes;
+    long long capacity;
+    long long length;
+    bool overflowed;
+    bool reachedEnd;
+};
+
 struct TextFile {
     int handle;
     FileMode mode;
@@ -46,6 +57,9 @@ struct TextFile {
     // The error code of the file's first failure since it was opened or
     // created, 0 while none.
     int failure;
+    // Where the blocks read go too, or nullptr; forgotten when the file is
+    // closed.
+    ReadCapture* capture;
     Fingerprint print;
     unsigned char buffer[fileBufferSize];
 };
@@ -56,6 +70,8 @@ void resetTextFile(TextFile& file);
 // Opens an existing file for reading, with no failure yet. A directory
 // cannot be opened.
 void openForReading(TextFile& file, const Text& path);
+// The same, with the status of the file opened, from its handle.
+void openForReading(TextFile& file, const Text& path, FileStatus& opened);
 // The same for the configuration, whose walk the run keeps from the start
 // (kept_walks.hpp), and whose file it is: the status of the file opened,
 // from its handle, and of the folder that holds it, from the walk.

@@ -96,6 +96,14 @@ int at(RunFileKind kind) {
     return static_cast<int>(kind);
 }
 
+// The inputs the run reads once it knows its files: the index and the
+// history (which --undo reads too), and the listing (which it does not).
+// They are known by the handle they are read through.
+bool readNext(const RunState& run, RunFileKind kind) {
+    return kind == RunFileKind::index || kind == RunFileKind::history ||
+           (kind == RunFileKind::listing && !run.commandLine.undoAsked);
+}
+
 } // namespace
 
 const RunFileRow* outputRow(RunFileKind kind) {
@@ -160,7 +168,7 @@ void identifyRunFiles(RunState& run) {
             LockedFile lock = which == RunFileKind::indexLock ? LockedFile::index : LockedFile::history;
             files.identities[kind] = lockIdentity(run.locks, lock);
         } else if (path != nullptr && path->length > 0) {
-            identifyFile(files.identities[kind], *path);
+            identifyFile(files.identities[kind], *path, readNext(run, which));
         }
     }
 }
