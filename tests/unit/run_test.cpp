@@ -1,5 +1,6 @@
 // Whole runs driven in-process.
 #include "harness.hpp"
+#include "os/path_rules.hpp"
 #include "os/process.hpp"
 #include "os/system.hpp"
 
@@ -184,15 +185,18 @@ TEST_F(Run, EachPathIsLookedUpOnceUnderTheLocks) {
     auto times = [](const char* name) {
         return std::count(lookedUp.begin(), lookedUp.end(), std::string(name));
     };
-    EXPECT_EQ(times("players.idx"), 1); // for its lock
-    EXPECT_EQ(times("scores.lst"), 0);
-    EXPECT_EQ(times("h.csv"), 1); // the history's own lock, as the index's
+    // Where paths are not walked by parts (Windows), an input is looked up
+    // by its name, then opened.
+    const long looked = pathsWalkedByParts ? 0 : 1;
+    EXPECT_EQ(times("players.idx"), 1 + looked); // for its lock
+    EXPECT_EQ(times("scores.lst"), looked);
+    EXPECT_EQ(times("h.csv"), 1 + looked); // the history's own lock, as the index's
     EXPECT_EQ(times("plain.txt"), 1);
     EXPECT_EQ(times("p.html"), 1);
     // The configuration is known by the handle it was read through, a lock
     // by its descriptor: it is looked up only to be compared with its name,
     // when it is taken and right before the renames.
-    EXPECT_EQ(times("run.cfg"), 0);
+    EXPECT_EQ(times("run.cfg"), looked);
     EXPECT_EQ(times("players.idx.lock"), 2);
     EXPECT_EQ(times("h.csv.lock"), 2);
 }
@@ -214,8 +218,8 @@ TEST_F(Run, TheIndexIsOpenedOnceForTheMergeAndItsUndoRecord) {
     RunResult result = runProgram({config});
     stopCounting();
     ASSERT_EQ(result.status, 0) << result.console << result.errors;
-    EXPECT_EQ(opensOf(operationLog(), "/players.idx"), 1);
-    EXPECT_EQ(opensOf(operationLog(), "/scores.lst"), 1);
+    EXPECT_EQ(opensOf(operationLog(), "players.idx"), 1);
+    EXPECT_EQ(opensOf(operationLog(), "scores.lst"), 1);
     std::string record = folder.read("players.idx.undo");
     ASSERT_GE(record.size(), before.size());
     EXPECT_EQ(record.substr(record.size() - before.size()), before);
@@ -234,7 +238,7 @@ TEST_F(Run, UndoOpensTheHistoryOnce) {
     RunResult result = runProgram(undo);
     stopCounting();
     ASSERT_EQ(result.status, 0) << result.console << result.errors;
-    EXPECT_EQ(opensOf(operationLog(), "/h.csv"), 1);
+    EXPECT_EQ(opensOf(operationLog(), "h.csv"), 1);
     EXPECT_EQ(folder.read("h.csv"), first);
 }
 
@@ -257,8 +261,9 @@ TEST_F(Run, TheHistoryIsOpenedOnceForAllThatReadIt) {
             bool history = op.path.size() >= 5 && op.path.compare(op.path.size() - 5, 5, "h.csv") == 0;
             opens += op.kind == Operation::open && history ? 1 : 0;
         }
-        // On the first turn the one opening finds no history.
-        EXPECT_EQ(opens, 1);
+        // On the first turn the one opening finds no history (where paths
+        // are not walked by parts, its name is looked up and finds none).
+        EXPECT_EQ(opens, std::string(run) == "first turn" && !pathsWalkedByParts ? 0 : 1);
     }
     EXPECT_NE(folder.read("p.html").find("<svg"), std::string::npos);
     // The rows of the turn the second run replaced, copied from the history.
