@@ -101,6 +101,14 @@ int lockTextOf(RunFileKind kind) {
     return kind == RunFileKind::indexLock ? 0 : 1;
 }
 
+// The inputs the run reads once it knows its files: the index and the
+// history (which --undo reads too), and the listing (which it does not).
+// They are known by the handle they are read through.
+bool readNext(const RunState& run, RunFileKind kind) {
+    return kind == RunFileKind::index || kind == RunFileKind::history ||
+           (kind == RunFileKind::listing && !run.commandLine.undoAsked);
+}
+
 } // namespace
 
 const RunFileRow* outputRow(RunFileKind kind) {
@@ -165,7 +173,7 @@ void identifyRunFiles(RunState& run) {
             LockedFile lock = which == RunFileKind::indexLock ? LockedFile::index : LockedFile::history;
             files.identities[kind] = lockIdentity(run.locks, lock);
         } else if (path != nullptr && path->length > 0) {
-            identifyFile(files.identities[kind], *path);
+            identifyFile(files.identities[kind], *path, readNext(run, which));
         }
     }
 }

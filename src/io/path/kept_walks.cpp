@@ -62,6 +62,8 @@ void keepWalks() {
 }
 
 void startKeptWalks() {
+    forgetCurrentFolder();
+    closeReadHandles();
     for (int i = 0; i < kept.count; ++i) {
         int& folder = kept.walks[i].folder;
         if (folder >= 0) {

@@ -29,6 +29,8 @@ struct Walk {
     // root of its own for "/" alone).
     bool atRoot;
     bool started;
+    // A walk of a file the run reads next: its last part is opened.
+    bool toRead;
 };
 
 // A name in the walk's folder as the calls take it.
@@ -41,6 +43,44 @@ NameAt nameAt(const Walk& walk, const char* name) {
     NameAt at = {walk.atRoot ? currentFolderHandle : walk.folder, "/"};
     std::memcpy(at.name + (walk.atRoot ? 1 : 0), name, std::strlen(name) + 1);
     return at;
+}
+
+// The last part of a walk to read, opened: a regular file that the rule
+// lets the walk step into is known by its handle, kept for the reading (1).
+// Anything else is closed again, to be looked at by its name (0), and a
+// regular file that could not be opened keeps that failure for its reading
+// (keepReadHandle); -1 with errno ENOENT when nothing is there.
+int openToRead(const Walk& walk, const NameAt& at, FileStatus& status) {
+    int fd = systemCalls.openAt(at.folder, at.name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0);
+    if (fd < 0) {
+        int code = errno;
+        if (code == ENOENT || systemCalls.statusAt(at.folder, at.name, &status) != 0) {
+            errno = code == ENOENT ? ENOENT : errno;
+            return -1;
+        }
+        if (status.kind == FileKind::regular && code != ELOOP) {
+            keepReadHandle(-1, code, status);
+        }
+        return 1;
+    }
+    if (systemCalls.fileStatus(fd, &status) == 0 && status.kind == FileKind::regular &&
+        stepAllowed(walk.from, status, walk.fromLink)) {
+        keepReadHandle(fd, 0, status);
+        return 1;
+    }
+    systemCalls.close(fd);
+    return 0;
+}
+
+// The status of the part named at: 0, or -1 with errno. The last part of a
+// walk to read is opened where it can be, and its status is its handle's
+// (or its name's, where it could not be opened).
+int lookAt(const Walk& walk, const NameAt& at, bool last, FileStatus& status) {
+    int opened = last && walk.toRead ? openToRead(walk, at, status) : 0;
+    if (opened != 0) {
+        return opened > 0 ? 0 : -1;
+    }
+    return systemCalls.statusAt(at.folder, at.name, &status);
 }
 
 // A step refused: the link that led astray, or the part it reached.
@@ -94,7 +134,9 @@ int startAt(Walk& walk, bool absolute) {
     // The current folder is the process's own: its handle needs no opening.
     int start = absolute ? -1 : currentFolderHandle;
     FileStatus status;
-    if (systemCalls.statusAt(currentFolderHandle, absolute ? "/" : ".", &status) != 0) {
+    int looked =
+        absolute ? systemCalls.statusAt(currentFolderHandle, "/", &status) : currentFolderStatus(status);
+    if (looked != 0) {
         return errno;
     }
     bool first = !walk.started;
@@ -223,7 +265,7 @@ int step(Walk& walk, WalkedPath& walked, int& hops) {
     }
     FileStatus status;
     NameAt at = nameAt(walk, name);
-    if (systemCalls.statusAt(at.folder, at.name, &status) != 0) {
+    if (lookAt(walk, at, last, status) != 0) {
         return errno != ENOENT || !last ? -errno : reached(walked, name, nullptr);
     }
     if (status.kind == FileKind::link && !linkAllowedIn(walk.folderStatus, status)) {
@@ -249,7 +291,7 @@ int step(Walk& walk, WalkedPath& walked, int& hops) {
     return appendPath(walk.resolved, name, size) && appendPath(walk.resolved, "/", 1) ? 0 : -ENAMETOOLONG;
 }
 
-int walkAnew(char (&path)[pathCapacity], WalkedPath& walked) {
+int walkAnew(char (&path)[pathCapacity], WalkedPath& walked, bool toRead) {
     walked.folder = -1;
     walked.exists = false;
     walked.name[0] = '\0';
@@ -267,6 +309,7 @@ int walkAnew(char (&path)[pathCapacity], WalkedPath& walked) {
     walk.fromLink = false;
     walk.atRoot = false;
     walk.started = false;
+    walk.toRead = toRead;
     walk.at = 0;
     std::memcpy(walk.pending, path, std::strlen(path) + 1);
     int code = startAt(walk, path[0] == '/');
@@ -302,15 +345,27 @@ int walkAnew(char (&path)[pathCapacity], WalkedPath& walked) {
 
 } // namespace
 
-int walkPath(char (&path)[pathCapacity], WalkedPath& walked) {
+namespace {
+
+int walkKept(char (&path)[pathCapacity], WalkedPath& walked, bool toRead) {
     if (takeKeptWalk(path, walked)) {
         return 0;
     }
     char asked[pathCapacity];
     std::memcpy(asked, path, std::strlen(path) + 1);
-    int code = walkAnew(path, walked);
+    int code = walkAnew(path, walked, toRead);
     if (code == 0) {
         keepWalk(asked, path, walked);
     }
     return code;
+}
+
+} // namespace
+
+int walkPath(char (&path)[pathCapacity], WalkedPath& walked) {
+    return walkKept(path, walked, false);
+}
+
+int walkPathToRead(char (&path)[pathCapacity], WalkedPath& walked) {
+    return walkKept(path, walked, true);
 }
