@@ -14,8 +14,29 @@ constexpr int terminationSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 char errorTextBuffer[128];
 
+// Set once every termination signal's handling is settled; a signal that
+// comes before is only noted, as one bit per signal (the handler holds the
+// other two back, so no two handlers run at once).
+volatile std::sig_atomic_t settled = 0;
+volatile std::sig_atomic_t cameEarly = 0;
+
+int bitOf(int signalNumber) {
+    int bit = 1;
+    for (int known : terminationSignals) {
+        if (known == signalNumber) {
+            return bit;
+        }
+        bit <<= 1;
+    }
+    return 0;
+}
+
 // Only async-signal-safe calls: unlink, then the default action again.
 extern "C" void endBySignal(int signalNumber) {
+    if (settled == 0) {
+        cameEarly = cameEarly | bitOf(signalNumber);
+        return;
+    }
     cleanupOnTermination();
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
@@ -27,6 +48,8 @@ extern "C" void endBySignal(int signalNumber) {
 
 void catchTerminationSignals(void (*cleanup)()) {
     cleanupOnTermination = cleanup;
+    settled = 0;
+    cameEarly = 0;
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, nullptr);
@@ -36,11 +59,22 @@ void catchTerminationSignals(void (*cleanup)()) {
     for (int signalNumber : terminationSignals) {
         sigaddset(&action.sa_mask, signalNumber);
     }
+    // The handler goes in with one call each, which gives the handling it
+    // replaced: a signal the caller ignores (nohup, a background job) is
+    // ignored again at once and stays so. One that came in between is
+    // dropped when it was ignored, and acted on below when it was not.
+    int ignored = 0;
     for (int signalNumber : terminationSignals) {
-        // A signal the caller ignores (nohup, a background job) stays ignored.
         struct sigaction before {};
-        if (sigaction(signalNumber, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) {
-            sigaction(signalNumber, &action, nullptr);
+        if (sigaction(signalNumber, &action, &before) == 0 && before.sa_handler == SIG_IGN) {
+            sigaction(signalNumber, &before, nullptr);
+            ignored |= bitOf(signalNumber);
+        }
+    }
+    settled = 1;
+    for (int signalNumber : terminationSignals) {
+        if ((cameEarly & ~ignored & bitOf(signalNumber)) != 0) {
+            endBySignal(signalNumber);
         }
     }
 }

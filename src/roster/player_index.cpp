@@ -18,6 +18,15 @@ namespace {
 // is loaded.
 TextFile& indexFile = inputFile;
 
+// The bytes of the index as it was loaded, for the undo record that keeps
+// the old index: so it is read once. Only the pages of what it holds are
+// touched.
+struct LoadedIndex {
+    ReadCapture capture;
+    char bytes[maxIndexBytes];
+};
+LoadedIndex loaded;
+
 void announce(const char* verb, const Text& indexPath) {
     consoleWriteLiteral(verb);
     consoleWriteText(indexPath);
@@ -55,10 +64,8 @@ void announce(const char* verb, const Text& indexPath) {
 // An index larger than any this program writes stops the run before it is
 // read, by its size alone (a sparse one costs nothing), so the undo record
 // that keeps it stays small too.
-void stopWhenTooLarge(const Text& indexPath) {
-    FileStatus status;
-    if (!openedFileStatus(indexFile, status) || status.kind != FileKind::regular ||
-        status.size <= maxIndexBytes) {
+void stopWhenTooLarge(const Text& indexPath, const FileStatus& status) {
+    if (status.kind != FileKind::regular || status.size <= maxIndexBytes) {
         return;
     }
     Text rest;
@@ -127,14 +134,17 @@ void loadPlayerIndex(const Text& indexPath, Roster& roster) {
     roster.loadedCount = 0;
     roster.trailer.present = false;
     clearText(roster.trailer.historyLine);
-    openForReading(indexFile, indexPath);
+    FileStatus opened;
+    openForReading(indexFile, indexPath, opened);
     int openFailure = indexFile.failure;
     if (openFailure != 0 && !isMissingFileFailure(openFailure)) {
         stopLoading("Error in reading ", indexPath, failureReason(indexPath, openFailure));
     }
     roster.indexExisted = openFailure == 0;
+    loaded.capture = {loaded.bytes, maxIndexBytes, 0, false, false};
     if (openFailure == 0) {
-        stopWhenTooLarge(indexPath);
+        stopWhenTooLarge(indexPath, opened);
+        indexFile.capture = &loaded.capture;
     }
     if (openFailure == 0 && looksLikeUtf16(indexFile)) {
         stopLoading("Error in reading ", indexPath, failureReason(indexPath, utf16TextFailure));
@@ -154,6 +164,13 @@ void loadPlayerIndex(const Text& indexPath, Roster& roster) {
         consoleWriteLiteral("Creating new player index");
         consoleLineEnd();
     }
+}
+
+bool loadedIndexBytes(const char*& bytes, long long& length) {
+    const ReadCapture& capture = loaded.capture;
+    bytes = capture.bytes;
+    length = capture.length;
+    return capture.bytes != nullptr && capture.reachedEnd && !capture.overflowed;
 }
 
 std::uint64_t savePlayerIndex(const Text& indexPath, const Text* sameAs, const Roster& roster,

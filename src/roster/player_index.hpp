@@ -11,6 +11,11 @@
 // roster's table, counting them in loadedCount, and its trailer. A missing
 // file starts a new index; a file that cannot be read ends the run.
 void loadPlayerIndex(const Text& indexPath, Roster& roster);
+// The bytes of the index the last load read, every one of them (its end
+// read, and no more than an index may hold): true with them in bytes and
+// length, valid until the next load; false when that load read no file or
+// not all of it.
+bool loadedIndexBytes(const char*& bytes, long long& length);
 
 // Announces the rewrite ("Writing <indexPath>."), ends the run when sameAs
 // names a file the index must not overwrite, then writes the file at

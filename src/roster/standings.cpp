@@ -19,9 +19,9 @@ void placesOf(const std::uint8_t* order, int count, std::uint8_t* places) {
 
 } // namespace
 
-Standings rankStandings(const Roster& roster) {
+void rankStandingsInto(const Roster& roster, Standings& standings) {
     const PlayerTable& table = roster.playerTable;
-    Standings standings{};
+    standings = {};
     int count = table.count;
     standings.count = count;
     std::uint8_t slots[maxPlayers] = {};
@@ -53,6 +53,11 @@ Standings rankStandings(const Roster& roster) {
     order(standings, RankOrder::byProduction, true, lastPlanets, lastProduction, known);
     placesOf(lastPlanets, known, standings.lastPlanetsRank);
     placesOf(lastProduction, known, standings.lastProductionRank);
+}
+
+Standings rankStandings(const Roster& roster) {
+    Standings standings;
+    rankStandingsInto(roster, standings);
     return standings;
 }
 

@@ -34,6 +34,8 @@ struct Standings {
 // order. The last places apply the same rules to the last values, among the
 // empires that were there last turn.
 Standings rankStandings(const Roster& roster);
+// The same in place, with no copy of the 5.8 KB on the stack.
+void rankStandingsInto(const Roster& roster, Standings& standings);
 
 // The movement from the last place to the current one: positive is up.
 int rankMovement(std::uint8_t rank, std::uint8_t lastRank);

@@ -69,12 +69,17 @@ bool hex(Words& words, std::uint64_t& value) {
 
 } // namespace
 
-int writeUndoRecord(TextFile& file, const Text& indexPath, bool indexExisted, std::uint64_t indexWritten,
-                    int historyHandle, const HistoryChange& history, bool site) {
-    std::uint64_t oldIndex = 0;
+int writeUndoRecord(TextFile& file, const Text& indexPath, bool indexExisted, const OldIndexBytes* oldIndex,
+                    std::uint64_t indexWritten, int historyHandle, const HistoryChange& history, bool site) {
+    std::uint64_t oldPrint = 0;
     long long oldIndexLength = -1; // no index before this run
-    int code =
-        indexExisted ? fingerprintFile(recordFile, indexPath, oldIndex, oldIndexLength, maxIndexBytes) : 0;
+    bool kept = indexExisted && oldIndex != nullptr;
+    int code = 0;
+    if (kept) {
+        oldIndexLength = oldIndex->length;
+    } else if (indexExisted) {
+        code = fingerprintFile(recordFile, indexPath, oldPrint, oldIndexLength, maxIndexBytes);
+    }
     if (code != 0) {
         return code == EFBIG ? EFBIG : EIO;
     }
@@ -104,7 +109,12 @@ int writeUndoRecord(TextFile& file, const Text& indexPath, bool indexExisted, st
     }
     writeLiteral(file, "---");
     writeLineEnd(file);
-    bool read = oldIndexLength <= 0 || copyFileBytes(recordFile, indexPath, 0, oldIndexLength, file);
+    bool read = true;
+    if (kept) {
+        writeBytes(file, oldIndex->bytes, static_cast<int>(oldIndexLength));
+    } else if (oldIndexLength > 0) {
+        read = copyFileBytes(recordFile, indexPath, 0, oldIndexLength, file);
+    }
     if (history.written && rows > 0) {
         read = read && copyHandleBytes(recordFile, historyHandle, history.keep, rows, file);
     }
@@ -120,18 +130,17 @@ void writeSpentUndoRecord(TextFile& file) {
 
 UndoRecord readUndoRecord(const Text& path) {
     UndoRecord record{};
-    openForReading(recordFile, path);
+    FileStatus status;
+    openForReading(recordFile, path, status);
     if (recordFile.failure != 0) {
         return record;
     }
     // Only a record of the run's user's or root's own is believed: anyone
     // else who may write its folder could claim any bytes as the old rows.
-    FileStatus status;
-    record.refusal = !openedFileStatus(recordFile, status) ? errno
-                     : status.kind != FileKind::regular    ? notRegularFailure
-                     : !trustedOwner(status.owner)         ? foreignOwnerFailure
-                     : status.size > maxUndoRecordBytes    ? EFBIG
-                                                           : 0;
+    record.refusal = status.kind != FileKind::regular   ? notRegularFailure
+                     : !trustedOwner(status.owner)      ? foreignOwnerFailure
+                     : status.size > maxUndoRecordBytes ? EFBIG
+                                                        : 0;
     if (record.refusal != 0) {
         closeTextFile(recordFile);
         return record;

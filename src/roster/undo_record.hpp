@@ -30,15 +30,20 @@ struct HistoryChange {
 };
 
 // Writes the record of this run into file: the index at indexPath as it is
-// before the commit (none when there is none), the fingerprint of the index
+// before the commit (none when there is none; the bytes oldIndex holds when
+// given, which the run read it as, else read from indexPath), the fingerprint of the index
 // this run writes, and the history's change, reading the old history's
 // replaced rows from the history the run holds open as historyHandle (rows larger than an index may be are
 // not kept, their length given as rowsTooLarge: that run cannot be
 // undone), and whether the run wrote a site (whose undo set names the same
 // index). Returns 0, or the failure: EFBIG when the index has grown past
 // its bound, EIO when an old file cannot be read again.
-int writeUndoRecord(TextFile& file, const Text& indexPath, bool indexExisted, std::uint64_t indexWritten,
-                    int historyHandle, const HistoryChange& history, bool site);
+struct OldIndexBytes {
+    const char* bytes;
+    long long length;
+};
+int writeUndoRecord(TextFile& file, const Text& indexPath, bool indexExisted, const OldIndexBytes* oldIndex,
+                    std::uint64_t indexWritten, int historyHandle, const HistoryChange& history, bool site);
 // The record after an undo: nothing left to undo.
 void writeSpentUndoRecord(TextFile& file);
 

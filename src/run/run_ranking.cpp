@@ -249,7 +249,7 @@ void runRanking() {
     keepLastValuesOfARerun(roster);
     // The ranking, once, for the tables, the page, the document and the
     // history alike.
-    run.standings = rankStandings(roster);
+    rankStandingsInto(roster, run.standings);
     WrittenHistory planned = planHistory(run);
     run.publishing.historyLine = planned.present ? historyLineOf(planned) : Text{};
     run.publishing.indexWritten =

@@ -11,6 +11,7 @@
 #include "io/proc/process_end.hpp"
 #include "io/stage/site_undo.hpp"
 #include "io/stage/transaction.hpp"
+#include "roster/player_index.hpp"
 #include "roster/undo_record.hpp"
 #include "site/site.hpp"
 #include "state/run_files.hpp"
@@ -57,9 +58,18 @@ void finish(RunState& run, int number, RunFileKind kind) {
     finishOutput(run.transaction, number, *pathOfRunFile(run, kind));
 }
 
+// Whether the history at path is the one the last run wrote; it is then
+// kept open in kept, to be copied from through the same handle.
+bool historyUnchanged(const Text& path, const UndoRecord& record, KeptFile& kept) {
+    std::uint64_t now = 0;
+    long long length = 0;
+    bool read = fingerprintFileKept(undoSource, path, now, length, kept) == 0;
+    return read && now == record.historyWritten && length == record.historySize;
+}
+
 // Stops the undo unless the record is one to believe and the files are as
-// the run it names left them.
-void requireUndoable(const RunState& run, const UndoRecord& record) {
+// the run it names left them; a history is then held open (run.history.kept).
+void requireUndoable(RunState& run, const UndoRecord& record) {
     const Text& recordPath = run.files.undoPath;
     const Text& indexPath = run.rankConfig.indexPath;
     if (record.refusal == EFBIG) {
@@ -86,7 +96,7 @@ void requireUndoable(const RunState& run, const UndoRecord& record) {
     if (record.history && record.oldRowsLength < 0) {
         refuse("Cannot undo ", *historyPath, "the last run rewrote it whole; its old rows are not kept");
     }
-    if (record.history && !unchanged(*historyPath, record.historyWritten, record.historySize, true, -1)) {
+    if (record.history && !historyUnchanged(*historyPath, record, run.history.kept)) {
         refuse("Cannot undo ", *historyPath, "changed since the last run wrote it");
     }
 }
@@ -165,8 +175,11 @@ void writeUndoRecordOfRun(RunState& run, std::uint64_t indexWritten, const Writt
                             history.summary.exists ? history.summary.size : start,
                             !history.summary.exists || history.summary.canonical};
     int number = beginRecord(run, false);
+    // The old index as the run loaded it, unless it could not keep it all.
+    OldIndexBytes old{};
+    bool whole = loadedIndexBytes(old.bytes, old.length);
     int code = writeUndoRecord(stagedFile(run.transaction, number), run.rankConfig.indexPath,
-                               run.roster.indexExisted, indexWritten,
+                               run.roster.indexExisted, whole ? &old : nullptr, indexWritten,
                                history.kept.open ? history.kept.handle : -1, change, writingSite(run));
     if (code != 0) {
         // The old index or history could not be read again for the record.
@@ -182,7 +195,6 @@ void runUndo(RunState& run) {
     UndoRecord record = readUndoRecord(recordPath);
     requireUndoable(run, record);
     bool site = stageSiteUndo(run, record);
-    const Text* historyPath = pathOfRunFile(run, RunFileKind::history);
     // The index as it was (an index that was not there comes back empty,
     // which a run reads as no index), the history up to the last run's turn
     // with the rows that turn replaced, and a spent record.
@@ -197,9 +209,12 @@ void runUndo(RunState& run) {
     if (record.history) {
         int history = beginRunOutput(run, RunFileKind::history);
         TextFile& file = stagedFile(run.transaction, history);
-        copied = copied && copyFileBytes(undoSource, *historyPath, 0, record.historyKeep, file) &&
+        // The history the check read, through the handle it read it by.
+        copied = copied &&
+                 copyHandleBytes(undoSource, run.history.kept.handle, 0, record.historyKeep, file) &&
                  copyFileBytes(undoSource, recordPath, record.oldRowsAt, record.oldRowsLength, file);
         finish(run, history, RunFileKind::history);
+        closeKeptFile(run.history.kept);
     }
     if (!copied) {
         // The record or the history could not be read again: nothing changed.

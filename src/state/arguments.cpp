@@ -13,14 +13,14 @@
 
 namespace {
 
-void takeFileOption(FileOptions& fileOptions, RunFileKind kind, const char* path) {
-    Text& taken = fileOptions.paths[static_cast<int>(kind)];
+void takeFileOption(CommandLine& commandLine, RunFileKind kind, const char* path) {
+    Text& taken = commandLine.fileOptions.paths[static_cast<int>(kind)];
     clearText(taken);
     appendLiteral(taken, path);
     if (std::strlen(path) > static_cast<std::size_t>(maxText)) {
         markOverlongPath(taken);
     }
-    fileOptions.asked[static_cast<int>(kind)] = true;
+    commandLine.fileOptionAsked[static_cast<int>(kind)] = true;
 }
 
 } // namespace
@@ -30,7 +30,7 @@ const Text* fileOptionPath(const CommandLine& commandLine, RunFileKind kind) {
 }
 
 bool optionAsked(const CommandLine& commandLine, RunFileKind kind) {
-    return commandLine.fileOptions.asked[static_cast<int>(kind)];
+    return commandLine.fileOptionAsked[static_cast<int>(kind)];
 }
 
 namespace {
@@ -83,7 +83,7 @@ void noteOption(CommandLine& commandLine, const char* argument) {
     }
     switch (option->kind) {
     case OptionKind::file:
-        takeFileOption(commandLine.fileOptions, option->file, argument + std::strlen(option->word) + 1);
+        takeFileOption(commandLine, option->file, argument + std::strlen(option->word) + 1);
         break;
     case OptionKind::address:
         clearText(commandLine.siteUrl);

@@ -12,17 +12,15 @@
 // counting, by the kind of file it names.
 struct FileOptions {
     Text paths[runFileKinds];
-    bool asked[runFileKinds];
 };
 
+// The counts and marks lead, the plain arguments follow, whose first (the
+// configuration) every run reads: a run's command line touches a page of
+// its 27 KB, and a page or two more when it gives file options.
 struct CommandLine {
-    // Places 0 to count - 1 hold the arguments in command-line order; every
-    // other place holds the empty text. Switches are stored without their
-    // leading "/" or "-" and upper-cased; plain arguments are stored
-    // unchanged.
-    Text switches[maxArguments];
+    // The file options given, by kind; their FILEs are in fileOptions.
+    bool fileOptionAsked[runFileKinds];
     std::uint8_t switchCount;
-    Text plainArgs[maxArguments];
     std::uint8_t plainArgCount;
     // "--help" and "--version" as whole words anywhere on the command line,
     // past the 30 collected words too.
@@ -33,19 +31,28 @@ struct CommandLine {
     bool checkAsked;
     // "--undo": the last run's change put back instead of a run.
     bool undoAsked;
-    FileOptions fileOptions;
-    // "--site-url=URL", the last one given, as typed: the address the site
-    // is served at.
-    Text siteUrl;
+    // "--site-url=URL" was given (siteUrl below holds it).
     bool siteUrlAsked;
-    // The empires "--forget=NAME" names, in command-line order.
-    Text forgetNames[maxArguments];
+    // How many of forgetNames below hold a name.
     int forgetCount;
+    // Why unusedPathWord below was taken for a switch.
+    int unusedPathFailure;
+    // Places 0 to count - 1 hold the arguments in command-line order; every
+    // other place holds the empty text. Switches are stored without their
+    // leading "/" or "-" and upper-cased; plain arguments are stored
+    // unchanged.
+    Text plainArgs[maxArguments];
+    FileOptions fileOptions;
     // The first word beginning with "/" that was taken for a switch because
     // nothing but a folder, or nothing at all, exists at that path, with
     // the reason; empty when there was none.
     Text unusedPathWord;
-    int unusedPathFailure;
+    // "--site-url=URL", the last one given, as typed: the address the site
+    // is served at.
+    Text siteUrl;
+    Text switches[maxArguments];
+    // The empires "--forget=NAME" names, in command-line order.
+    Text forgetNames[maxArguments];
 };
 
 // The FILE of the option of that kind, or nullptr when it was not given.

@@ -96,6 +96,19 @@ int at(RunFileKind kind) {
     return static_cast<int>(kind);
 }
 
+// The place of a lock file's text in the run's files: the index's first.
+int lockTextOf(RunFileKind kind) {
+    return kind == RunFileKind::indexLock ? 0 : 1;
+}
+
+// The inputs the run reads once it knows its files: the index and the
+// history (which --undo reads too), and the listing (which it does not).
+// They are known by the handle they are read through.
+bool readNext(const RunState& run, RunFileKind kind) {
+    return kind == RunFileKind::index || kind == RunFileKind::history ||
+           (kind == RunFileKind::listing && !run.commandLine.undoAsked);
+}
+
 } // namespace
 
 const RunFileRow* outputRow(RunFileKind kind) {
@@ -122,7 +135,7 @@ const Text* pathOfRunFile(const RunState& run, RunFileKind kind) {
         return &rankConfig.ansiReportPath;
     case RunFileKind::indexLock:
     case RunFileKind::historyLock: {
-        const Text& text = run.files.lockTexts[at(kind)];
+        const Text& text = run.files.lockTexts[lockTextOf(kind)];
         return text.length > 0 ? &text : nullptr;
     }
     case RunFileKind::page:
@@ -143,7 +156,7 @@ void identifyRunFiles(RunState& run) {
     RunFiles& files = run.files;
     for (LockedFile lock : {LockedFile::index, LockedFile::history}) {
         RunFileKind kind = lock == LockedFile::index ? RunFileKind::indexLock : RunFileKind::historyLock;
-        files.lockTexts[at(kind)] = textOf(lockPath(run.locks, lock));
+        files.lockTexts[lockTextOf(kind)] = textOf(lockPath(run.locks, lock));
     }
     for (int kind = 0; kind < runFileKinds; ++kind) {
         auto which = static_cast<RunFileKind>(kind);
@@ -160,7 +173,7 @@ void identifyRunFiles(RunState& run) {
             LockedFile lock = which == RunFileKind::indexLock ? LockedFile::index : LockedFile::history;
             files.identities[kind] = lockIdentity(run.locks, lock);
         } else if (path != nullptr && path->length > 0) {
-            identifyFile(files.identities[kind], *path);
+            identifyFile(files.identities[kind], *path, readNext(run, which));
         }
     }
 }

@@ -5,11 +5,13 @@
 // The files' 64 KB buffers are kept apart, in the modules that read and
 // stage them, so that a new run does not clear them.
 //
-// It is 5.45 MB (5,452,968 bytes on x86-64): the archive 3.2 MB, the feeds
-// 1.7 MB, the transaction 562 KB (its one table of up to 5,311 staged files
-// 382 KB and their names 175 KB), and 53 KB for all the rest. A run touches only the pages of what it
-// fills: the archive only when it draws a page's charts or a site, the
-// feeds only for a site.
+// It is 5.45 MB (5,450,704 bytes on 64-bit systems, 5,407,408 on armhf):
+// the archive 3.17 MB, the feeds 1.67 MB, the transaction 562 KB (its one
+// table of up to 5,311 staged files 382 KB and their names 175 KB), and
+// 50 KB for all the rest. A run touches only the pages of what it fills:
+// the archive only when it draws a page's charts or a site, the feeds only
+// for a site, and of the rest the members every run fills lie together, so
+// that a run without a site touches about ten pages of it.
 #pragma once
 
 #include "config/rank_config.hpp"
@@ -28,8 +30,9 @@
 // What the run knows of each of its files, for the same-file rule.
 struct RunFiles {
     FileIdentity identities[runFileKinds];
-    // The lock files' paths as texts, for the messages.
-    Text lockTexts[runFileKinds];
+    // The lock files' paths as texts, for the messages: the index's lock
+    // and the history's (run_files.cpp gives the place of each).
+    Text lockTexts[2];
     // The undo record beside the index ("players.idx.undo"); empty when the
     // index's path leaves no room for it, and the run then keeps none.
     Text undoPath;
@@ -52,6 +55,9 @@ struct Publishing {
     std::uint64_t indexWritten;
 };
 
+// The members every run fills lead, the command line's few used places
+// and the transaction's head right after them; the archive and the feeds,
+// the most of the size, come last.
 struct RunState {
     CommandLine commandLine;
     RankConfig rankConfig;
@@ -63,8 +69,7 @@ struct RunState {
     Publishing publishing;
     Transaction transaction;
     // The history's turns, for the page's charts and the site, and the
-    // site's feeds: the most of the run's size, which a run without them
-    // never touches.
+    // site's feeds: a run without them never touches them.
     TurnArchive archive;
     FeedEntries feeds;
 };
@@ -72,5 +77,5 @@ struct RunState {
 // The size the comment above gives, on every platform the program is built
 // for (pointers of 4 or 8 bytes): change the comment with it.
 inline constexpr long long runStateBytes = sizeof(RunState);
-static_assert(runStateBytes > 5'350'000 && runStateBytes < 5'550'000,
+static_assert(runStateBytes > 5'400'000 && runStateBytes < 5'460'000,
               "RunState's size is not the one its comment gives");

@@ -26,9 +26,10 @@ inline constexpr int linkHopLimit = 40;
 // Files. A file's buffer is a read or write call's worth: a 20-empire
 // report or index is one call, a history a call every 64 KiB.
 inline constexpr int fileBufferSize = 64 * 1024;
-// The console is flushed at every line on a terminal: a line or two of
-// tables at a time.
-inline constexpr int consoleBufferSize = 4096;
+// The console is flushed at every line on a terminal; a file or a pipe
+// takes a whole run's lines in one write (three tables of twenty empires
+// and the lines around them are about 8 KB).
+inline constexpr int consoleBufferSize = 16 * 1024;
 // Bytes of a player index at most (twenty empires need under 2 KB), so
 // that its undo record, which keeps the old index and the rows of one
 // replaced history turn, each of that bound, and a short header, stays

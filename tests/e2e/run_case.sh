@@ -2,12 +2,12 @@
 # Runs stelvix on one case folder and compares, byte for byte, its standard
 # output, standard error, exit status and every file it leaves behind.
 #
-# A case folder holds what follows; one that has a file named "default"
-# holds only what differs from the default game, tests/cases/_default (a
-# second run of Game 7: its configuration, listing and index, the lock the
-# run leaves, the arguments stelvix.cfg and the status 0): the default's
-# files fill in what the folder lacks, but for those that "default" names,
-# one a line, which the case does without (case_folder.sh lays it out).
+# A case is laid out of what follows (case_folder.sh lays it out); its
+# folder holds only what differs from the default game, tests/cases/_default
+# (a second run of Game 7: its configuration, listing and index, the lock
+# the run leaves, the arguments stelvix.cfg and the status 0), with the
+# shared parts it names in "parts" (tests/cases/_parts) laid over it, and
+# names in "without" what it does without of them.
 #   args      command-line words, one per line (absent: no arguments);
 #             @WORK@ stands for the folder the program starts in, and is
 #             written back as @WORK@ in the outputs

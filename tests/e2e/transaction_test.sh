@@ -117,7 +117,8 @@ time.sleep(60)' "$1/pipe.ans" "$work/reader-ready" &
   reader=$!
   while [ ! -e "$work/reader-ready" ]; do sleep 0.01; done
   config a.lst ranking.txt pipe.ans >"$1/pipe.cfg"
-  (cd "$1" && exec $runner "$bin" pipe.cfg >/dev/null 2>&1) &
+  # IGNORE_HUP=1: started with SIGHUP ignored, as nohup starts it.
+  (cd "$1" && { [ -z "${IGNORE_HUP:-}" ] || trap '' HUP; } && exec $runner "$bin" pipe.cfg >/dev/null 2>&1) &
   blocked=$!
   local tries=0
   while [ "$(temporaries "$1")" -lt 3 ] && [ $tries -lt 500 ]; do
@@ -142,6 +143,19 @@ signals() {
     rm sig/pipe.ans sig/pipe.cfg sig/players.idx.lock sig/players.idx.undo 2>/dev/null
     [ "$(files sig)" = "$start_files" ] || fail "SIG$signal changed a file"
   done
+  # A signal the caller ignores (nohup) stays ignored: SIGHUP leaves the run
+  # blocked with its temporaries, and SIGTERM still ends it as above.
+  fresh sig
+  IGNORE_HUP=1 blocked_run sig
+  kill -s HUP "$blocked"
+  sleep 0.3
+  kill -0 "$blocked" 2>/dev/null || fail "SIGHUP ended a run that ignores it"
+  [ "$(temporaries sig)" = 3 ] || fail "SIGHUP removed the temporaries of a run that ignores it"
+  kill -s TERM "$blocked"
+  wait "$blocked"; status=$?
+  kill "$reader"; wait "$reader" 2>/dev/null
+  [ "$status" = $((128 + $(kill -l TERM))) ] || fail "SIGTERM after an ignored SIGHUP: status $status"
+  [ "$(temporaries sig)" = 0 ] || fail "SIGTERM after an ignored SIGHUP left a temporary file"
 }
 
 kill_at_random() {

@@ -33,7 +33,7 @@ layer() {
 # Still to be mended: the arrows up ("file include") and the functions over
 # 60 lines ("file function").
 arrows_known=""
-long_functions_known="src/io/path/safe_path.cpp step"
+long_functions_known=""
 failed=0
 edges=$(mktemp)
 trap 'rm -f "$edges"' EXIT

@@ -197,14 +197,22 @@ unsigned long long fixedRandom[maxFixedRandom];
 int fixedRandomCount = 0;
 int fixedRandomNext = 0;
 
+// Each 8 bytes drawn (one temporary's name) take the next fixed value, as
+// long as there is one; the rest are the system's.
 int fakeRandomBytes(void* buffer, size_t size) {
-    if (fixedRandomNext >= fixedRandomCount) {
-        return realSystemCalls.randomBytes(buffer, size);
-    }
-    unsigned long long value = fixedRandom[fixedRandomNext++];
     auto* bytes = static_cast<unsigned char*>(buffer);
-    for (size_t i = 0; i < size; ++i) {
-        bytes[i] = static_cast<unsigned char>(i + 8 >= size ? value >> (8 * (size - 1 - i)) : 0);
+    for (size_t group = 0; group < size; group += 8) {
+        size_t length = size - group < 8 ? size - group : 8;
+        if (fixedRandomNext >= fixedRandomCount) {
+            if (realSystemCalls.randomBytes(bytes + group, length) != 0) {
+                return -1;
+            }
+            continue;
+        }
+        unsigned long long value = fixedRandom[fixedRandomNext++];
+        for (size_t i = 0; i < length; ++i) {
+            bytes[group + i] = static_cast<unsigned char>(value >> (8 * (length - 1 - i)));
+        }
     }
     return 0;
 }

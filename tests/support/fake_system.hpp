@@ -56,8 +56,9 @@ void stopFailingWrites();
 // calls of the run, without racing.
 void beforeOperation(Operation kind, const std::string& pathEnd, void (*action)());
 
-// The next calls of the random source give these values (as 8 bytes,
-// highest first; up to 64 of them), then real random bytes again.
+// The next random bytes drawn give these values, 8 bytes each (one
+// temporary's name), highest first; up to 64 of them; then real random
+// bytes again.
 void fixRandomValues(const std::vector<unsigned long long>& values);
 
 // Makes every write to standard output fail from now on (or not).

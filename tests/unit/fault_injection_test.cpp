@@ -257,6 +257,11 @@ protected:
                        ? Expectation{Outcome::losesNothing, ""}
                        : Expectation{Outcome::stops, "Error writing players.idx.undo."};
         }
+        if (op.path == "players.idx" && freshIndex()) {
+            // The opening that finds no index: one that fails is looked at
+            // by its name, which finds none either.
+            return {Outcome::losesNothing, ""};
+        }
         if (op.path == "players.idx") {
             // The last read looks past "---" for a trailer the example has not.
             return op.kind == Operation::close || (op.kind == Operation::read && lastRead)

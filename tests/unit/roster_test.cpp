@@ -3,6 +3,7 @@
 #include "roster/player_table.hpp"
 #include "roster/score_listing.hpp"
 
+#include "io/proc/output_file.hpp"
 #include "io/stage/transaction.hpp"
 
 #include "harness.hpp"
@@ -95,12 +96,13 @@ void makeCurrent() {
     }
 }
 
-// Saves without a trailer, as a run whose listing has no fingerprint.
+// Saves without a trailer, as a run whose listing has no fingerprint, and
+// commits as a run does: a failure there stops it too.
 void saveIndex() {
     Roster unprinted = roster;
     unprinted.listingFingerprint.known = false;
     savePlayerIndex(indexPath, nullptr, unprinted, Text{}, transaction);
-    commitStagedFiles(transaction);
+    commitOutputs(transaction);
 }
 
 class PlayerRoster : public ::testing::Test {
@@ -466,7 +468,8 @@ TEST_F(PlayerRoster, AFailedRewriteKeepsTheOldIndex) {
     }
     old += "---\r\n";
     ASSERT_EQ(run(&old, listing({})), -1);
-    // The operations on the temporary; the rename belongs to the run's commit.
+    // The operations on the temporary; the rename belongs to the run's
+    // commit, which closes the temporary once it is in place.
     for (Operation step : {Operation::open, Operation::write, Operation::sync, Operation::close}) {
         folder.write("players.idx", old);
         countWritingOperations(1, step);

@@ -1,11 +1,13 @@
 // Whole runs driven in-process.
 #include "harness.hpp"
+#include "os/path_rules.hpp"
 #include "os/process.hpp"
 #include "os/system.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -168,8 +170,9 @@ int countedLookUp(int folder, const char* name, FileStatus* status) {
 }
 
 // Once the run holds its locks no file of it changes before the commit, so
-// each path is looked up once: the index before its lock and once after,
-// every other file once, however often it is read or checked.
+// each path is looked up once: the index and the history before their
+// locks, every other file once, however often it is read or checked; the
+// inputs the run reads are opened instead, and known by their handles.
 TEST_F(Run, EachPathIsLookedUpOnceUnderTheLocks) {
     ASSERT_EQ(runProgram({config, "--history=" + folder.path("h.csv")}).status, 0);
     lookedUp.clear();
@@ -182,17 +185,61 @@ TEST_F(Run, EachPathIsLookedUpOnceUnderTheLocks) {
     auto times = [](const char* name) {
         return std::count(lookedUp.begin(), lookedUp.end(), std::string(name));
     };
-    EXPECT_EQ(times("players.idx"), 2);
-    EXPECT_EQ(times("scores.lst"), 1);
-    EXPECT_EQ(times("h.csv"), 2); // the history's own lock, as the index's
+    // Where paths are not walked by parts (Windows), an input is looked up
+    // by its name, then opened.
+    const long looked = pathsWalkedByParts ? 0 : 1;
+    EXPECT_EQ(times("players.idx"), 1 + looked); // for its lock
+    EXPECT_EQ(times("scores.lst"), looked);
+    EXPECT_EQ(times("h.csv"), 1 + looked); // the history's own lock, as the index's
     EXPECT_EQ(times("plain.txt"), 1);
     EXPECT_EQ(times("p.html"), 1);
-    // The configuration is known by the walk it was read through, a lock by
-    // its descriptor: it is looked up only to be compared with its name,
+    // The configuration is known by the handle it was read through, a lock
+    // by its descriptor: it is looked up only to be compared with its name,
     // when it is taken and right before the renames.
-    EXPECT_EQ(times("run.cfg"), 1);
+    EXPECT_EQ(times("run.cfg"), looked);
     EXPECT_EQ(times("players.idx.lock"), 2);
     EXPECT_EQ(times("h.csv.lock"), 2);
+}
+
+// How many times a run opened the file whose path ends with name.
+std::ptrdiff_t opensOf(const std::vector<OperationRecord>& log, const std::string& name) {
+    return std::count_if(log.begin(), log.end(), [&name](const OperationRecord& op) {
+        return op.kind == Operation::open && op.path.size() >= name.size() &&
+               op.path.compare(op.path.size() - name.size(), name.size(), name) == 0;
+    });
+}
+
+// The index is opened once a run, for the merge and the undo record alike,
+// which keeps the bytes the merge read; the listing once, too.
+TEST_F(Run, TheIndexIsOpenedOnceForTheMergeAndItsUndoRecord) {
+    ASSERT_EQ(runProgram({config}).status, 0);
+    std::string before = folder.read("players.idx");
+    countAllOperations(0);
+    RunResult result = runProgram({config});
+    stopCounting();
+    ASSERT_EQ(result.status, 0) << result.console << result.errors;
+    EXPECT_EQ(opensOf(operationLog(), "players.idx"), 1);
+    EXPECT_EQ(opensOf(operationLog(), "scores.lst"), 1);
+    std::string record = folder.read("players.idx.undo");
+    ASSERT_GE(record.size(), before.size());
+    EXPECT_EQ(record.substr(record.size() - before.size()), before);
+}
+
+// --undo opens the history once: the check that it is the one the last run
+// wrote reads it, and the turn it puts back is copied through that handle.
+TEST_F(Run, UndoOpensTheHistoryOnce) {
+    const std::vector<std::string> arguments = {config, "--history=" + folder.path("h.csv")};
+    ASSERT_EQ(runProgram(arguments).status, 0);
+    std::string first = folder.read("h.csv");
+    ASSERT_EQ(runProgram(arguments).status, 0);
+    std::vector<std::string> undo = arguments;
+    undo.emplace_back("--undo");
+    countAllOperations(0);
+    RunResult result = runProgram(undo);
+    stopCounting();
+    ASSERT_EQ(result.status, 0) << result.console << result.errors;
+    EXPECT_EQ(opensOf(operationLog(), "h.csv"), 1);
+    EXPECT_EQ(folder.read("h.csv"), first);
 }
 
 // The history is opened once a run, however many read it: its check, the
@@ -214,7 +261,9 @@ TEST_F(Run, TheHistoryIsOpenedOnceForAllThatReadIt) {
             bool history = op.path.size() >= 5 && op.path.compare(op.path.size() - 5, 5, "h.csv") == 0;
             opens += op.kind == Operation::open && history ? 1 : 0;
         }
-        EXPECT_EQ(opens, std::string(run) == "first turn" ? 0 : 1);
+        // On the first turn the one opening finds no history (where paths
+        // are not walked by parts, its name is looked up and finds none).
+        EXPECT_EQ(opens, std::string(run) == "first turn" && !pathsWalkedByParts ? 0 : 1);
     }
     EXPECT_NE(folder.read("p.html").find("<svg"), std::string::npos);
     // The rows of the turn the second run replaced, copied from the history.

@@ -174,8 +174,9 @@ void swapFolder() {
     ASSERT_EQ(::rename(raceSecret.c_str(), raceTarget.c_str()), 0);
 }
 
-// An input swapped the same way between the walk's look and the open, or
-// a folder on its way between the walk's look at it and its opening.
+// A folder on an input's way swapped between the walk's look at it and its
+// opening. (The input itself is looked at by its opening, its status its
+// handle's, so nothing can come between the two.)
 TEST_F(StagedFiles, AnInputSwappedBeforeItsOpenIsNeverRead) {
     struct Case {
         const char* name;
@@ -185,8 +186,7 @@ TEST_F(StagedFiles, AnInputSwappedBeforeItsOpenIsNeverRead) {
         const char* secret;  // what takes its place
         void (*swap)();
     };
-    const Case cases[] = {{"second name", "listing", "listing", "listing", "secret", swapForHardLink},
-                          {"folder", "games/listing", "games/", "games", "hidden", swapFolder}};
+    const Case cases[] = {{"folder", "games/listing", "games/", "games", "hidden", swapFolder}};
     ASSERT_EQ(::mkdir(folder.path("games").c_str(), 0755), 0);
     ASSERT_EQ(::mkdir(folder.path("hidden").c_str(), 0700), 0);
     folder.write("hidden/listing", "secret\r\n");

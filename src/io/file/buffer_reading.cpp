@@ -5,6 +5,7 @@
 #include "support/byte_words.hpp"
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -30,6 +31,15 @@ int lineStop(TextFile& file) {
     }
 }
 
+void capture(ReadCapture& kept, const unsigned char* bytes, ssize_t count) {
+    if (count > kept.capacity - kept.length) {
+        kept.overflowed = true;
+        return;
+    }
+    std::memcpy(kept.bytes + kept.length, bytes, static_cast<std::size_t>(count));
+    kept.length += count;
+}
+
 } // namespace
 
 bool fillBuffer(TextFile& file) {
@@ -42,6 +52,9 @@ bool fillBuffer(TextFile& file) {
         if (got < 0) {
             failTextFile(file, errno);
         }
+        if (got == 0 && file.capture != nullptr) {
+            file.capture->reachedEnd = true;
+        }
         file.atEnd = true;
         file.filled = 0;
         return false;
@@ -49,6 +62,9 @@ bool fillBuffer(TextFile& file) {
     file.filled = static_cast<int>(got);
     if (file.fingerprinting) {
         feedFingerprint(file.print, file.buffer, static_cast<std::size_t>(got));
+    }
+    if (file.capture != nullptr) {
+        capture(*file.capture, file.buffer, got);
     }
     return true;
 }

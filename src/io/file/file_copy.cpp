@@ -42,12 +42,10 @@ bool copyHandleBytes(TextFile& source, int handle, long long from, long long cou
     return whole;
 }
 
-int fingerprintFile(TextFile& source, const Text& path, std::uint64_t& value, long long& size,
-                    long long limit) {
-    openForReading(source, path);
-    if (source.failure != 0) {
-        return source.failure;
-    }
+namespace {
+
+// Fingerprints the file source has open, to its end or past limit.
+int fingerprintOpenFile(TextFile& source, std::uint64_t& value, long long& size, long long limit) {
     Fingerprint print;
     startFingerprint(print);
     size = 0;
@@ -60,8 +58,34 @@ int fingerprintFile(TextFile& source, const Text& path, std::uint64_t& value, lo
             break;
         }
     }
-    int code = source.failure;
-    closeTextFile(source);
     value = fingerprintValue(print);
-    return limit >= 0 && size > limit ? EFBIG : code;
+    return limit >= 0 && size > limit ? EFBIG : source.failure;
+}
+
+} // namespace
+
+int fingerprintFile(TextFile& source, const Text& path, std::uint64_t& value, long long& size,
+                    long long limit) {
+    openForReading(source, path);
+    if (source.failure != 0) {
+        return source.failure;
+    }
+    int code = fingerprintOpenFile(source, value, size, limit);
+    closeTextFile(source);
+    return code;
+}
+
+int fingerprintFileKept(TextFile& source, const Text& path, std::uint64_t& value, long long& size,
+                        KeptFile& kept) {
+    openForReading(source, path);
+    if (source.failure != 0) {
+        return source.failure;
+    }
+    int code = fingerprintOpenFile(source, value, size, -1);
+    if (code != 0) {
+        closeTextFile(source);
+        return code;
+    }
+    keepFileOpen(source, kept);
+    return 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "io/file/text_file.hpp"
+#include "io/file/text_reading.hpp"
 #include "support/text.hpp"
 
 #include <cstdint>
@@ -19,3 +20,7 @@ bool copyHandleBytes(TextFile& source, int handle, long long from, long long cou
 // negative and the file holds more bytes.
 int fingerprintFile(TextFile& source, const Text& path, std::uint64_t& value, long long& size,
                     long long limit = -1);
+// The same, the file then kept open in kept (unless it could not be read),
+// to be read again through its handle (copyHandleBytes).
+int fingerprintFileKept(TextFile& source, const Text& path, std::uint64_t& value, long long& size,
+                        KeptFile& kept);

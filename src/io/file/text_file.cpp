@@ -92,6 +92,7 @@ void forgetHandle(TextFile& file) {
     file.lastLineLength = 0;
     file.lastLineEnd = LineEndKind::none;
     file.lastLineHadTab = false;
+    file.capture = nullptr;
 }
 
 void flushTextFile(TextFile& file) {
@@ -146,7 +147,7 @@ void openThroughWalk(TextFile& file, const Text& path, FileStatus& opened, FileS
     walked.folder = -1;
     bool named = toPath(path, name);
     std::memcpy(asked, name, named ? std::strlen(name) + 1 : 1);
-    int code = named ? walkPath(name, walked) : errno;
+    int code = named ? walkPathToRead(name, walked) : errno;
     if (code == 0 && keep) {
         keepEarlyWalk(asked, name, walked);
     }
@@ -171,6 +172,10 @@ void openThroughWalk(TextFile& file, const Text& path, FileStatus& opened, FileS
 
 void openForReading(TextFile& file, const Text& path) {
     FileStatus opened;
+    openForReading(file, path, opened);
+}
+
+void openForReading(TextFile& file, const Text& path, FileStatus& opened) {
     FileStatus folder;
     openThroughWalk(file, path, opened, folder, false);
 }

@@ -30,7 +30,20 @@ struct LineView {
     int length;
 };
 
-struct TextFile {
+// The bytes a file gives as it is read, kept where a caller asked (the
+// index's, for its undo record): the whole file once its end was read and
+// every byte fitted.
+struct ReadCapture {
+    char* bytes;
+    long long capacity;
+    long long length;
+    bool overflowed;
+    bool reachedEnd;
+};
+
+// A file starts a page, its state and the first 3.9 KB of its text in that
+// page: a small file touches one page, and each 4 KB more one more.
+struct alignas(4096) TextFile {
     int handle;
     FileMode mode;
     bool atEnd;
@@ -52,6 +65,9 @@ struct TextFile {
     // The error code of the file's first failure since it was opened or
     // created, 0 while none.
     int failure;
+    // Where the blocks read go too, or nullptr; forgotten when the file is
+    // closed.
+    ReadCapture* capture;
     Fingerprint print;
     unsigned char buffer[fileBufferSize];
 };
@@ -62,6 +78,8 @@ void resetTextFile(TextFile& file);
 // Opens an existing file for reading, with no failure yet. A directory
 // cannot be opened.
 void openForReading(TextFile& file, const Text& path);
+// The same, with the status of the file opened, from its handle.
+void openForReading(TextFile& file, const Text& path, FileStatus& opened);
 // The same for the configuration, whose walk the run keeps from the start
 // (kept_walks.hpp), and whose file it is: the status of the file opened,
 // from its handle, and of the folder that holds it, from the walk.

@@ -7,21 +7,24 @@
 #include <cerrno>
 #include <cstring>
 
-void identifyFile(FileIdentity& identity, const Text& path) {
+void identifyFile(FileIdentity& identity, const Text& path, bool toRead) {
     char target[pathCapacity];
     identity.comparable = false;
     identity.exists = false;
     if (toPath(path, target)) {
-        identifyPath(identity, target);
+        identifyPath(identity, target, toRead);
     }
 }
 
-void identifyPath(FileIdentity& identity, const char* path) {
+void identifyPath(FileIdentity& identity, const char* path, bool toRead) {
     identity.comparable = false;
     identity.exists = false;
     char target[pathCapacity];
     WalkedPath walked;
-    if (!joinPath(target, path, std::strlen(path), "") || walkPath(target, walked) != 0) {
+    if (!joinPath(target, path, std::strlen(path), "")) {
+        return;
+    }
+    if ((toRead ? walkPathToRead(target, walked) : walkPath(target, walked)) != 0) {
         return;
     }
     if (walked.exists) {

@@ -20,8 +20,10 @@ struct FileIdentity {
     char name[nameCapacity + 1];
 };
 
-void identifyFile(FileIdentity& identity, const Text& path);
+// The identity of the file at path; one the run reads next (toRead) is
+// opened for that reading and known by its handle (walkPathToRead).
+void identifyFile(FileIdentity& identity, const Text& path, bool toRead = false);
 // The identity of a file the run has open, from its handle's status.
 FileIdentity openedFileIdentity(const FileStatus& opened);
-void identifyPath(FileIdentity& identity, const char* path);
+void identifyPath(FileIdentity& identity, const char* path, bool toRead = false);
 bool sameFile(const FileIdentity& a, const FileIdentity& b);

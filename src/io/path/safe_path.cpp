@@ -29,6 +29,8 @@ struct Walk {
     // root of its own for "/" alone).
     bool atRoot;
     bool started;
+    // A walk of a file the run reads next: its last part is opened.
+    bool toRead;
 };
 
 // A name in the walk's folder as the calls take it.
@@ -41,6 +43,44 @@ NameAt nameAt(const Walk& walk, const char* name) {
     NameAt at = {walk.atRoot ? currentFolderHandle : walk.folder, "/"};
     std::memcpy(at.name + (walk.atRoot ? 1 : 0), name, std::strlen(name) + 1);
     return at;
+}
+
+// The last part of a walk to read, opened: a regular file that the rule
+// lets the walk step into is known by its handle, kept for the reading (1).
+// Anything else is closed again, to be looked at by its name (0), and a
+// regular file that could not be opened keeps that failure for its reading
+// (keepReadHandle); -1 with errno ENOENT when nothing is there.
+int openToRead(const Walk& walk, const NameAt& at, FileStatus& status) {
+    int fd = systemCalls.openAt(at.folder, at.name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0);
+    if (fd < 0) {
+        int code = errno;
+        if (code == ENOENT || systemCalls.statusAt(at.folder, at.name, &status) != 0) {
+            errno = code == ENOENT ? ENOENT : errno;
+            return -1;
+        }
+        if (status.kind == FileKind::regular && code != ELOOP) {
+            keepReadHandle(-1, code, status);
+        }
+        return 1;
+    }
+    if (systemCalls.fileStatus(fd, &status) == 0 && status.kind == FileKind::regular &&
+        stepAllowed(walk.from, status, walk.fromLink)) {
+        keepReadHandle(fd, 0, status);
+        return 1;
+    }
+    systemCalls.close(fd);
+    return 0;
+}
+
+// The status of the part named at: 0, or -1 with errno. The last part of a
+// walk to read is opened where it can be, and its status is its handle's
+// (or its name's, where it could not be opened).
+int lookAt(const Walk& walk, const NameAt& at, bool last, FileStatus& status) {
+    int opened = last && walk.toRead ? openToRead(walk, at, status) : 0;
+    if (opened != 0) {
+        return opened > 0 ? 0 : -1;
+    }
+    return systemCalls.statusAt(at.folder, at.name, &status);
 }
 
 // A step refused: the link that led astray, or the part it reached.
@@ -94,7 +134,9 @@ int startAt(Walk& walk, bool absolute) {
     // The current folder is the process's own: its handle needs no opening.
     int start = absolute ? -1 : currentFolderHandle;
     FileStatus status;
-    if (systemCalls.statusAt(currentFolderHandle, absolute ? "/" : ".", &status) != 0) {
+    int looked =
+        absolute ? systemCalls.statusAt(currentFolderHandle, "/", &status) : currentFolderStatus(status);
+    if (looked != 0) {
         return errno;
     }
     bool first = !walk.started;
@@ -165,9 +207,9 @@ bool atEnd(const Walk& walk) {
     return walk.pending[at] == '\0';
 }
 
-// One step of the walk: 1 when it reached the path's last part, 0 to go
-// on, or a failure code as a negative number.
-int step(Walk& walk, WalkedPath& walked, int& hops) {
+// Takes the next part of what is left to walk into name: its length, 0
+// when none is left, or -ENAMETOOLONG.
+int takeName(Walk& walk, char (&name)[nameCapacity + 1]) {
     for (; walk.pending[walk.at] == '/'; ++walk.at) {
     }
     std::size_t start = walk.at;
@@ -175,33 +217,56 @@ int step(Walk& walk, WalkedPath& walked, int& hops) {
         ++walk.at;
     }
     std::size_t length = walk.at - start;
-    if (length == 0) {
-        // The path names a folder itself ("/", "dir/.."): its own entry.
-        std::memcpy(walked.name, ".", 2);
-        walked.exists = true;
-        walked.status = walk.folderStatus;
-        return 1;
-    }
     if (length > static_cast<std::size_t>(nameCapacity)) {
         return -ENAMETOOLONG;
     }
-    char name[nameCapacity + 1];
     std::memcpy(name, walk.pending + start, length);
     name[length] = '\0';
+    return static_cast<int>(length);
+}
+
+// Follows the link name, whose status is status: 0, or the failure.
+int throughLink(Walk& walk, const char* name, const FileStatus& status, int& hops) {
+    if (++hops > linkHopLimit) {
+        return ELOOP;
+    }
+    walk.from = status.owner;
+    walk.fromLink = true;
+    walk.lastLink[0] = '\0';
+    appendPath(walk.lastLink, walk.resolved, std::strlen(walk.resolved));
+    appendPath(walk.lastLink, name, std::strlen(name));
+    return followLink(walk, name);
+}
+
+// The walk's last part, there (status its own) or not (nullptr): 1.
+int reached(WalkedPath& walked, const char* name, const FileStatus* status) {
+    std::memcpy(walked.name, name, std::strlen(name) + 1);
+    walked.exists = status != nullptr;
+    if (status != nullptr) {
+        walked.status = *status;
+    }
+    return 1;
+}
+
+// One step of the walk: 1 when it reached the path's last part, 0 to go
+// on, or a failure code as a negative number.
+int step(Walk& walk, WalkedPath& walked, int& hops) {
+    char name[nameCapacity + 1];
+    int length = takeName(walk, name);
+    if (length <= 0) {
+        // None left: the path names a folder itself ("/", "dir/.."), its
+        // own entry.
+        return length < 0 ? length : reached(walked, ".", &walk.folderStatus);
+    }
     bool last = atEnd(walk);
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
         int code = name[1] == '.' ? climb(walk) : 0;
-        return code != 0 ? -code : 0;
+        return -code;
     }
     FileStatus status;
     NameAt at = nameAt(walk, name);
-    if (systemCalls.statusAt(at.folder, at.name, &status) != 0) {
-        if (errno != ENOENT || !last) {
-            return -errno;
-        }
-        std::memcpy(walked.name, name, length + 1);
-        walked.exists = false;
-        return 1;
+    if (lookAt(walk, at, last, status) != 0) {
+        return errno != ENOENT || !last ? -errno : reached(walked, name, nullptr);
     }
     if (status.kind == FileKind::link && !linkAllowedIn(walk.folderStatus, status)) {
         return -foreignLinkFailure;
@@ -210,22 +275,10 @@ int step(Walk& walk, WalkedPath& walked, int& hops) {
         return -refuse(walk, name);
     }
     if (status.kind == FileKind::link) {
-        if (++hops > linkHopLimit) {
-            return -ELOOP;
-        }
-        walk.from = status.owner;
-        walk.fromLink = true;
-        walk.lastLink[0] = '\0';
-        appendPath(walk.lastLink, walk.resolved, std::strlen(walk.resolved));
-        appendPath(walk.lastLink, name, length);
-        int code = followLink(walk, name);
-        return code != 0 ? -code : 0;
+        return -throughLink(walk, name, status, hops);
     }
     if (last) {
-        std::memcpy(walked.name, name, length + 1);
-        walked.exists = true;
-        walked.status = status;
-        return 1;
+        return reached(walked, name, &status);
     }
     if (status.kind != FileKind::folder) {
         return -ENOTDIR;
@@ -234,10 +287,11 @@ int step(Walk& walk, WalkedPath& walked, int& hops) {
     if (code != 0) {
         return -code;
     }
-    return appendPath(walk.resolved, name, length) && appendPath(walk.resolved, "/", 1) ? 0 : -ENAMETOOLONG;
+    std::size_t size = static_cast<std::size_t>(length);
+    return appendPath(walk.resolved, name, size) && appendPath(walk.resolved, "/", 1) ? 0 : -ENAMETOOLONG;
 }
 
-int walkAnew(char (&path)[pathCapacity], WalkedPath& walked) {
+int walkAnew(char (&path)[pathCapacity], WalkedPath& walked, bool toRead) {
     walked.folder = -1;
     walked.exists = false;
     walked.name[0] = '\0';
@@ -255,6 +309,7 @@ int walkAnew(char (&path)[pathCapacity], WalkedPath& walked) {
     walk.fromLink = false;
     walk.atRoot = false;
     walk.started = false;
+    walk.toRead = toRead;
     walk.at = 0;
     std::memcpy(walk.pending, path, std::strlen(path) + 1);
     int code = startAt(walk, path[0] == '/');
@@ -290,15 +345,27 @@ int walkAnew(char (&path)[pathCapacity], WalkedPath& walked) {
 
 } // namespace
 
-int walkPath(char (&path)[pathCapacity], WalkedPath& walked) {
+namespace {
+
+int walkKept(char (&path)[pathCapacity], WalkedPath& walked, bool toRead) {
     if (takeKeptWalk(path, walked)) {
         return 0;
     }
     char asked[pathCapacity];
     std::memcpy(asked, path, std::strlen(path) + 1);
-    int code = walkAnew(path, walked);
+    int code = walkAnew(path, walked, toRead);
     if (code == 0) {
         keepWalk(asked, path, walked);
     }
     return code;
+}
+
+} // namespace
+
+int walkPath(char (&path)[pathCapacity], WalkedPath& walked) {
+    return walkKept(path, walked, false);
+}
+
+int walkPathToRead(char (&path)[pathCapacity], WalkedPath& walked) {
+    return walkKept(path, walked, true);
 }

@@ -15,3 +15,7 @@
 // last part is there), or the failure: an errno value, foreignLinkFailure,
 // or unsafePathFailure (refusedPart then tells where).
 int walkPath(char (&path)[pathCapacity], WalkedPath& walked);
+// The same for a file the run reads next: its last part, where it is a
+// regular file the rule allows, is opened rather than looked up, its status
+// its handle's, and the handle kept for that reading (walked_path.hpp).
+int walkPathToRead(char (&path)[pathCapacity], WalkedPath& walked);

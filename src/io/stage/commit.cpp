@@ -246,11 +246,39 @@ int firstUnreplaceable(Transaction& transaction) {
     return -1;
 }
 
+// Closes the handles that kept the temporaries locked, each close checked
+// as a file's close is: the first file whose close failed (its failure on
+// its file), or -1.
+int closeHeldHandles(Transaction& transaction) {
+    int failed = -1;
+    for (int i = 0; i < transaction.count; ++i) {
+        StagedEntry& entry = transaction.files[i];
+        if (entry.heldHandle < 0) {
+            continue;
+        }
+        int result = systemCalls.close(entry.heldHandle);
+        entry.heldHandle = -1;
+        if (result != 0 && failed < 0) {
+            failStagedFile(transaction, i, errno, false);
+            failed = i;
+        }
+    }
+    return failed;
+}
+
 // Renames every file into place, tier by tier, then syncs their folders.
-// Returns -1, or the file whose rename failed, its failure on its file, after
-// every rename made before it was undone (where the system swaps files;
-// elsewhere the files renamed before it stay new).
+// Returns -1, or the file whose rename (or close) failed, its failure on its
+// file, after every rename made before it was undone (where the system
+// swaps files; elsewhere the files renamed before it stay new). The
+// temporaries stay locked while they are temporaries: their handles are
+// closed once the renames are made, and a close that fails then puts every
+// file back; where renames cannot be undone, they are closed right before,
+// so that a failed close still changes no file.
 int renameIntoPlace(Transaction& transaction) {
+    int failed = renamesSwap ? -1 : closeHeldHandles(transaction);
+    if (failed >= 0) {
+        return failed;
+    }
     bool swapping = renamesSwap;
     for (int tier = 0; tier < stagedTiers; ++tier) {
         for (int i = 0; i < transaction.count; ++i) {
@@ -260,6 +288,11 @@ int renameIntoPlace(Transaction& transaction) {
                 return i;
             }
         }
+    }
+    failed = closeHeldHandles(transaction);
+    if (failed >= 0) {
+        undoRenames(transaction);
+        return failed;
     }
     syncFolders(transaction);
     return -1;
@@ -324,6 +357,9 @@ int checkStagedFiles(Transaction& transaction) {
         return lostLockCommit;
     }
     int failed = firstUnreplaceable(transaction);
+    if (failed < 0) {
+        failed = closeHeldHandles(transaction);
+    }
     abandonStagedFiles();
     return failed;
 }

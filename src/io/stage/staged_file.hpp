@@ -60,8 +60,9 @@ struct StagedEntry {
     // for a file of the run's own, after it the path as configured (a
     // length byte and the bytes).
     int names;
-    // The second handle that holds the temporary's lock, or -1.
-    int lockHandle;
+    // The temporary's handle once its file is written, kept open, and so
+    // its lock held, until the commit puts it in place; -1 when none is.
+    int heldHandle;
     // Its folder in the table, -1 before its walk.
     std::int8_t folder;
     std::uint8_t tier;

@@ -30,15 +30,34 @@ bool isQuotaError(int code) {
 #endif
 }
 
+// The random bytes of the names to come, drawn from the system a pool at a
+// time: a run's own files take one draw, a site's a draw every 32 names.
+// 256 bytes is as much as one call gives whole.
+constexpr int nameBytes = randomDigits / 2;
+constexpr int poolNames = 32;
+struct RandomPool {
+    int used;
+    unsigned char bytes[poolNames * nameBytes];
+};
+RandomPool pool = {poolNames, {}};
+
+// The current folder's own handle, opened for its scan and kept for its
+// sync at the commit; -1 while there is none.
+int currentFolder = -1;
+
 // The one maker of the temporaries' names.
 bool makeTemporaryName(char (&name)[temporaryCapacity], bool ofSite) {
-    unsigned char random[randomDigits / 2];
-    if (systemCalls.randomBytes(random, sizeof random) != 0) {
-        return false;
+    if (pool.used == poolNames) {
+        if (systemCalls.randomBytes(pool.bytes, sizeof pool.bytes) != 0) {
+            return false;
+        }
+        pool.used = 0;
     }
+    const unsigned char* random = pool.bytes + pool.used * nameBytes;
+    ++pool.used;
     std::uint64_t value = 0;
-    for (unsigned char byte : random) {
-        value = value << 8 | byte;
+    for (int i = 0; i < nameBytes; ++i) {
+        value = value << 8 | random[i];
     }
     const char* prefix = ofSite ? sitePrefix : runPrefix;
     std::size_t length = std::strlen(prefix);
@@ -65,6 +84,10 @@ bool isStale(int folder, const char* name, bool ofSite) {
 }
 
 } // namespace
+
+void forgetRandomNames() {
+    pool.used = poolNames;
+}
 
 bool newTemporaryName(char (&name)[temporaryCapacity], bool ofSite) {
     return makeTemporaryName(name, ofSite);
@@ -95,21 +118,28 @@ void removeIfStaleTemporary(int folder, const char* name, bool ofSite) {
     }
 }
 
+void closeCurrentFolderHandle() {
+    if (currentFolder >= 0) {
+        systemCalls.close(currentFolder);
+        currentFolder = -1;
+    }
+}
+
 void removeStaleTemporaries(int folder, bool ofSite) {
-    // The current folder is scanned through a handle of its own.
-    int scan = folder == currentFolderHandle ? openFolderHandle(currentFolderHandle, ".", 0) : folder;
+    // The current folder is scanned through a handle of its own, which its
+    // sync takes too.
+    if (folder == currentFolderHandle && currentFolder < 0) {
+        currentFolder = openFolderHandle(currentFolderHandle, ".", 0);
+    }
+    int scan = folder == currentFolderHandle ? currentFolder : folder;
     const char* name;
     EntryKind kind;
     while (scan >= 0 && (name = systemCalls.nextFolderEntry(scan, &kind)) != nullptr) {
         removeIfStaleTemporary(folder, name, ofSite);
     }
-    if (scan >= 0 && scan != folder) {
-        systemCalls.close(scan);
-    }
 }
 
-int createTemporary(int folder, bool ofSite, char (&name)[temporaryCapacity], int& lockHandle) {
-    lockHandle = -1;
+int createTemporary(int folder, bool ofSite, char (&name)[temporaryCapacity]) {
     for (int attempt = 0; attempt < temporaryTries; ++attempt) {
         if (!makeTemporaryName(name, ofSite)) {
             return -1;
@@ -118,10 +148,7 @@ int createTemporary(int folder, bool ofSite, char (&name)[temporaryCapacity], in
         if (fd >= 0 && !ofSite) {
             // Where locks cannot be had the file is only unprotected from
             // another run's clean-up, which then cannot lock it either.
-            lockHandle = systemCalls.duplicate(fd);
-            if (lockHandle >= 0) {
-                (void)systemCalls.lockFile(lockHandle);
-            }
+            (void)systemCalls.lockFile(fd);
         }
         if (fd >= 0 || errno != EEXIST) {
             return fd;
@@ -138,13 +165,16 @@ unsigned temporaryBits(bool existed, const FileStatus& old, unsigned widest) {
 void syncFolder(int folder, const char* shownPath) {
     // The files are in place already: a folder that cannot be synced costs
     // only durability, and only a real input/output error is worth a word.
-    int handle = folder == currentFolderHandle ? openFolderHandle(currentFolderHandle, ".", 0) : folder;
+    int handle = folder != currentFolderHandle ? folder
+                 : currentFolder >= 0          ? currentFolder
+                                               : openFolderHandle(currentFolderHandle, ".", 0);
     if (handle >= 0 && systemCalls.sync(handle) != 0 &&
         (errno == EIO || errno == ENOSPC || isQuotaError(errno))) {
         warnOnStandardError("cannot sync the folder of ", shownPath, errno);
     }
     if (handle >= 0 && handle != folder) {
         systemCalls.close(handle);
+        currentFolder = currentFolder == handle ? -1 : currentFolder;
     }
 }
 

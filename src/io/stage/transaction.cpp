@@ -36,7 +36,7 @@ void resetEntry(StagedEntry& entry, TextFile& file, int tier) {
     entry.temporaryLive = 0;
     entry.file = &file;
     entry.names = 0;
-    entry.lockHandle = -1;
+    entry.heldHandle = -1;
     entry.folder = -1;
     entry.tier = static_cast<std::uint8_t>(tier);
     entry.bits = 0;
@@ -201,6 +201,7 @@ void startTransaction(Transaction& transaction, bool checking) {
     transaction.namesUsed = 0;
     transaction.checking = checking;
     startSite(transaction);
+    forgetRandomNames();
     inForce = &transaction;
 }
 
@@ -266,7 +267,7 @@ void openTemporary(Transaction& transaction, int number, const FileStatus& old, 
     const StagedFolder& folder = transaction.folders[entry.folder];
     TextFile& file = *entry.file;
     entry.temporaryLive = 1;
-    file.handle = createTemporary(folder.handle, folder.ofSite, entry.temporaryName, entry.lockHandle);
+    file.handle = createTemporary(folder.handle, folder.ofSite, entry.temporaryName);
     if (file.handle < 0) {
         entry.temporaryLive = 0;
         entry.folderRefused = isFolderRefusal(errno);
@@ -341,7 +342,7 @@ bool stagedFileFolderRefused(const Transaction& transaction, int number, char (&
 }
 
 bool finishStagedFile(Transaction& transaction, int number) {
-    const StagedEntry& entry = transaction.files[number];
+    StagedEntry& entry = transaction.files[number];
     TextFile& file = *entry.file;
     if (file.mode == FileMode::closed) {
         return false; // nothing was created
@@ -350,6 +351,15 @@ bool finishStagedFile(Transaction& transaction, int number) {
     bool synced = entry.tier == durableTier || transaction.checking;
     if (synced && !entry.inPlace && file.failure == 0 && systemCalls.sync(file.handle) != 0) {
         failTextFile(file, errno);
+    }
+    // A temporary of the run's own stays open, its lock held through its
+    // handle, until the commit, which closes it as it closes a file here.
+    bool locked =
+        !entry.inPlace && !file.discard && entry.folder >= 0 && !transaction.folders[entry.folder].ofSite;
+    if (locked && file.failure == 0) {
+        entry.heldHandle = file.handle;
+        forgetHandle(file);
+        return true;
     }
     closeTextFile(file);
     return file.failure == 0;
@@ -373,11 +383,12 @@ void abandonStagedFiles() {
             systemCalls.unlinkAt(transaction.folders[entry.folder].handle, entry.temporaryName);
             entry.temporaryLive = 0;
         }
-        closeHandle(entry.lockHandle);
+        closeHandle(entry.heldHandle);
     }
     for (int i = 0; i < transaction.folderCount; ++i) {
         closeHandle(transaction.folders[i].handle);
     }
+    closeCurrentFolderHandle();
     transaction.count = 0;
     transaction.runFiles = 0;
     transaction.folderCount = 0;

@@ -20,22 +20,24 @@
 
 #include <cstddef>
 
-// The files staged so far, the spare one after them.
+// The files staged so far, the spare one after them. The counts, the
+// site's part and the folders lead, the table and the names follow: a run
+// without a site touches the head of each, a few pages of the 562 KB.
 struct Transaction {
-    StagedEntry files[maxStagedFiles + 1];
     int count;
     // How many of them are the run's own, each with a buffer of its own.
     int runFiles;
-    StagedFolder folders[maxStagedFolders];
     int folderCount;
-    char names[stagedNamesCapacity];
     int namesUsed;
-    // The site's part, when the run writes a site.
-    StagedSite site;
     // A check run syncs every file of the run's own, as a run syncs the
     // durable ones, then removes them instead of committing them; it
     // neither removes another's leftovers nor writes a device.
     bool checking;
+    // The site's part, when the run writes a site.
+    StagedSite site;
+    StagedFolder folders[maxStagedFolders];
+    StagedEntry files[maxStagedFiles + 1];
+    char names[stagedNamesCapacity];
 };
 
 // Starts the run's transaction, a check run's or not: no file staged. It
