@@ -45,8 +45,9 @@ NameAt nameAt(const Walk& walk, const char* name) {
     return at;
 }
 
-// The last part of a walk to read, opened: a regular file that the rule
-// lets the walk step into is known by its handle, kept for the reading (1).
+// The last part of a walk to read, opened: a regular file, a FIFO or a
+// device that the rule lets the walk step into is known by its handle,
+// kept for the reading (1).
 // Anything else is closed again, to be looked at by its name (0), and a
 // regular file that could not be opened keeps that failure for its reading
 // (keepReadHandle); -1 with errno ENOENT when nothing is there.
@@ -63,7 +64,10 @@ int openToRead(const Walk& walk, const NameAt& at, FileStatus& status) {
         }
         return 1;
     }
-    if (systemCalls.fileStatus(fd, &status) == 0 && status.kind == FileKind::regular &&
+    // A FIFO's or a device's handle is kept as well: a second open would
+    // find a FIFO's writer gone with the bytes it gave the first.
+    if (systemCalls.fileStatus(fd, &status) == 0 &&
+        (status.kind == FileKind::regular || status.kind == FileKind::device) &&
         stepAllowed(walk.from, status, walk.fromLink)) {
         keepReadHandle(fd, 0, status);
         return 1;

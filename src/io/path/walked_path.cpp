@@ -128,6 +128,22 @@ int walkFolderAndName(char (&path)[pathCapacity], WalkedPath& walked) {
     return 0;
 }
 
+namespace {
+
+// A device's or FIFO's handle, opened without waiting, made to wait on its
+// reads and writes as usual; closed (-1) when it cannot be.
+int blockingOrClosed(int& fd) {
+    if (systemCalls.makeBlocking(fd) == 0) {
+        return 0;
+    }
+    int code = errno;
+    systemCalls.close(fd);
+    fd = -1;
+    return code;
+}
+
+} // namespace
+
 int openWalked(const WalkedPath& walked, int flags, int& fd) {
     FileStatus opened;
     return openWalked(walked, flags, fd, opened);
@@ -135,9 +151,12 @@ int openWalked(const WalkedPath& walked, int flags, int& fd) {
 
 int openWalked(const WalkedPath& walked, int flags, int& fd, FileStatus& opened) {
     int kept = flags == O_RDONLY && walked.exists ? takeReadHandle(walked.status, fd) : 0;
-    if (kept != 0) {
+    if (kept < 0) {
+        return errno;
+    }
+    if (kept > 0) {
         opened = walked.status; // its handle's own status
-        return kept > 0 ? 0 : errno;
+        return walked.status.kind == FileKind::device ? blockingOrClosed(fd) : 0;
     }
     fd = systemCalls.openAt(walked.folder, walked.name, flags | O_NOFOLLOW | O_NONBLOCK, 0);
     if (fd < 0) {
