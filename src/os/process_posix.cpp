@@ -41,7 +41,7 @@ extern "C" void endBySignal(int signalNumber) {
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     sigaction(signalNumber, &standard, nullptr);
-    kill(getpid(), signalNumber);
+    std::raise(signalNumber);
 }
 
 } // namespace

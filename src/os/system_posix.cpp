@@ -149,8 +149,9 @@ const char* realEnvironmentValue(const char* name) {
 }
 
 void realPause() {
-    timespec wait{0, 10 * 1000 * 1000};
-    ::nanosleep(&wait, nullptr);
+    // A poll of nothing waits its time out: one call the program imports
+    // already.
+    ::poll(nullptr, 0, 10);
 }
 
 // Every output is written out before the stop, and nothing registers an

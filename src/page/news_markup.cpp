@@ -13,7 +13,7 @@ namespace {
 // and in Discord's dialect (spoilers, strike-through, quotes, links, HTML
 // and entities); a backslash makes each stand for itself.
 bool isMarkdownSpecial(unsigned char c) {
-    return c != '\0' && std::strchr("\\`*_~|<>[]&", c) != nullptr;
+    return isOneOf(static_cast<char>(c), "\\`*_~|<>[]&");
 }
 
 // How a name's byte is written in the markup, or nullptr when it stands as

@@ -150,7 +150,7 @@ void appendAddress(const Text& address, bool slack) {
     constexpr char hex[] = "0123456789ABCDEF";
     for (int i = 0; i < address.length; ++i) {
         auto c = static_cast<unsigned char>(address.bytes[i]);
-        if (c <= ' ' || c >= 0x7F || std::strchr("<>\"|\\^`{}", c) != nullptr) {
+        if (c <= ' ' || c >= 0x7F || isOneOf(static_cast<char>(c), "<>\"|\\^`{}")) {
             char escape[3] = {'%', hex[c >> 4], hex[c & 0x0F]};
             appendPiece(escape, 3);
         } else if (slack && c == '&') {

@@ -16,8 +16,7 @@ bool isHex(char c) {
 
 // The characters that stand in an address's host (or its path) as they are.
 bool standsInAddress(char c, bool path) {
-    return isAlphanumeric(c) || (c != '\0' && (std::strchr("-._~!$&'()*+,;=:@", c) != nullptr ||
-                                               std::strchr(path ? "/" : "[]", c) != nullptr));
+    return isAlphanumeric(c) || isOneOf(c, "-._~!$&'()*+,;=:@") || isOneOf(c, path ? "/" : "[]");
 }
 
 // Whether the bytes from to to of the address are its host's (or its

@@ -44,13 +44,38 @@ std::int64_t percentage(std::int64_t value, std::int64_t total) {
     return total == 0 ? 0 : value * 100 / total;
 }
 
+// The values a field of so many columns holds without growing: below
+// 10, 100, 1000 and so on.
+constexpr std::int64_t fieldLimits[] = {1, 10, 100, 1000, 10000, 100000};
+
+// A number right-aligned in its field, as appendNumber writes it. Nearly
+// every value of a table is 0 or more and fits its field: its digits are
+// written in place, after the blanks.
+void appendField(Text& text, std::int64_t value, int width) {
+    if (value < 0 || value >= fieldLimits[width] || text.length + width > maxText) {
+        appendNumber(text, value, width);
+        return;
+    }
+    char* start = text.bytes + text.length;
+    char* at = start + width;
+    auto rest = static_cast<std::uint32_t>(value);
+    do {
+        *--at = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    while (at > start) {
+        *--at = ' ';
+    }
+    text.length += width;
+}
+
 // The current value, its share of the total, and the previous value.
 void appendValueGroup(Text& text, std::int64_t current, std::int64_t total, std::int64_t last, int width) {
-    appendNumber(text, current, width);
+    appendField(text, current, width);
     appendLiteral(text, " (%");
-    appendNumber(text, percentage(current, total), percentWidth);
+    appendField(text, percentage(current, total), percentWidth);
     appendLiteral(text, ")/");
-    appendNumber(text, last, width);
+    appendField(text, last, width);
 }
 
 void putRow(ReportText& out, const Table& table, const PlayerRecord& record) {
@@ -58,7 +83,7 @@ void putRow(ReportText& out, const Table& table, const PlayerRecord& record) {
     Text text = textOf(" ");
     appendText(text, record.name);
     padTo(text, idColumn);
-    appendNumber(text, record.id, idWidth);
+    appendField(text, record.id, idWidth);
     padTo(text, planetsColumn);
     appendValueGroup(text, record.planetsCurrent, source.roster.totalPlanets, record.planetsLast,
                      planetsWidth);
@@ -67,7 +92,7 @@ void putRow(ReportText& out, const Table& table, const PlayerRecord& record) {
                      productionWidth);
     padTo(text, statusColumn);
     appendLiteral(text, record.alive != 0 ? "Alive" : "*DEAD*");
-    putTextLine(out, table, text, record.alive != 0 ? table.style.aliveRow : table.style.deadRow, false);
+    putTextLine(out, table, text, record.alive != 0 ? table.style.aliveStart : table.style.deadStart);
 }
 
 // The lines every table has alike: each empire's row (numbered by its
@@ -80,51 +105,54 @@ constexpr int keptNumber(SharedLine shared) {
     return maxPlayers + static_cast<int>(shared);
 }
 
-// The kept lines, one after another.
+// The kept lines, where the first table gathered them in place in the
+// files' buffers: valid while reportTextMoves() stays what it was.
+struct KeptLine {
+    const char* plain;
+    const char* ansi;
+    std::int16_t plainLength;
+    std::int16_t ansiLength;
+};
 struct KeptLines {
-    int used;
-    // Where each line starts, -1 when it is not kept.
-    int start[keptLineCount];
-    std::int16_t plainLength[keptLineCount];
-    std::int16_t ansiLength[keptLineCount];
-    char bytes[keptLineCount * 2 * reportLineRoom];
+    int moves;
+    // A line not kept has no bytes.
+    KeptLine lines[keptLineCount];
 };
 KeptLines keptLines;
 
 void forgetKeptLines() {
-    keptLines.used = 0;
-    for (int& start : keptLines.start) {
-        start = -1;
+    keptLines.moves = reportTextMoves();
+    for (KeptLine& line : keptLines.lines) {
+        line.plain = nullptr;
     }
 }
 
 // Puts the line again when it is kept.
 bool putKeptLine(ReportText& out, int number) {
-    int start = keptLines.start[number];
-    if (start < 0) {
+    if (keptLines.moves != reportTextMoves()) {
+        forgetKeptLines();
+    }
+    const KeptLine& line = keptLines.lines[number];
+    if (line.plain == nullptr) {
         return false;
     }
-    int plainLength = keptLines.plainLength[number];
-    putEach(out, keptLines.bytes + start, plainLength, keptLines.bytes + start + plainLength,
-            keptLines.ansiLength[number]);
+    putEach(out, line.plain, line.plainLength, line.ansi, line.ansiLength);
     endReportLine(out);
     return true;
 }
 
-// Ends the line built and keeps it, unless part of it went out already.
+// Ends the line built and keeps it, unless part of it went out already or
+// it was not gathered in place.
 void keepLine(ReportText& out, int number) {
     int plainLength = out.plainLength - out.plainLine;
     int ansiLength = out.ansiLength - out.ansiLine;
-    if (!out.cut && plainLength <= reportLineRoom && ansiLength <= reportLineRoom) {
-        int start = keptLines.used;
-        keptLines.start[number] = start;
-        keptLines.plainLength[number] = static_cast<std::int16_t>(plainLength);
-        keptLines.ansiLength[number] = static_cast<std::int16_t>(ansiLength);
-        std::memcpy(keptLines.bytes + start, out.plain + out.plainLine,
-                    static_cast<std::size_t>(plainLength));
-        std::memcpy(keptLines.bytes + start + plainLength, out.ansi + out.ansiLine,
-                    static_cast<std::size_t>(ansiLength));
-        keptLines.used += plainLength + ansiLength;
+    if (!out.cut && out.inPlace && plainLength <= reportLineRoom && ansiLength <= reportLineRoom) {
+        if (keptLines.moves != reportTextMoves()) {
+            forgetKeptLines();
+        }
+        keptLines.lines[number] = {out.plain + out.plainLine, out.ansi + out.ansiLine,
+                                   static_cast<std::int16_t>(plainLength),
+                                   static_cast<std::int16_t>(ansiLength)};
     }
     endReportLine(out);
 }
@@ -141,7 +169,7 @@ void putRows(ReportText& out, const Table& table, const std::uint8_t* order) {
 }
 
 void putHeadingLine(ReportText& out, const Table& table, Text& text, bool frameTwice) {
-    putTextLine(out, table, text, table.style.heading, frameTwice);
+    putTextLine(out, table, text, frameTwice ? table.style.headingStartTwice : table.style.headingStart);
     endReportLine(out);
 }
 
@@ -184,7 +212,7 @@ void putTitles(ReportText& out, const Table& table) {
     if (!putKeptLine(out, keptNumber(SharedLine::presenter))) {
         text = textOf(" Presented to you by ");
         appendText(text, source.config.presenterName);
-        putTextLine(out, table, text, table.style.heading, true);
+        putTextLine(out, table, text, table.style.headingStartTwice);
         keepLine(out, keptNumber(SharedLine::presenter));
     }
 
@@ -201,7 +229,7 @@ void putHeadings(ReportText& out, const Table& table) {
         appendLiteral(text, "Planets Owned");
         padTo(text, productionHeadingColumn);
         appendLiteral(text, "Production Points");
-        putTextLine(out, table, text, table.style.heading, false);
+        putTextLine(out, table, text, table.style.headingStart);
         keepLine(out, keptNumber(SharedLine::planetsHeading));
     }
     if (!putKeptLine(out, keptNumber(SharedLine::columnsHeading))) {
@@ -214,7 +242,7 @@ void putHeadings(ReportText& out, const Table& table) {
         appendLiteral(text, "(Current/Last)");
         padTo(text, statusHeadingColumn);
         appendLiteral(text, "Status");
-        putTextLine(out, table, text, table.style.heading, false);
+        putTextLine(out, table, text, table.style.headingStart);
         keepLine(out, keptNumber(SharedLine::columnsHeading));
     }
     putSeparator(out, table);
@@ -251,6 +279,13 @@ void putShadow(ReportText& out, const Table& table) {
 // The text of the tables as it is gathered.
 ReportText gathered;
 
+// The tables' style, joined by the first for all three.
+struct KeptStyle {
+    TableStyle style;
+    bool joined;
+};
+KeptStyle keptStyle;
+
 } // namespace
 
 // The first table builds every line and keeps those all three share; the
@@ -259,7 +294,10 @@ void writeRankingTable(const TableVariant& variant, const TableSource& source, c
     if (variant.buildsRows) {
         forgetKeptLines();
     }
-    Table table{variant, source, styleOf(source.config)};
+    if (variant.buildsRows || !keptStyle.joined) {
+        keptStyle = {styleOf(source.config), true};
+    }
+    Table table{variant, source, keptStyle.style};
     startReportText(gathered);
     putTopEdge(gathered, table);
     putTitles(gathered, table);

@@ -28,6 +28,12 @@ struct ReportSinks {
 };
 ReportSinks sinks = {nullptr, -1, -1, ReportFile::none};
 
+// Where the text is gathered when a file's buffer lacks the room (or the
+// file cannot be written), and how often bytes were moved (reportTextMoves).
+char plainSpare[reportPlainCapacity];
+char ansiSpare[reportAnsiCapacity];
+int moves = 0;
+
 // Both reports as written, for the site, when it is asked for.
 bool copying = false;
 ReportCopy copy;
@@ -74,6 +80,11 @@ const ReportCopy& reportCopy() {
 
 void useReportFiles(Transaction& transaction, int plainNumber, int ansiNumber) {
     sinks = {&transaction, plainNumber, ansiNumber, ReportFile::none};
+    ++moves;
+}
+
+int reportTextMoves() {
+    return moves;
 }
 
 ReportFile closeReportFiles(int& code) {
@@ -88,14 +99,55 @@ ReportFile closeReportFiles(int& code) {
     return failed;
 }
 
-void writeReportBytes(const char* plain, int plainLength, const char* ansi, int ansiLength) {
-    writeBytes(plainFile(), plain, plainLength);
-    noteFailure(ReportFile::plain, plainFile());
-    keep(copy.plain, copy.plainLength, reportCopyCapacity, plain, plainLength);
-    consoleWriteTable(plain, plainLength);
-    writeBytes(ansiFile(), ansi, ansiLength);
-    noteFailure(ReportFile::ansi, ansiFile());
-    keep(copy.ansi, copy.ansiLength, 2 * reportCopyCapacity, ansi, ansiLength);
+namespace {
+
+// Where a file's next bytes go, when its buffer has the room for what is
+// gathered at a time.
+char* placeIn(int number, int capacity) {
+    return sinks.transaction != nullptr ? roomInPlace(stagedFile(*sinks.transaction, number), capacity)
+                                        : nullptr;
+}
+
+// Counts the bytes gathered as written when they lie where the file's next
+// bytes go; else copies them in (from the spare buffer, where they are
+// moved first when they lie anywhere else).
+void writeGathered(TextFile& file, ReportFile which, const char* bytes, int count, char* spare) {
+    if (bytes == roomInPlace(file, count)) {
+        wroteInPlace(file, count);
+        return;
+    }
+    if (bytes != spare) {
+        std::memmove(spare, bytes, static_cast<std::size_t>(count));
+    }
+    writeBytes(file, spare, count);
+    noteFailure(which, file);
+    ++moves;
+}
+
+} // namespace
+
+void startReportText(ReportText& text) {
+    char* plain = placeIn(sinks.plainNumber, reportPlainCapacity);
+    char* ansi = plain != nullptr ? placeIn(sinks.ansiNumber, reportAnsiCapacity) : nullptr;
+    text.inPlace = ansi != nullptr;
+    text.plain = text.inPlace ? plain : plainSpare;
+    text.ansi = text.inPlace ? ansi : ansiSpare;
+    text.plainLength = 0;
+    text.ansiLength = 0;
+    text.plainLine = 0;
+    text.ansiLine = 0;
+    text.cut = false;
+}
+
+void writeReportText(ReportText& text) {
+    // The console and the copy take the bytes before the files do, which
+    // may move them.
+    keep(copy.plain, copy.plainLength, reportCopyCapacity, text.plain, text.plainLength);
+    keep(copy.ansi, copy.ansiLength, 2 * reportCopyCapacity, text.ansi, text.ansiLength);
+    consoleWriteTable(text.plain, text.plainLength);
+    writeGathered(plainFile(), ReportFile::plain, text.plain, text.plainLength, plainSpare);
+    writeGathered(ansiFile(), ReportFile::ansi, text.ansi, text.ansiLength, ansiSpare);
+    startReportText(text);
 }
 
 void putShowable(ReportText& text, const Text& shown) {

@@ -38,9 +38,14 @@ const ReportCopy& reportCopy();
 ReportFile closeReportFiles(int& code);
 
 // The reports' bytes gathered into whole lines before they are written,
-// for the plain report (whose bytes the console shows too) and for the
-// ANSI report, reportPlainCapacity and reportAnsiCapacity bytes.
+// reportPlainCapacity and reportAnsiCapacity bytes at a time: for the
+// plain report (whose bytes the console shows too) and for the ANSI
+// report. They are gathered in place, past what each report file's buffer
+// holds, when it has the room, so that writing them out copies nothing;
+// else in a spare buffer, then copied into the file.
 struct ReportText {
+    char* plain;
+    char* ansi;
     int plainLength;
     int ansiLength;
     // Where the line being built starts.
@@ -48,27 +53,18 @@ struct ReportText {
     int ansiLine;
     // Part of the line being built went out before the rest.
     bool cut;
-    char plain[reportPlainCapacity];
-    char ansi[reportAnsiCapacity];
+    // Both are gathered in place.
+    bool inPlace;
 };
 
-// Writes bytes for the plain report (which the console shows too) and for
-// the ANSI report: to each of the three places in one write.
-void writeReportBytes(const char* plain, int plainLength, const char* ansi, int ansiLength);
-
-inline void startReportText(ReportText& text) {
-    text.plainLength = 0;
-    text.ansiLength = 0;
-    text.plainLine = 0;
-    text.ansiLine = 0;
-    text.cut = false;
-}
-
-// Writes out all that is gathered.
-inline void writeReportText(ReportText& text) {
-    writeReportBytes(text.plain, text.plainLength, text.ansi, text.ansiLength);
-    startReportText(text);
-}
+// Starts the text empty, where the reports' next bytes go.
+void startReportText(ReportText& text);
+// Writes out all that is gathered, and starts the text again.
+void writeReportText(ReportText& text);
+// The bytes gathered in place so far stay where they lie in the files'
+// buffers while this count stays the same: it grows when the files are
+// taken anew and when bytes are copied into them.
+int reportTextMoves();
 
 // Writes out what is gathered when a line too long for the room left
 // comes: the line being built is then cut.

@@ -28,6 +28,23 @@ void addColor(LinePiece& piece, const PairSequence& color) {
     addAnsi(piece, color.bytes, color.length);
 }
 
+void addPiece(LinePiece& piece, const LinePiece& more) {
+    addPlain(piece, more.plain, more.plainLength);
+    addAnsi(piece, more.ansi, more.ansiLength);
+}
+
+// A text line's start: the line's start, the frame colour once more when
+// asked, the box's left edge, the text's colour.
+LinePiece textStart(const TableStyle& style, const PairSequence& textColor, bool frameTwice) {
+    LinePiece piece = style.lineStart;
+    if (frameTwice) {
+        addColor(piece, style.frame);
+    }
+    addBoth(piece, &doubleVertical, 1);
+    addColor(piece, textColor);
+    return piece;
+}
+
 } // namespace
 
 TableStyle styleOf(const RankConfig& config) {
@@ -42,14 +59,19 @@ TableStyle styleOf(const RankConfig& config) {
     addColor(style.lineStart, style.backdrop);
     addBoth(style.lineStart, shade, 2);
     addColor(style.lineStart, style.frame);
-    addColor(style.rightEdge, style.frame);
-    addBoth(style.rightEdge, &doubleVertical, 1);
     addColor(style.lineEnd, style.shadow);
     addBoth(style.lineEnd, shade, 1);
     addColor(style.lineEnd, style.backdrop);
     addBoth(style.lineEnd, shade, 1);
     addAnsi(style.lineEnd, "\x1b[0m", 4);
     addBoth(style.lineEnd, "\r\n", 2);
+    style.headingStart = textStart(style, style.heading, false);
+    style.headingStartTwice = textStart(style, style.heading, true);
+    style.aliveStart = textStart(style, style.aliveRow, false);
+    style.deadStart = textStart(style, style.deadRow, false);
+    addColor(style.textEnd, style.frame);
+    addBoth(style.textEnd, &doubleVertical, 1);
+    addPiece(style.textEnd, style.lineEnd);
     return style;
 }
 
@@ -61,18 +83,11 @@ void putFramedLine(ReportText& out, const Table& table, char left, char fill, ch
     putPiece(out, table.style.lineEnd);
 }
 
-void putTextLine(ReportText& out, const Table& table, Text& text, const PairSequence& textColor,
-                 bool frameTwice) {
+void putTextLine(ReportText& out, const Table& table, Text& text, const LinePiece& start) {
     padTo(text, contentWidth);
-    putPiece(out, table.style.lineStart);
-    if (frameTwice) {
-        putColor(out, table.style.frame);
-    }
-    putText(out, &doubleVertical, 1);
-    putColor(out, textColor);
+    putPiece(out, start);
     putShowable(out, text);
-    putPiece(out, table.style.rightEdge);
-    putPiece(out, table.style.lineEnd);
+    putPiece(out, table.style.textEnd);
 }
 
 void putBackdropLine(ReportText& out, const Table& table) {

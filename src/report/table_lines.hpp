@@ -19,8 +19,8 @@ inline constexpr char lightShade = '\xB0';
 struct LinePiece {
     std::uint8_t plainLength;
     std::uint8_t ansiLength;
-    char plain[6];
-    char ansi[40];
+    char plain[8];
+    char ansi[64];
 };
 
 inline void putPiece(ReportText& out, const LinePiece& piece) {
@@ -38,10 +38,17 @@ struct TableStyle {
     PairSequence deadRow;
     // Two shade characters in the backdrop colour, then the frame colour.
     LinePiece lineStart;
-    // The frame colour and the box's right edge.
-    LinePiece rightEdge;
     // The shadow column and the backdrop column, then the line end.
     LinePiece lineEnd;
+    // A text line's start: the line's start, the box's left edge and the
+    // text's colour, for headings (with the frame colour twice, too) and
+    // rows; and its end: the frame colour, the box's right edge, the line's
+    // end.
+    LinePiece headingStart;
+    LinePiece headingStartTwice;
+    LinePiece aliveStart;
+    LinePiece deadStart;
+    LinePiece textEnd;
 };
 TableStyle styleOf(const RankConfig& config);
 
@@ -49,14 +56,13 @@ TableStyle styleOf(const RankConfig& config);
 struct Table {
     const TableVariant& variant;
     const TableSource& source;
-    TableStyle style;
+    const TableStyle& style;
 };
 
 // A box edge or separator between the borders, a whole line.
 void putFramedLine(ReportText& out, const Table& table, char left, char fill, char right);
 // A line of text between the box's left and right edges, padded to the
-// box's width; the frame colour comes twice when asked.
-void putTextLine(ReportText& out, const Table& table, Text& text, const PairSequence& textColor,
-                 bool frameTwice);
+// box's width, after start (one of the style's text line starts).
+void putTextLine(ReportText& out, const Table& table, Text& text, const LinePiece& start);
 // The backdrop line: shade across, the line end.
 void putBackdropLine(ReportText& out, const Table& table);

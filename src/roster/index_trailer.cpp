@@ -2,6 +2,7 @@
 #include "roster/index_trailer.hpp"
 #include "io/file/text_reading.hpp"
 
+#include "support/copy.hpp"
 #include "support/fingerprint.hpp"
 
 namespace {
@@ -148,6 +149,20 @@ void writeIndexTrailer(TextFile& file, const Roster& roster, const Text& history
 }
 
 void writeEmpireLines(TextFile& file, const Text& name, std::int32_t production, std::int16_t planets) {
+    // Written in place when the buffer has the room for the longest.
+    char* out = roomInPlace(file, maxText + 3 * 2 + 2 * decimalCapacity);
+    if (out != nullptr) {
+        char* at = out;
+        copyBytes(at, name.bytes, name.length);
+        at += name.length;
+        __builtin_memcpy(at, "\r\n", 2);
+        at += 2 + putDecimal(at + 2, production);
+        __builtin_memcpy(at, "\r\n", 2);
+        at += 2 + putDecimal(at + 2, planets);
+        __builtin_memcpy(at, "\r\n", 2);
+        wroteInPlace(file, static_cast<int>(at + 2 - out));
+        return;
+    }
     writeText(file, name);
     writeLineEnd(file);
     writeNumber(file, production);

@@ -60,6 +60,16 @@ inline void padTo(Text& text, int width) {
 
 Text textOf(const char* literal);
 
+// Whether c is one of the bytes of set (never the NUL that ends it).
+inline bool isOneOf(char c, const char* set) {
+    for (; *set != '\0'; ++set) {
+        if (*set == c) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Writes value in decimal, minus sign when negative, at the end of digits;
 // returns where it starts.
 int formatDecimal(std::int64_t value, char (&digits)[decimalCapacity]);

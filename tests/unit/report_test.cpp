@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -69,8 +70,8 @@ protected:
         startTransaction(transaction, false);
         std::filesystem::create_directory(folder.path("p"));
         std::filesystem::create_directory(folder.path("a"));
-        int plainNumber = beginStagedFile(transaction, textFrom(folder.path("p/plain.txt")), false);
-        int ansiNumber = beginStagedFile(transaction, textFrom(folder.path("a/ansi.ans")), false);
+        plainNumber = beginStagedFile(transaction, textFrom(folder.path("p/plain.txt")), false);
+        ansiNumber = beginStagedFile(transaction, textFrom(folder.path("a/ansi.ans")), false);
         useReportFiles(transaction, plainNumber, ansiNumber);
         ASSERT_EQ(stagedFile(transaction, plainNumber).failure, 0);
         ASSERT_EQ(stagedFile(transaction, ansiNumber).failure, 0);
@@ -89,6 +90,8 @@ protected:
     }
     FakeSystem fake;
     ScratchFolder folder;
+    int plainNumber = -1;
+    int ansiNumber = -1;
     std::string plain;
     std::string ansi;
     std::string console;
@@ -307,6 +310,64 @@ TEST_F(Sinks, ClosingNamesTheReportFileThatFailedFirst) {
     finish();
     EXPECT_EQ(closed, ReportFile::none);
     EXPECT_EQ(plain, "x");
+}
+
+// Text started before the report files were taken anew goes out whole to
+// the new ones, though it no longer lies where their bytes end.
+TEST_F(Sinks, TextStartedBeforeTheFilesWereTakenAnewGoesOutWhole) {
+    ReportText line;
+    startReportText(line);
+    putText(line, "ab", 2);
+    writeReportText(line);
+    finish();
+    SetUp();
+    putText(line, "cd", 2);
+    putAnsi(line, "\x1b[0m", 4);
+    writeReportText(line);
+    finish();
+    EXPECT_EQ(plain, "cd");
+    EXPECT_EQ(ansi, "cd\x1b[0m");
+    EXPECT_EQ(console, "cd");
+}
+
+// A later table written to report files taken anew builds the lines the
+// first table kept in the old ones again, byte for byte.
+TEST_F(Sinks, ALaterTableInNewFilesBuildsTheKeptLinesAgain) {
+    initPlayerTable(roster.playerTable);
+    roster.playerTable.count = 2;
+    setEmpire(0, "Hegemony of Vael", 1, 31, 27, 1840, 1602, 1);
+    setEmpire(1, "Drift", 2, 4, 9, 300, 410, 0);
+    roster.totalPlanets = 35;
+    roster.totalProduction = 2140;
+    rankConfig.presenterName = textFrom("Vess");
+    Standings standings{};
+    standings.count = 2;
+    standings.empires[0] = roster.playerTable.slots[0];
+    standings.empires[1] = roster.playerTable.slots[1];
+    TableSource source{rankConfig, roster, standings};
+    writeRankingTable(byIdTable, source, slotOrder);
+    finish();
+    std::string firstPlain = plain;
+    std::string firstAnsi = ansi;
+    SetUp();
+    writeRankingTable(byIdTable, source, slotOrder);
+    writeRankingTable(byPlanetsTable, source, slotOrder);
+    finish();
+    std::string laterPlain = plain.substr(firstPlain.size());
+    std::string laterAnsi = ansi.substr(firstAnsi.size());
+    SetUp();
+    writeRankingTable(byIdTable, source, slotOrder);
+    finish();
+    SetUp();
+    // The old bytes are gone from the files' buffers.
+    for (int number : {plainNumber, ansiNumber}) {
+        TextFile& file = stagedFile(transaction, number);
+        std::memset(file.buffer, 'z', sizeof file.buffer);
+    }
+    writeRankingTable(byPlanetsTable, source, slotOrder);
+    finish();
+    EXPECT_EQ(plain, laterPlain);
+    EXPECT_EQ(ansi, laterAnsi);
 }
 
 } // namespace

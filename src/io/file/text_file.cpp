@@ -210,6 +210,10 @@ void writeBytes(TextFile& file, const char* bytes, int count) {
     writeBytesInParts(file, bytes, count);
 }
 
+char* roomInPlace(TextFile& file, int count) {
+    return hasRoom(file, count) ? reinterpret_cast<char*>(file.buffer) + file.filled : nullptr;
+}
+
 void writeText(TextFile& file, const Text& text) {
     writeBytes(file, text.bytes, text.length);
 }

@@ -91,6 +91,13 @@ void createForWriting(TextFile& file, const Text& path);
 void openBufferOnly(TextFile& file);
 
 void writeBytes(TextFile& file, const char* bytes, int count);
+// Where count bytes can be written straight into the buffer: the file is
+// being written, has not failed, and its buffer has more room than that;
+// nullptr otherwise. wroteInPlace then counts those written there.
+char* roomInPlace(TextFile& file, int count);
+inline void wroteInPlace(TextFile& file, int count) {
+    file.filled += count;
+}
 void writeText(TextFile& file, const Text& text);
 void writeLiteral(TextFile& file, const char* literal);
 void writeLineEnd(TextFile& file);

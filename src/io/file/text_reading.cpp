@@ -83,6 +83,32 @@ void skipRestOfLine(TextFile& file) {
     }
 }
 
+// The usual number line, taken where it lies: one to nine digits, a minus
+// sign before them or not, and a CR LF, with a byte after them inside the
+// buffer's data. False, with nothing taken, for any other.
+bool takeNumberLineInPlace(TextFile& file, std::int32_t& value) {
+    const unsigned char* bytes = file.buffer;
+    int last = file.filled - 3;
+    bool negative = file.position <= last && bytes[file.position] == '-';
+    int start = file.position + (negative ? 1 : 0);
+    int at = start;
+    std::uint32_t digits = 0;
+    for (; at <= last && at - start < 9 && bytes[at] >= '0' && bytes[at] <= '9'; ++at) {
+        digits = digits * 10 + static_cast<std::uint32_t>(bytes[at] - '0');
+    }
+    if (at == start || at > last || bytes[at] != '\r' || bytes[at + 1] != '\n') {
+        return false;
+    }
+    value = static_cast<std::int32_t>(negative ? 0u - digits : digits);
+    file.position = at + 2;
+    ++file.line;
+    file.afterCarriageReturn = false;
+    file.lastLineLength = 0;
+    file.lastLineEnd = LineEndKind::crLf;
+    file.lastLineHadTab = false;
+    return true;
+}
+
 } // namespace
 
 TextFile inputFile;
@@ -134,6 +160,10 @@ std::int32_t readNumber(TextFile& file) {
     if (!readable(file)) {
         return 0;
     }
+    std::int32_t value = 0;
+    if (takeNumberLineInPlace(file, value)) {
+        return value;
+    }
     int c = peekByte(file);
     while (c >= 0 && c <= ' ') {
         takeBlank(file, c);
@@ -143,7 +173,6 @@ std::int32_t readNumber(TextFile& file) {
         return 0;
     }
     int wordLine = file.line;
-    std::int32_t value = 0;
     bool valid = takeWord(file, value);
     skipRestOfLine(file);
     if (file.failure != 0) {

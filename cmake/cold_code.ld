@@ -1,0 +1,16 @@
+/* The code a plain run calls first, right after the program's entry, and
+   then the rest: the site, the pages, the charts, the history, the help
+   and the paths of failures (the compiler's unlikely parts) lie after it.
+   A run then maps the pages of the code it uses, not the whole program
+   around them (the kernel maps the code around each fault). Added to the
+   default script of GNU ld, whose .text takes what is left. */
+SECTIONS
+{
+  .text.run :
+  {
+    *(.text.startup .text.startup.*)
+    *(EXCLUDE_FILE(*libstelvix_core.a:chart_*.o *libstelvix_core.a:empire_status.cpp.o *libstelvix_core.a:form_line.cpp.o *libstelvix_core.a:history_*.o *libstelvix_core.a:turn_archive.cpp.o *libstelvix_core.a:written_history.cpp.o *libstelvix_core.a:chat_post.cpp.o *libstelvix_core.a:json_document.cpp.o *libstelvix_core.a:news_markup.cpp.o *libstelvix_core.a:page_*.o *libstelvix_core.a:post_draft.cpp.o *libstelvix_core.a:site_links.cpp.o *libstelvix_core.a:turn_news.cpp.o *libstelvix_core.a:turn_summary.cpp.o *libstelvix_core.a:web_page.cpp.o *libstelvix_core.a:classic_view.cpp.o *libstelvix_core.a:empire_page.cpp.o *libstelvix_core.a:site_feeds.cpp.o *libstelvix_core.a:site_pages.cpp.o *libstelvix_core.a:turn_times.cpp.o *libstelvix_core.a:turns_page.cpp.o *libstelvix_core.a:published_text.cpp.o *libstelvix_core.a:help.cpp.o *libstelvix_core.a:site_copy.cpp.o *libstelvix_core.a:staged_site.cpp.o) .text)
+    *(EXCLUDE_FILE(*libstelvix_core.a:chart_*.o *libstelvix_core.a:empire_status.cpp.o *libstelvix_core.a:form_line.cpp.o *libstelvix_core.a:history_*.o *libstelvix_core.a:turn_archive.cpp.o *libstelvix_core.a:written_history.cpp.o *libstelvix_core.a:chat_post.cpp.o *libstelvix_core.a:json_document.cpp.o *libstelvix_core.a:news_markup.cpp.o *libstelvix_core.a:page_*.o *libstelvix_core.a:post_draft.cpp.o *libstelvix_core.a:site_links.cpp.o *libstelvix_core.a:turn_news.cpp.o *libstelvix_core.a:turn_summary.cpp.o *libstelvix_core.a:web_page.cpp.o *libstelvix_core.a:classic_view.cpp.o *libstelvix_core.a:empire_page.cpp.o *libstelvix_core.a:site_feeds.cpp.o *libstelvix_core.a:site_pages.cpp.o *libstelvix_core.a:turn_times.cpp.o *libstelvix_core.a:turns_page.cpp.o *libstelvix_core.a:published_text.cpp.o *libstelvix_core.a:help.cpp.o *libstelvix_core.a:site_copy.cpp.o *libstelvix_core.a:staged_site.cpp.o) .text._Z*)
+  }
+}
+INSERT BEFORE .text;
