@@ -14,3 +14,40 @@ SECTIONS
   }
 }
 INSERT BEFORE .text;
+
+/* The small static state a plain run touches (the objects the handlers
+   read, the resets at the start, the counts beside their tables, the
+   colours) lies together at the start of the zero-filled storage, from
+   the page the initialised data ends in: scattered among the big tables,
+   each took a page of its own. The kept walks, whose first 1.6 KB is all
+   a plain run uses of them, come first, and the tables whose count, at
+   their head, is all it touches of them, last. Each -fdata-sections name
+   below is matched in every file that defines it. */
+SECTIONS
+{
+  .bss.run (NOLOAD) :
+  {
+    *(.bss._ZN12_GLOBAL__N_14keptE)
+    *(.bss._ZN12_GLOBAL__N_17inForceE)
+    *process_posix.cpp.o(.bss._ZN12_GLOBAL__N_17settledE .bss._ZN12_GLOBAL__N_19cameEarlyE)
+    *(.bss._ZN12_GLOBAL__N_120cleanupOnTerminationE)
+    *(.bss._ZN12_GLOBAL__N_17readingE)
+    *(.bss._ZN12_GLOBAL__N_18gatheredE)
+    *(.bss._ZN12_GLOBAL__N_111keptInForceE)
+    *(.bss._ZN12_GLOBAL__N_15startE)
+    *(.bss._ZN12_GLOBAL__N_17currentE)
+    *(.bss._ZN12_GLOBAL__N_112runStateUsedE)
+    *(.bss._ZN12_GLOBAL__N_18overlongE)
+    *(.bss._ZN12_GLOBAL__N_113invalidNumberE)
+    *(.bss._ZN12_GLOBAL__N_16joinedE)
+    *(.bss.colorPalette)
+    *(.bss._ZN12_GLOBAL__N_19keptStyleE)
+    *(.bss._ZN12_GLOBAL__N_19keptLinesE)
+    *(.bss._ZN12_GLOBAL__N_15movesE)
+    *report_writer.cpp.o(.bss._ZN12_GLOBAL__N_17copyingE)
+    *(.bss._ZN12_GLOBAL__N_15pairsE)
+    *(.bss._ZN12_GLOBAL__N_112warnedInputsE)
+    *(.bss._ZN12_GLOBAL__N_110emptyPathsE)
+  }
+}
+INSERT BEFORE .bss;
