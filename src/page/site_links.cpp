@@ -1,5 +1,6 @@
 // The navigation and the marks of the site's pages.
 #include "page/site_links.hpp"
+#include "support/text.hpp"
 
 #include <cstring>
 #include <initializer_list>
@@ -158,7 +159,7 @@ namespace {
 void writeNavItem(TextFile& file, const char* href, const char* label, const char* current) {
     writeLiteral(file, "<li><a href=\"");
     writeLiteral(file, href);
-    writeLiteral(file, std::strcmp(href, current) == 0 ? "\" aria-current=\"page\">" : "\">");
+    writeLiteral(file, sameString(href, current) ? "\" aria-current=\"page\">" : "\">");
     writeLiteral(file, label);
     writeLiteral(file, "</a></li>");
 }

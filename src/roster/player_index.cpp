@@ -20,8 +20,8 @@ TextFile& indexFile = inputFile;
 
 // The bytes of the index as it was loaded, for the undo record that keeps
 // the old index: so it is read once. Only the pages of what it holds are
-// touched.
-struct LoadedIndex {
+// touched, from a page's start: an index of up to 4 KB touches one.
+struct alignas(4096) LoadedIndex {
     ReadCapture capture;
     char bytes[maxIndexBytes];
 };

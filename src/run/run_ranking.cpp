@@ -41,7 +41,7 @@ namespace {
 // the history's turns.
 RunState runState;
 // Whether runState holds a run already: a process's first run finds it
-// empty (static storage starts zeroed) and need not clear its 5.45 MB.
+// empty (static storage starts zeroed) and need not clear its 5.46 MB.
 bool runStateUsed = false;
 
 void writeLine(const char* literal) {

@@ -1,12 +1,13 @@
 // The program's options in one table.
 #include "state/options.hpp"
+#include "support/text.hpp"
 
 #include <cstring>
 
 const OptionRow* optionOf(const char* argument) {
     for (const OptionRow& row : optionTable) {
         std::size_t length = std::strlen(row.word);
-        if (std::strncmp(argument, row.word, length) == 0 &&
+        if (sameStringStart(argument, row.word, length) &&
             (row.value != nullptr ? argument[length] == '=' : argument[length] == '\0')) {
             return &row;
         }
@@ -16,7 +17,7 @@ const OptionRow* optionOf(const char* argument) {
 
 const OptionRow* optionWithoutValue(const char* argument) {
     for (const OptionRow& row : optionTable) {
-        if (row.value != nullptr && std::strcmp(argument, row.word) == 0) {
+        if (row.value != nullptr && sameString(argument, row.word)) {
             return &row;
         }
     }

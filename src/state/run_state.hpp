@@ -5,8 +5,8 @@
 // The files' 64 KB buffers are kept apart, in the modules that read and
 // stage them, so that a new run does not clear them.
 //
-// It is 5.45 MB (5,450,704 bytes on 64-bit systems, 5,407,408 on armhf):
-// the archive 3.17 MB, the feeds 1.67 MB, the transaction 562 KB (its one
+// It is 5.46 MB (5,459,968 bytes on 64-bit systems, 5,419,008 on armhf):
+// the archive 3.17 MB, the feeds 1.67 MB, the transaction 565 KB (its one
 // table of up to 5,311 staged files 382 KB and their names 175 KB), and
 // 50 KB for all the rest. A run touches only the pages of what it fills:
 // the archive only when it draws a page's charts or a site, the feeds only
@@ -59,7 +59,6 @@ struct Publishing {
 // and the transaction's head right after them; the archive and the feeds,
 // the most of the size, come last.
 struct RunState {
-    CommandLine commandLine;
     RankConfig rankConfig;
     RunLocks locks;
     RunFiles files;
@@ -67,6 +66,10 @@ struct RunState {
     HistoryState history;
     Standings standings;
     Publishing publishing;
+    // Its head, the few places a run uses, shares the page the members
+    // before it end in; the options it rarely fills lie on the
+    // transaction's first page.
+    CommandLine commandLine;
     Transaction transaction;
     // The history's turns, for the page's charts and the site, and the
     // site's feeds: a run without them never touches them.
@@ -77,5 +80,5 @@ struct RunState {
 // The size the comment above gives, on every platform the program is built
 // for (pointers of 4 or 8 bytes): change the comment with it.
 inline constexpr long long runStateBytes = sizeof(RunState);
-static_assert(runStateBytes > 5'400'000 && runStateBytes < 5'460'000,
+static_assert(runStateBytes > 5'410'000 && runStateBytes < 5'470'000,
               "RunState's size is not the one its comment gives");

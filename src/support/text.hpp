@@ -70,6 +70,44 @@ inline bool isOneOf(char c, const char* set) {
     return false;
 }
 
+// C strings compared and copied by the program's own loops, as the C
+// library's strcmp, strncmp and strncpy do: each function imported costs
+// every run the loader's lookup.
+inline bool sameString(const char* a, const char* b) {
+    while (*a != '\0' && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+// Whether the first count bytes of text are those of prefix, a NUL in both
+// ending the comparison there (strncmp's equality).
+inline bool sameStringStart(const char* text, const char* prefix, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (text[i] != prefix[i]) {
+            return false;
+        }
+        if (text[i] == '\0') {
+            return true;
+        }
+    }
+    return true;
+}
+
+// Copies from's bytes up to its NUL or count of them, and fills the rest of
+// the count with NULs; as strncpy, it ends into with no NUL when from has
+// count bytes or more.
+inline void copyString(char* into, const char* from, std::size_t count) {
+    std::size_t i = 0;
+    for (; i < count && from[i] != '\0'; ++i) {
+        into[i] = from[i];
+    }
+    for (; i < count; ++i) {
+        into[i] = '\0';
+    }
+}
+
 // Writes value in decimal, minus sign when negative, at the end of digits;
 // returns where it starts.
 int formatDecimal(std::int64_t value, char (&digits)[decimalCapacity]);

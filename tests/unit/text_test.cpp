@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -70,6 +71,42 @@ TEST(Text, UpperCaseChangesOnlyAsciiLettersInPlace) {
     Text accented = textOf("\x82t\xe9");
     upperCase(accented);
     EXPECT_EQ(str(accented), "\x82T\xe9");
+}
+
+// The program's own C-string loops agree with the C library's, which the
+// table checks them against, at and around each end.
+TEST(Text, CStringLoopsAgreeWithTheCLibrary) {
+    struct Case {
+        const char* a;
+        const char* b;
+    };
+    const Case cases[] = {{"", ""},
+                          {"", "a"},
+                          {"a", ""},
+                          {".", "."},
+                          {"..", "."},
+                          {".", ".."},
+                          {"--site", "--s"},
+                          {"--s", "--site"},
+                          {"abc", "abd"},
+                          {"abd", "abc"},
+                          {"\xe9", "e"},
+                          {"same", "same"},
+                          {"ab\0xyzw", "ab\0yzwx"}}; // past the NULs, bytes that differ
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " | " + c.b);
+        EXPECT_EQ(sameString(c.a, c.b), std::strcmp(c.a, c.b) == 0);
+        for (std::size_t count = 0; count <= 7; ++count) {
+            EXPECT_EQ(sameStringStart(c.a, c.b, count), std::strncmp(c.a, c.b, count) == 0) << count;
+            char ours[8];
+            char theirs[8];
+            std::memset(ours, 'x', sizeof ours);
+            std::memset(theirs, 'x', sizeof theirs);
+            copyString(ours, c.a, count);
+            std::strncpy(theirs, c.a, count); // NOLINT: the oracle
+            EXPECT_EQ(std::string(ours, sizeof ours), std::string(theirs, sizeof theirs)) << count;
+        }
+    }
 }
 
 // The game's turn is the number after the last word "turn", in any case.

@@ -3,6 +3,7 @@
 
 #include "io/path/paths.hpp"
 #include "support/limits.hpp"
+#include "support/text.hpp"
 
 #include <cstring>
 
@@ -80,7 +81,7 @@ bool takeKeptWalk(char (&path)[pathCapacity], WalkedPath& walked) {
     int count = kept.count < maxKeptWalks ? kept.count : maxKeptWalks;
     for (int i = 0; i < count; ++i) {
         const KeptWalk& walk = kept.walks[i];
-        if ((!kept.keeping && !walk.early) || std::strcmp(pooledText(walk.asked), path) != 0) {
+        if ((!kept.keeping && !walk.early) || !sameString(pooledText(walk.asked), path)) {
             continue;
         }
         int folder = ownFolder(walk.folder);
@@ -107,7 +108,7 @@ void keepOne(const char* asked, const char* resolved, const WalkedPath& walked, 
         return;
     }
     for (int i = 0; i < kept.count; ++i) {
-        if (std::strcmp(pooledText(kept.walks[i].asked), asked) == 0) {
+        if (sameString(pooledText(kept.walks[i].asked), asked)) {
             return;
         }
     }

@@ -3,6 +3,7 @@
 
 #include "io/path/kept_walks.hpp"
 #include "support/limits.hpp"
+#include "support/text.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -263,7 +264,7 @@ int step(Walk& walk, WalkedPath& walked, int& hops) {
         return length < 0 ? length : reached(walked, ".", &walk.folderStatus);
     }
     bool last = atEnd(walk);
-    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
+    if (sameString(name, ".") || sameString(name, "..")) {
         int code = name[1] == '.' ? climb(walk) : 0;
         return -code;
     }

@@ -18,10 +18,11 @@ struct EmptyPathName {
     Text description;
 };
 
-// What the messages call the run's empty paths.
+// What the messages call the run's empty paths. The count first: a run
+// that names none touches only its page.
 struct EmptyPaths {
-    EmptyPathName names[maxPathNames];
     int count;
+    EmptyPathName names[maxPathNames];
 };
 EmptyPaths emptyPaths;
 
@@ -42,8 +43,8 @@ struct InputWarnings {
     int held;
 };
 struct WarnedInputs {
+    int count; // first, as the empty paths' count
     InputWarnings inputs[maxWarnedInputs];
-    int count;
 };
 WarnedInputs warnedInputs;
 

@@ -13,7 +13,9 @@ namespace {
 
 constexpr int consoleHandle = 1;
 
-struct Console {
+// A page of its own: its state and the first bytes of its text share one,
+// so a run's console bytes touch as few pages as they fill.
+struct alignas(4096) Console {
     bool writeThrough;
     bool convertToUtf8;
     // A terminal that is not UTF-8 takes bytes 0x80 to 0x9F as C1 control

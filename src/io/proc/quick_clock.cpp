@@ -2,8 +2,7 @@
 #include "io/proc/quick_clock.hpp"
 
 #include "os/system.hpp"
-
-#include <cstring>
+#include "support/text.hpp"
 
 namespace {
 
@@ -26,7 +25,7 @@ void quickenClockForTests() {
     // A clock already replaced (a test's fake) is kept.
     bool realClocks = systemCalls.monotonicMillis == realSystemCalls.monotonicMillis &&
                       systemCalls.clockSecond == realSystemCalls.clockSecond;
-    if (realClocks && value != nullptr && std::strcmp(value, "1") == 0) {
+    if (realClocks && value != nullptr && sameString(value, "1")) {
         systemCalls.monotonicMillis = quickMillis;
         systemCalls.clockSecond = quickSecond;
     }

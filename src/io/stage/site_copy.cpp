@@ -4,6 +4,7 @@
 #include "io/stage/staged_site.hpp"
 
 #include "io/stage/transaction.hpp"
+#include "support/text.hpp"
 
 #include <cerrno>
 #include <cstddef>
@@ -19,7 +20,7 @@ FileIdentity siteFileIdentity(const StagedSite& site, const char* name, bool exi
     const StagedFolder& folder = site.transaction->folders[site.stagedFolder];
     identity.folderDevice = folder.status.device;
     identity.folderInode = folder.status.inode;
-    std::strncpy(identity.name, name, sizeof identity.name - 1);
+    copyString(identity.name, name, sizeof identity.name - 1);
     return identity;
 }
 

@@ -101,7 +101,7 @@ void findHeldUndoSet(StagedSite& site) {
 
 // A kept file of no set in force.
 bool staleKeptFile(const StagedSite& site, const char* name) {
-    return std::strncmp(name, keptPrefix, keptPrefixLength) == 0 &&
+    return sameStringStart(name, keptPrefix, keptPrefixLength) &&
            (site.heldLetter == '\0' || name[keptPrefixLength] != site.heldLetter ||
             name[keptPrefixLength + 1] != '-');
 }
@@ -125,7 +125,7 @@ void removeIfStaleKeptFile(const StagedSite& site, const char* name) {
 // a name of that set that is not one the commit gives leaves the set
 // unlisted, for a scan to remove.
 void noteHeldKeptFile(StagedSite& site, const char* name) {
-    if (std::strncmp(name, keptPrefix, keptPrefixLength) != 0 || site.heldLetter == '\0' ||
+    if (!sameStringStart(name, keptPrefix, keptPrefixLength) || site.heldLetter == '\0' ||
         name[keptPrefixLength] != site.heldLetter || name[keptPrefixLength + 1] != '-') {
         return;
     }
@@ -204,7 +204,7 @@ bool stageSiteUndoSet(StagedSite& site, std::uint64_t indexWritten) {
     for (int i = 0; i < transaction.count; ++i) {
         const StagedEntry& entry = transaction.files[i];
         const char* name = stagedName(transaction, i);
-        if (!ofSite(transaction, i) || std::strcmp(name, siteUndoName) == 0) {
+        if (!ofSite(transaction, i) || sameString(name, siteUndoName)) {
             continue;
         }
         writeNumber(file, entry.tier - firstSiteTier);
@@ -232,7 +232,7 @@ void keepSiteUndoSet(Transaction& transaction) {
         // The record before goes with the rest of the commit's old files.
         if (!ofSite(transaction, i) || entry.change != SiteChange::write || !entry.renamed ||
             entry.renameMode != RenameMode::exchange || entry.temporaryLive == 0 ||
-            std::strcmp(stagedName(transaction, i), siteUndoName) == 0) {
+            sameString(stagedName(transaction, i), siteUndoName)) {
             continue;
         }
         char name[temporaryCapacity];

@@ -5,6 +5,7 @@
 #include "io/path/safe_path.hpp"
 #include "io/stage/temporary_files.hpp"
 #include "io/stage/transaction.hpp"
+#include "support/text.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -58,7 +59,7 @@ void noteSiteFailure(StagedSite& site, const char* name, int code) {
         return;
     }
     site.failure = code;
-    std::strncpy(site.failedName, name, siteNameCapacity - 1);
+    copyString(site.failedName, name, siteNameCapacity - 1);
     site.failedName[siteNameCapacity - 1] = '\0';
     site.failedPath = site.configuredPath;
     if (name[0] != '\0') {
@@ -124,7 +125,7 @@ int stagedSiteFile(const StagedSite& site, const char* name) {
     const Transaction& transaction = tableOf(site);
     for (int i = 0; site.stagedFolder >= 0 && i < transaction.count; ++i) {
         if (transaction.files[i].folder == site.stagedFolder &&
-            std::strcmp(stagedName(transaction, i), name) == 0) {
+            sameString(stagedName(transaction, i), name)) {
             return i;
         }
     }

@@ -22,7 +22,7 @@
 
 // The files staged so far, the spare one after them. The counts, the
 // site's part and the folders lead, the table and the names follow: a run
-// without a site touches the head of each, a few pages of the 562 KB.
+// without a site touches the head of each, a few pages of the 565 KB.
 struct Transaction {
     int count;
     // How many of them are the run's own, each with a buffer of its own.
@@ -37,7 +37,8 @@ struct Transaction {
     StagedSite site;
     StagedFolder folders[maxStagedFolders];
     StagedEntry files[maxStagedFiles + 1];
-    char names[stagedNamesCapacity];
+    // On a page's start: the run's own files' names, 2 KB, fill one page.
+    alignas(4096) char names[stagedNamesCapacity];
 };
 
 // Starts the run's transaction, a check run's or not: no file staged. It
