@@ -10,6 +10,7 @@
 #include "os/system.hpp"
 #include "page/page_footer.hpp"
 #include "page/site_links.hpp"
+#include "publish/published_text.hpp"
 
 #include "harness.hpp"
 
@@ -338,6 +339,60 @@ TEST(PageTime, ComesFromSourceDateEpochWhenItIsANumberElseFromTheClock) {
         EXPECT_EQ(timeOfGeneration(), seconds) << (value == nullptr ? "(unset)" : value);
     }
     systemCalls = saved;
+}
+
+} // namespace
+
+namespace {
+
+// Texts as the page and the JSON carry them: runs of plain bytes copied
+// whole, so each case puts an escape, a control byte or a byte of the upper
+// half at a run's edge, and the count ends some texts before their last
+// bytes.
+struct ConvertedCase {
+    const char* bytes;
+    int count;
+    Escaping escaping;
+    bool utf8;
+    const char* expected;
+};
+
+const ConvertedCase convertedCases[] = {
+    {"", 0, Escaping::html, false, ""},
+    {"plain", 5, Escaping::html, false, "plain"},
+    {"&ab", 3, Escaping::html, false, "&amp;ab"},
+    {"ab<", 3, Escaping::html, false, "ab&lt;"},
+    {"a><\"'b", 6, Escaping::html, false, "a&gt;&lt;&quot;&#39;b"},
+    {"ab&cd", 2, Escaping::html, false, "ab"},
+    {"abcd", 2, Escaping::html, false, "ab"},
+    {"ab\"c\\", 5, Escaping::json, false, "ab\\\"c\\\\"},
+    {"a&<b", 4, Escaping::json, false, "a&<b"},
+    {"\x01" "ab\x7F", 4, Escaping::json, false, "?ab?"},
+    {"\x80" "a\xE9", 3, Escaping::html, false, "\xC3\x87" "a\xCE\x98"},
+    {"\\", 1, Escaping::json, false, "\\\\"},
+    {"", 0, Escaping::json, true, ""},
+    {"a\xC3\x87" "b&", 5, Escaping::html, true, "a\xC3\x87" "b&amp;"},
+    {"\xCE\x98\"", 3, Escaping::json, true, "\xCE\x98\\\""},
+    {"ab\xC3", 3, Escaping::json, true, "ab\xEF\xBF\xBD"},
+    {"\xFF" "a", 2, Escaping::html, true, "\xEF\xBF\xBD" "a"},
+    {"a\x1F" "b\x7F", 4, Escaping::html, true, "a?b?"},
+    {"ab\"cd", 2, Escaping::json, true, "ab"},
+    {"abcd", 3, Escaping::json, true, "abc"},
+    {"ab\xC3\x87", 3, Escaping::json, true, "ab\xEF\xBF\xBD"},
+    {"'x'", 3, Escaping::html, true, "&#39;x&#39;"},
+};
+
+TEST(ConvertedText, IsEscapedAtEveryEdgeOfItsPlainRuns) {
+    for (const ConvertedCase& c : convertedCases) {
+        std::string text = written([&](TextFile& file) {
+            if (c.utf8) {
+                writeEscapedUtf8(file, c.bytes, c.count, c.escaping);
+            } else {
+                writeConverted(file, c.bytes, c.count, c.escaping);
+            }
+        });
+        EXPECT_EQ(text, c.expected) << c.bytes << " utf8 " << c.utf8;
+    }
 }
 
 } // namespace
