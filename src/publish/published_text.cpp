@@ -49,7 +49,8 @@ constexpr PlainBytes makePlainBytes() {
 
 constexpr PlainBytes plainBytes = makePlainBytes();
 
-// The length of the run of bytes at the start that stand as they are.
+} // namespace
+
 int plainRun(const char* bytes, int count, Escaping escaping) {
     const bool* plain = escaping == Escaping::json ? plainBytes.json : plainBytes.html;
     int i = 0;
@@ -58,8 +59,6 @@ int plainRun(const char* bytes, int count, Escaping escaping) {
     }
     return i;
 }
-
-} // namespace
 
 const char* escaped(unsigned char c, Escaping escaping) {
     switch (escaping) {

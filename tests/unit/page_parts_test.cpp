@@ -9,8 +9,10 @@
 #include "os/path_rules.hpp"
 #include "os/system.hpp"
 #include "page/page_footer.hpp"
+#include "page/news_markup.hpp"
 #include "page/site_links.hpp"
 #include "publish/published_text.hpp"
+#include "support/limits.hpp"
 
 #include "harness.hpp"
 
@@ -393,6 +395,45 @@ TEST(ConvertedText, IsEscapedAtEveryEdgeOfItsPlainRuns) {
         });
         EXPECT_EQ(text, c.expected) << c.bytes << " utf8 " << c.utf8;
     }
+}
+
+// Names in the news: the run of plain bytes at the start copied at once, the
+// rest converted and escaped, never more than the room and whole
+// characters only.
+struct MarkedCase {
+    const char* bytes;
+    int count;
+    NewsMarkup markup;
+    int capacity;
+    const char* expected;
+};
+
+const MarkedCase markedCases[] = {
+    {"Ash", 3, NewsMarkup::html, 100, "Ash"},
+    {"", 0, NewsMarkup::html, 100, ""},
+    {"Ash&b", 5, NewsMarkup::html, 100, "Ash&amp;b"},
+    {"&b", 2, NewsMarkup::html, 100, "&amp;b"},
+    {"Ash Rim", 7, NewsMarkup::html, 4, "Ash "},
+    {"Ash Rim", 7, NewsMarkup::html, 0, ""},
+    {"ab\x80", 3, NewsMarkup::html, 3, "ab"},
+    {"ab\x80", 3, NewsMarkup::html, 4, "ab\xC3\x87"},
+    {"ab\x01" "c", 4, NewsMarkup::html, 100, "ab?c"},
+    {"abcd", 2, NewsMarkup::html, 100, "ab"},
+    {"a<b", 3, NewsMarkup::html, 4, "a"},
+    {"a<b", 3, NewsMarkup::html, 5, "a&lt;"},
+    {"a*b@", 4, NewsMarkup::markdown, 100, "a\\*b@\xE2\x80\x8B"},
+};
+
+TEST(MarkedUpName, IsCutAndEscapedAfterItsPlainStart) {
+    for (const MarkedCase& c : markedCases) {
+        char marked[64];
+        int length = markUpText(c.bytes, c.count, c.markup, marked, c.capacity);
+        EXPECT_EQ(std::string(marked, static_cast<std::size_t>(length)), c.expected) << c.bytes << " " << c.capacity;
+    }
+    std::string longName(maxText + 40, 'a');
+    std::vector<char> room(1000);
+    EXPECT_EQ(markUpText(longName.data(), static_cast<int>(longName.size()), NewsMarkup::html, room.data(), 1000),
+              maxText);
 }
 
 } // namespace
