@@ -8,8 +8,8 @@
 #include "io/proc/wall_clock.hpp"
 #include "os/path_rules.hpp"
 #include "os/system.hpp"
-#include "page/page_footer.hpp"
 #include "page/news_markup.hpp"
+#include "page/page_footer.hpp"
 #include "page/site_links.hpp"
 #include "publish/published_text.hpp"
 #include "support/limits.hpp"
@@ -350,7 +350,7 @@ namespace {
 // Texts as the page and the JSON carry them: runs of plain bytes copied
 // whole, so each case puts an escape, a control byte or a byte of the upper
 // half at a run's edge, and the count ends some texts before their last
-// bytes.
+// bytes (octal escapes where a letter follows a byte).
 struct ConvertedCase {
     const char* bytes;
     int count;
@@ -369,15 +369,15 @@ const ConvertedCase convertedCases[] = {
     {"abcd", 2, Escaping::html, false, "ab"},
     {"ab\"c\\", 5, Escaping::json, false, "ab\\\"c\\\\"},
     {"a&<b", 4, Escaping::json, false, "a&<b"},
-    {"\x01" "ab\x7F", 4, Escaping::json, false, "?ab?"},
-    {"\x80" "a\xE9", 3, Escaping::html, false, "\xC3\x87" "a\xCE\x98"},
+    {"\001ab\177", 4, Escaping::json, false, "?ab?"},
+    {"\200a\351", 3, Escaping::html, false, "\303\207a\316\230"},
     {"\\", 1, Escaping::json, false, "\\\\"},
     {"", 0, Escaping::json, true, ""},
-    {"a\xC3\x87" "b&", 5, Escaping::html, true, "a\xC3\x87" "b&amp;"},
+    {"a\303\207b&", 5, Escaping::html, true, "a\303\207b&amp;"},
     {"\xCE\x98\"", 3, Escaping::json, true, "\xCE\x98\\\""},
     {"ab\xC3", 3, Escaping::json, true, "ab\xEF\xBF\xBD"},
-    {"\xFF" "a", 2, Escaping::html, true, "\xEF\xBF\xBD" "a"},
-    {"a\x1F" "b\x7F", 4, Escaping::html, true, "a?b?"},
+    {"\377a", 2, Escaping::html, true, "\357\277\275a"},
+    {"a\037b\177", 4, Escaping::html, true, "a?b?"},
     {"ab\"cd", 2, Escaping::json, true, "ab"},
     {"abcd", 3, Escaping::json, true, "abc"},
     {"ab\xC3\x87", 3, Escaping::json, true, "ab\xEF\xBF\xBD"},
@@ -417,7 +417,7 @@ const MarkedCase markedCases[] = {
     {"Ash Rim", 7, NewsMarkup::html, 0, ""},
     {"ab\x80", 3, NewsMarkup::html, 3, "ab"},
     {"ab\x80", 3, NewsMarkup::html, 4, "ab\xC3\x87"},
-    {"ab\x01" "c", 4, NewsMarkup::html, 100, "ab?c"},
+    {"ab\001c", 4, NewsMarkup::html, 100, "ab?c"},
     {"abcd", 2, NewsMarkup::html, 100, "ab"},
     {"a<b", 3, NewsMarkup::html, 4, "a"},
     {"a<b", 3, NewsMarkup::html, 5, "a&lt;"},
@@ -428,12 +428,14 @@ TEST(MarkedUpName, IsCutAndEscapedAfterItsPlainStart) {
     for (const MarkedCase& c : markedCases) {
         char marked[64];
         int length = markUpText(c.bytes, c.count, c.markup, marked, c.capacity);
-        EXPECT_EQ(std::string(marked, static_cast<std::size_t>(length)), c.expected) << c.bytes << " " << c.capacity;
+        EXPECT_EQ(std::string(marked, static_cast<std::size_t>(length)), c.expected)
+            << c.bytes << " " << c.capacity;
     }
     std::string longName(maxText + 40, 'a');
     std::vector<char> room(1000);
-    EXPECT_EQ(markUpText(longName.data(), static_cast<int>(longName.size()), NewsMarkup::html, room.data(), 1000),
-              maxText);
+    EXPECT_EQ(
+        markUpText(longName.data(), static_cast<int>(longName.size()), NewsMarkup::html, room.data(), 1000),
+        maxText);
 }
 
 } // namespace
