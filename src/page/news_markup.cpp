@@ -54,9 +54,19 @@ const MarkupPieces& markupPieces(NewsMarkup markup) {
 }
 
 int markUpText(const char* bytes, int count, NewsMarkup markup, char* out, int capacity) {
-    char shown[3 * maxText];
-    int length = toShownUtf8(bytes, count < maxText ? count : maxText, shown, sizeof shown);
+    int taken = count < maxText ? count : maxText;
+    // The page's names are mostly plain ASCII, which its markup copies as
+    // it is: the run at the start goes at once.
     int written = 0;
+    if (markup == NewsMarkup::html) {
+        int plain = plainRun(bytes, taken, Escaping::html);
+        written = plain < capacity ? plain : capacity;
+        std::memcpy(out, bytes, static_cast<std::size_t>(written));
+        bytes += plain;
+        taken -= plain;
+    }
+    char shown[3 * maxText];
+    int length = toShownUtf8(bytes, taken, shown, sizeof shown);
     for (int i = 0; i < length;) {
         auto c = static_cast<unsigned char>(shown[i]);
         char pair[3];

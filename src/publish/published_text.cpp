@@ -31,7 +31,34 @@ int utf8SequenceLength(const char* bytes, int count) {
     return overlongOrOutside ? 0 : length;
 }
 
+// The bytes that stand as they are in each escaping: printable ASCII that
+// the format does not reserve.
+struct PlainBytes {
+    bool json[256];
+    bool html[256];
+};
+
+constexpr PlainBytes makePlainBytes() {
+    PlainBytes plain{};
+    for (int c = 32; c < 127; ++c) {
+        plain.json[c] = c != '"' && c != '\\';
+        plain.html[c] = c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
+    }
+    return plain;
+}
+
+constexpr PlainBytes plainBytes = makePlainBytes();
+
 } // namespace
+
+int plainRun(const char* bytes, int count, Escaping escaping) {
+    const bool* plain = escaping == Escaping::json ? plainBytes.json : plainBytes.html;
+    int i = 0;
+    while (i < count && plain[static_cast<unsigned char>(bytes[i])]) {
+        ++i;
+    }
+    return i;
+}
 
 const char* escaped(unsigned char c, Escaping escaping) {
     switch (escaping) {
@@ -49,8 +76,14 @@ const char* escaped(unsigned char c, Escaping escaping) {
 }
 
 void writeConverted(TextFile& file, const char* bytes, int count, Escaping escaping) {
-    for (int i = 0; i < count; ++i) {
-        unsigned char c = static_cast<unsigned char>(bytes[i]);
+    for (int i = 0; i < count;) {
+        int run = plainRun(bytes + i, count - i, escaping);
+        writeBytes(file, bytes + i, run);
+        i += run;
+        if (i == count) {
+            break;
+        }
+        unsigned char c = static_cast<unsigned char>(bytes[i++]);
         if (c < 32 || c == 127) {
             writeBytes(file, "?", 1);
         } else if (const char* form = escaped(c, escaping)) {
@@ -66,6 +99,10 @@ void writeEscapedUtf8(TextFile& file, const char* bytes, int count, Escaping esc
     constexpr char replacement[] = "\xEF\xBF\xBD"; // U+FFFD
     int plain = 0;
     for (int i = 0; i < count;) {
+        i += plainRun(bytes + i, count - i, escaping);
+        if (i == count) {
+            break;
+        }
         unsigned char c = static_cast<unsigned char>(bytes[i]);
         int length = c < 0x80 ? 1 : utf8SequenceLength(bytes + i, count - i);
         const char* form = c < 32 || c == 127 ? "?" : length == 0 ? replacement : escaped(c, escaping);

@@ -12,6 +12,10 @@ enum class Escaping : std::uint8_t { json, html };
 
 // The escaped form of a byte, or nullptr when it stands as it is.
 const char* escaped(unsigned char c, Escaping escaping);
+// The length of the run of bytes at the start that stand as they are, in
+// code page 437 and in UTF-8 alike: printable ASCII the format does not
+// reserve.
+int plainRun(const char* bytes, int count, Escaping escaping);
 
 void writeConverted(TextFile& file, const char* bytes, int count, Escaping escaping);
 void writeConvertedText(TextFile& file, const Text& text, Escaping escaping);

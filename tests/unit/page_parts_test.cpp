@@ -8,8 +8,11 @@
 #include "io/proc/wall_clock.hpp"
 #include "os/path_rules.hpp"
 #include "os/system.hpp"
+#include "page/news_markup.hpp"
 #include "page/page_footer.hpp"
 #include "page/site_links.hpp"
+#include "publish/published_text.hpp"
+#include "support/limits.hpp"
 
 #include "harness.hpp"
 
@@ -338,6 +341,101 @@ TEST(PageTime, ComesFromSourceDateEpochWhenItIsANumberElseFromTheClock) {
         EXPECT_EQ(timeOfGeneration(), seconds) << (value == nullptr ? "(unset)" : value);
     }
     systemCalls = saved;
+}
+
+} // namespace
+
+namespace {
+
+// Texts as the page and the JSON carry them: runs of plain bytes copied
+// whole, so each case puts an escape, a control byte or a byte of the upper
+// half at a run's edge, and the count ends some texts before their last
+// bytes (octal escapes where a letter follows a byte).
+struct ConvertedCase {
+    const char* bytes;
+    int count;
+    Escaping escaping;
+    bool utf8;
+    const char* expected;
+};
+
+const ConvertedCase convertedCases[] = {
+    {"", 0, Escaping::html, false, ""},
+    {"plain", 5, Escaping::html, false, "plain"},
+    {"&ab", 3, Escaping::html, false, "&amp;ab"},
+    {"ab<", 3, Escaping::html, false, "ab&lt;"},
+    {"a><\"'b", 6, Escaping::html, false, "a&gt;&lt;&quot;&#39;b"},
+    {"ab&cd", 2, Escaping::html, false, "ab"},
+    {"abcd", 2, Escaping::html, false, "ab"},
+    {"ab\"c\\", 5, Escaping::json, false, "ab\\\"c\\\\"},
+    {"a&<b", 4, Escaping::json, false, "a&<b"},
+    {"\001ab\177", 4, Escaping::json, false, "?ab?"},
+    {"\200a\351", 3, Escaping::html, false, "\303\207a\316\230"},
+    {"\\", 1, Escaping::json, false, "\\\\"},
+    {"", 0, Escaping::json, true, ""},
+    {"a\303\207b&", 5, Escaping::html, true, "a\303\207b&amp;"},
+    {"\xCE\x98\"", 3, Escaping::json, true, "\xCE\x98\\\""},
+    {"ab\xC3", 3, Escaping::json, true, "ab\xEF\xBF\xBD"},
+    {"\377a", 2, Escaping::html, true, "\357\277\275a"},
+    {"a\037b\177", 4, Escaping::html, true, "a?b?"},
+    {"ab\"cd", 2, Escaping::json, true, "ab"},
+    {"abcd", 3, Escaping::json, true, "abc"},
+    {"ab\xC3\x87", 3, Escaping::json, true, "ab\xEF\xBF\xBD"},
+    {"'x'", 3, Escaping::html, true, "&#39;x&#39;"},
+};
+
+TEST(ConvertedText, IsEscapedAtEveryEdgeOfItsPlainRuns) {
+    for (const ConvertedCase& c : convertedCases) {
+        std::string text = written([&](TextFile& file) {
+            if (c.utf8) {
+                writeEscapedUtf8(file, c.bytes, c.count, c.escaping);
+            } else {
+                writeConverted(file, c.bytes, c.count, c.escaping);
+            }
+        });
+        EXPECT_EQ(text, c.expected) << c.bytes << " utf8 " << c.utf8;
+    }
+}
+
+// Names in the news: the run of plain bytes at the start copied at once, the
+// rest converted and escaped, never more than the room and whole
+// characters only.
+struct MarkedCase {
+    const char* bytes;
+    int count;
+    NewsMarkup markup;
+    int capacity;
+    const char* expected;
+};
+
+const MarkedCase markedCases[] = {
+    {"Ash", 3, NewsMarkup::html, 100, "Ash"},
+    {"", 0, NewsMarkup::html, 100, ""},
+    {"Ash&b", 5, NewsMarkup::html, 100, "Ash&amp;b"},
+    {"&b", 2, NewsMarkup::html, 100, "&amp;b"},
+    {"Ash Rim", 7, NewsMarkup::html, 4, "Ash "},
+    {"Ash Rim", 7, NewsMarkup::html, 0, ""},
+    {"ab\x80", 3, NewsMarkup::html, 3, "ab"},
+    {"ab\x80", 3, NewsMarkup::html, 4, "ab\xC3\x87"},
+    {"ab\001c", 4, NewsMarkup::html, 100, "ab?c"},
+    {"abcd", 2, NewsMarkup::html, 100, "ab"},
+    {"a<b", 3, NewsMarkup::html, 4, "a"},
+    {"a<b", 3, NewsMarkup::html, 5, "a&lt;"},
+    {"a*b@", 4, NewsMarkup::markdown, 100, "a\\*b@\xE2\x80\x8B"},
+};
+
+TEST(MarkedUpName, IsCutAndEscapedAfterItsPlainStart) {
+    for (const MarkedCase& c : markedCases) {
+        char marked[64];
+        int length = markUpText(c.bytes, c.count, c.markup, marked, c.capacity);
+        EXPECT_EQ(std::string(marked, static_cast<std::size_t>(length)), c.expected)
+            << c.bytes << " " << c.capacity;
+    }
+    std::string longName(maxText + 40, 'a');
+    std::vector<char> room(1000);
+    EXPECT_EQ(
+        markUpText(longName.data(), static_cast<int>(longName.size()), NewsMarkup::html, room.data(), 1000),
+        maxText);
 }
 
 } // namespace
