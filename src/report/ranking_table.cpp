@@ -52,20 +52,20 @@ constexpr std::int64_t fieldLimits[] = {1, 10, 100, 1000, 10000, 100000};
 // every value of a table is 0 or more and fits its field: its digits are
 // written in place, after the blanks.
 void appendField(Text& text, std::int64_t value, int width) {
-    if (value < 0 || value >= fieldLimits[width] || text.length + width > maxText) {
+    if (value < 0 || value >= fieldLimits[width] || text.length + 8 > maxText) {
         appendNumber(text, value, width);
         return;
     }
+    // Eight blanks in one store (the field is at most six wide), then the
+    // digits over their end.
     char* start = text.bytes + text.length;
+    __builtin_memcpy(start, "        ", 8);
     char* at = start + width;
     auto rest = static_cast<std::uint32_t>(value);
     do {
         *--at = static_cast<char>('0' + rest % 10);
         rest /= 10;
     } while (rest != 0);
-    while (at > start) {
-        *--at = ' ';
-    }
     text.length += width;
 }
 
