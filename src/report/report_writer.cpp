@@ -166,6 +166,15 @@ void putShowable(ReportText& text, const Text& shown) {
         __builtin_memcpy(plain + at, &word, 8);
         __builtin_memcpy(ansi + at, &word, 8);
     }
+    if (at < shown.length && shown.length >= 8) {
+        // The last bytes as the word that ends the text, over some copied.
+        int last = shown.length - 8;
+        std::uint64_t word = loadWord(shown.bytes + last);
+        hidden |= hiddenBytes(word);
+        __builtin_memcpy(plain + last, &word, 8);
+        __builtin_memcpy(ansi + last, &word, 8);
+        at = shown.length;
+    }
     for (; at < shown.length; ++at) {
         auto c = static_cast<unsigned char>(shown.bytes[at]);
         hidden |= c < 32 || c == 127 ? 1 : 0;

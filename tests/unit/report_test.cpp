@@ -142,6 +142,27 @@ TEST_F(Sinks, ControlBytesShowAsQuestionMarksWhereverTheyLie) {
     EXPECT_EQ(ansi, expected);
 }
 
+// Texts of every length around the word size: the last bytes, checked as
+// one word over the end, show a control byte as the first ones do.
+TEST_F(Sinks, ControlBytesShowAsQuestionMarksAtEveryLength) {
+    ReportText line;
+    startReportText(line);
+    std::string expected;
+    for (int length = 1; length <= 26; ++length) {
+        for (int at = 0; at < length; ++at) {
+            std::string name(static_cast<std::size_t>(length), 'b');
+            name[static_cast<std::size_t>(at)] = '\x7F';
+            putShowable(line, textFrom(name));
+            name[static_cast<std::size_t>(at)] = '?';
+            expected += name;
+        }
+        writeReportText(line);
+    }
+    finish();
+    EXPECT_EQ(plain, expected);
+    EXPECT_EQ(ansi, expected);
+}
+
 // A line too long for the room gathered goes out in parts, the bytes the
 // same.
 TEST_F(Sinks, AnOverlongLineGoesOutInParts) {
