@@ -1,5 +1,6 @@
 // The navigation and the marks of the site's pages.
 #include "page/site_links.hpp"
+#include "support/rising.hpp"
 #include "support/text.hpp"
 
 #include <cstring>
@@ -109,16 +110,7 @@ void writeCanonicalLinks(TextFile& file, const SiteLinks& links, const char* nam
 }
 
 bool hasTurnPage(const SiteLinks& links, int turn) {
-    int low = 0;
-    int high = links.turnPageCount;
-    while (low < high) {
-        int middle = (low + high) / 2;
-        if (links.turnPages[middle] < turn) {
-            low = middle + 1;
-        } else {
-            high = middle;
-        }
-    }
+    int low = placeInRising(links.turnPages, links.turnPageCount, turn);
     return low < links.turnPageCount && links.turnPages[low] == turn;
 }
 

@@ -10,6 +10,7 @@
 #include "site/turns_page.hpp"
 #include "support/code_page.hpp"
 #include "support/copy.hpp"
+#include "support/rising.hpp"
 
 namespace {
 
@@ -48,14 +49,7 @@ struct SitePages {
 SitePages pages;
 
 int placeOfPage(int shown) {
-    int low = 0;
-    int high = pages.count;
-    while (low < high) {
-        int middle = (low + high) / 2;
-        low = pages.turnPages[middle] < shown ? middle + 1 : low;
-        high = pages.turnPages[middle] < shown ? high : middle;
-    }
-    return low;
+    return placeInRising(pages.turnPages, pages.count, shown);
 }
 
 // A site holds so many turn pages and no more: a folder that holds more

@@ -64,17 +64,22 @@ bool takeWord(TextFile& file, std::int32_t& value) {
     return false;
 }
 
+// Takes the CR LF that ends a number's line, next the byte after it.
+void endNumberLine(TextFile& file, int next) {
+    file.position = next;
+    ++file.line;
+    file.afterCarriageReturn = false;
+    file.lastLineLength = 0;
+    file.lastLineEnd = LineEndKind::crLf;
+    file.lastLineHadTab = false;
+}
+
 // Skips the rest of the line after a number word: as a rule its CR LF
 // comes right after the word.
 void skipRestOfLine(TextFile& file) {
     int at = file.position;
     if (at + 2 < file.filled && file.buffer[at] == '\r' && file.buffer[at + 1] == '\n') {
-        file.position = at + 2;
-        ++file.line;
-        file.afterCarriageReturn = false;
-        file.lastLineLength = 0;
-        file.lastLineEnd = LineEndKind::crLf;
-        file.lastLineHadTab = false;
+        endNumberLine(file, at + 2);
         return;
     }
     LineView rest;
@@ -100,12 +105,7 @@ bool takeNumberLineInPlace(TextFile& file, std::int32_t& value) {
         return false;
     }
     value = static_cast<std::int32_t>(negative ? 0u - digits : digits);
-    file.position = at + 2;
-    ++file.line;
-    file.afterCarriageReturn = false;
-    file.lastLineLength = 0;
-    file.lastLineEnd = LineEndKind::crLf;
-    file.lastLineHadTab = false;
+    endNumberLine(file, at + 2);
     return true;
 }
 

@@ -157,16 +157,16 @@ void removeStaleKeptFiles(const StagedSite& site) {
 // kept files of no set in force go; the pages of turns are gathered into
 // pages, when given.
 void scanSiteFolder(StagedSite& site, SiteTurnPages* pages) {
-    site.heldListed = site.leftoversRemoved;
+    site.heldListed = site.removesLeftovers;
     std::memset(site.heldKept, 0, sizeof site.heldKept);
-    if (!site.leftoversRemoved && pages == nullptr) {
+    if (!site.removesLeftovers && pages == nullptr) {
         return;
     }
     int scan = openFolderHandle(site.folder, ".", 0);
     const char* name;
     EntryKind kind;
     while (scan >= 0 && (name = systemCalls.nextFolderEntry(scan, &kind)) != nullptr) {
-        if (site.leftoversRemoved) {
+        if (site.removesLeftovers) {
             removeIfStaleTemporary(site.folder, name, true);
             removeIfStaleKeptFile(site, name);
             noteHeldKeptFile(site, name);

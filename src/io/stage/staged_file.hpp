@@ -111,9 +111,10 @@ struct StagedSite {
     char heldLetter;
     char keptLetter;
     bool keeping;
-    // The site's lock is held and opening the folder removed the
-    // temporaries a killed run left; its kept files of no set go too.
-    bool leftoversRemoved;
+    // The site's lock is held and the folder is not yet cleaned this run:
+    // the scan as it opens removes the temporaries a killed run left and
+    // the kept files of no set in force.
+    bool removesLeftovers;
     // The kept files of the set in force, by number, as that scan found
     // them (all of them, when heldListed): once this run's set is in place
     // they are removed without another scan.

@@ -5,6 +5,7 @@
 #include "io/path/safe_path.hpp"
 #include "io/stage/temporary_files.hpp"
 #include "io/stage/transaction.hpp"
+#include "support/rising.hpp"
 #include "support/text.hpp"
 
 #include <cerrno>
@@ -116,8 +117,8 @@ bool beginStagedSite(StagedSite& site, const Text& folder, bool locked, const Fi
     site.stagedFolder = at;
     site.folder = walked.folder;
     StagedFolder& staged = tableOf(site).folders[at];
-    site.leftoversRemoved = locked && !staged.cleaned;
-    staged.cleaned = staged.cleaned || site.leftoversRemoved;
+    site.removesLeftovers = locked && !staged.cleaned;
+    staged.cleaned = staged.cleaned || site.removesLeftovers;
     return true;
 }
 
@@ -203,13 +204,7 @@ int turnOfName(const char* name) {
 // Adds the turn to the rising list, where it is not yet; the list's count
 // becomes -1 when the turn is new and the list is full.
 void addTurn(SiteTurnPages& pages, int turn) {
-    int low = 0;
-    int high = pages.count;
-    while (low < high) {
-        int middle = (low + high) / 2;
-        low = pages.turns[middle] < turn ? middle + 1 : low;
-        high = pages.turns[middle] < turn ? high : middle;
-    }
+    int low = placeInRising(pages.turns, pages.count, turn);
     if (pages.count < 0 || (low < pages.count && pages.turns[low] == turn)) {
         return;
     }

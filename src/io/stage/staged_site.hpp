@@ -17,7 +17,7 @@
 
 // Opens the site's folder (walked under the shared-folder rule; it must be
 // there) for the files to come; notes whether the site's lock is held and
-// the folder's leftovers are still to be removed (leftoversRemoved), which
+// the folder's leftovers are still to be removed (removesLeftovers), which
 // the one scan of the folder does (beginSiteWithUndoSet). False with the
 // failure.
 bool beginStagedSite(StagedSite& site, const Text& folder, bool locked, const FileIdentity* guarded,
