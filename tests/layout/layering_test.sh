@@ -4,9 +4,8 @@
 # folder includes only folders of lower layers, none of its own layer. Only
 # io/ and os/ use the system table, and only os/ asks which system it is
 # built for (_WIN32). No function is longer than 60 lines. Named for
-# review, never failing: the arrows and the functions still to be mended
-# (listed below), the files over 300 lines (a file's size follows its
-# concern) and how many layers deep each folder is.
+# review, never failing: the files over 300 lines (a file's size follows
+# its concern) and how many layers deep each folder is.
 #   layering_test.sh SOURCE_DIR
 set -u
 src=$1/src
@@ -30,10 +29,6 @@ layer() {
   *) echo 0 ;;
   esac
 }
-# Still to be mended: the arrows up ("file include") and the functions over
-# 60 lines ("file function").
-arrows_known=""
-long_functions_known=""
 failed=0
 edges=$(mktemp)
 trap 'rm -f "$edges"' EXIT
@@ -51,8 +46,6 @@ while IFS= read -r file; do
       [ "${rel%.*}" = "${included%.*}" ] || echo "${rel%.*} ${included%.*}" >>"$edges"
     elif [ "$(layer "$dep")" -lt "$(layer "$module")" ]; then
       :
-    elif grep -qxF "$name $included" <<<"$arrows_known"; then
-      echo "review: $name includes $included, an arrow up still to be mended"
     else
       echo "arrow up or across: $name includes $included"
       failed=1
@@ -78,12 +71,8 @@ while IFS= read -r file; do
   # A function: from the line at the margin that names it to the brace
   # that closes it at the margin.
   while read -r length function; do
-    if grep -qxF "$name $function" <<<"$long_functions_known"; then
-      echo "review: $name: $function has $length lines, still to be cut"
-    else
-      echo "$name: $function has $length lines, more than 60"
-      failed=1
-    fi
+    echo "$name: $function has $length lines, more than 60"
+    failed=1
   done < <(awk '
     !open && /^[A-Za-z[]/ { start = $0 ~ /^[A-Za-z[][^=;]*\(/ && $0 !~ /;$/ ? NR : 0; head = $0 }
     !open && /^[ \t]/ && /;$/ { start = 0 }
